@@ -1,0 +1,38 @@
+#pragma once
+
+// File names are code page 1252 byte strings; they become UTF-8 only when handed to the file
+// system (FileSystemName). A name "with a drive letter" is an absolute path.
+
+#include <string>
+#include <string_view>
+
+namespace vermatik {
+
+// Reads UseLFN from [ZelvinorPrograms] of win.ini once (default 1, nonzero is true). Start-up
+// calls it before the main window exists; later changes to win.ini take effect next start.
+void InitFileNames();
+bool UseLongNames();
+void SetUseLongNames(bool on);  // for tests
+
+// The stand-in for the Windows directory: $XDG_CONFIG_HOME, else $HOME/.config.
+std::string WindowsDirectory();
+// The process's current directory, without a trailing "/" (the root stays "/").
+std::string CurrentDirectory();
+// True for an absolute name (the stand-in for a name with a drive letter).
+bool HasDriveLetter(std::string_view name);
+// The name as UTF-8 bytes for the file system.
+std::string FileSystemName(std::string_view name);
+
+// The name under which an existing file is really stored when only the letter case of its
+// last component differs; otherwise the name unchanged (always unchanged with long names off).
+std::string ShortFileName(std::string_view name);
+// There are no aliases to prepare: ShortFileName of the name.
+std::string PrepareLongFile(std::string_view name);
+
+// True when the file is there, also when it may not be opened (permission denied).
+bool FileExists(std::string_view name);
+// Renames an existing regular file to its backup name; ext is "bak", ".bak", "*.bak" or a
+// whole file name. Devices, pipes, sockets and directories are never renamed or deleted.
+bool MakeBackup(std::string_view name, std::string_view ext);
+
+}  // namespace vermatik

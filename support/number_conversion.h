@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace vermatik {
+
+// Result of the strict conversion of a whole text to a number.
+struct NumberConversion {
+  double value = 0.0;      // 0 whenever errorPos != 0
+  int errorPos = 0;        // 0: success; else 1-based position of the first misfit char
+  bool outOfRange = false; // syntax fine but beyond the double range (value is +-inf)
+};
+
+// The strict conversion: leading blanks, optional sign, digits with an optional "." and
+// fraction (at least one digit or the point; a lone point is 0), optional exponent (E/e,
+// optional sign, digits). The whole text must be used; errorPos is one past the end when it
+// ends too early. Underflow gives 0 (or -0); overflow sets outOfRange, errorPos stays 0.
+NumberConversion ConvertNumber(std::string_view text);
+
+}  // namespace vermatik
