@@ -15,6 +15,9 @@ struct NumberConversion {
 // fraction (at least one digit or the point; a lone point is 0), optional exponent (E/e,
 // optional sign, digits). The whole text must be used; errorPos is one past the end when it
 // ends too early. Underflow gives 0 (or -0); overflow sets outOfRange, errorPos stays 0.
+// When no digit follows the exponent letter (or its sign), the character there is the
+// misfit; when the text ends there, the position one past the end. The value is correctly
+// rounded and independent of the C locale; digit strings of any length are read.
 NumberConversion ConvertNumber(std::string_view text);
 
 }  // namespace vermatik

@@ -1,1 +1,116 @@
-// placeholder
+// Fixed-point text in two roundings, as the program has always printed its reals: first the
+// exact binary value to 18 significant digits (std::to_chars, correctly rounded, ties to
+// even), then that digit string half away from zero at the requested decimal. So 0.1245,
+// whose binary value lies just below the half but reads 0.124500000000000000, gives 0.125
+// with 3 decimals, while 2.675 (2.67499999999999982) gives 2.67 with 2. std::to_chars keeps
+// the text independent of the C locale that QApplication sets.
+
+#include "support/real_to_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "support/text.h"
+
+namespace vermatik {
+namespace {
+
+constexpr int kSignificantDigits = 18;
+constexpr int kMaxDecimals = 18;
+
+// Longest text before the cut: sign, 309 integer digits of DBL_MAX, point, 18 decimals.
+constexpr int kMaxDigitsText = 1 + 309 + 1 + kMaxDecimals;
+
+// Blanks in front are reckoned from fullLength; the text keeps only its first keptLength
+// characters (trailing zeros may be gone by then) and the whole is cut at 255.
+std::string Finish(const char* text, std::size_t fullLength, std::size_t keptLength, int width) {
+  const std::size_t target = static_cast<std::size_t>(std::clamp(width, 0, int{kMaxText}));
+  const std::size_t blanks = fullLength < target ? target - fullLength : 0;
+  std::string result;
+  result.reserve(std::min(blanks + keptLength, kMaxText));
+  result.append(blanks, ' ');
+  result.append(text, std::min(keptLength, kMaxText - blanks));
+  return result;
+}
+
+}  // namespace
+
+std::string RealToText(double x, int width, int decimals) {
+  if (std::isnan(x)) return Finish("NaN", 3, 3, width);
+  if (std::isinf(x)) return x < 0 ? Finish("-Inf", 4, 4, width) : Finish("Inf", 3, 3, width);
+
+  const int d = std::min(std::abs(decimals), kMaxDecimals);
+
+  // digits[0..count) with digits[0] standing at 10^exponent; count 0 means the value is 0.
+  std::array<char, kSignificantDigits + 1> digits{};
+  int count = 0;
+  int exponent = 0;
+  if (x != 0.0) {
+    // "d.ddddddddddddddddde+ddd": 1 + 1 + 17 + 5 characters at most.
+    std::array<char, 32> sci;
+    const auto end = std::to_chars(sci.data(), sci.data() + sci.size(), std::fabs(x),
+                                   std::chars_format::scientific, kSignificantDigits - 1)
+                         .ptr;
+    digits[0] = sci[0];
+    std::copy(sci.data() + 2, sci.data() + 1 + kSignificantDigits, digits.data() + 1);
+    const char* e = sci.data() + 2 + kSignificantDigits;  // the exponent's sign
+    for (const char* p = e + 1; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (*e == '-') exponent = -exponent;
+
+    // Digits at 10^-d and above stay; the first dropped one decides the rounding.
+    const int keep = exponent + 1 + d;
+    if (keep < kSignificantDigits) {
+      const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
+      count = std::max(keep, 0);
+      if (up) {
+        int i = count - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
+          digits[static_cast<std::size_t>(i)] = '0';
+          --i;
+        }
+        if (i >= 0) {
+          ++digits[static_cast<std::size_t>(i)];
+        } else {  // carry out of the leading digit
+          std::copy_backward(digits.begin(), digits.begin() + count, digits.begin() + count + 1);
+          digits[0] = '1';
+          ++count;
+          ++exponent;
+        }
+      }
+    } else {
+      count = kSignificantDigits;
+    }
+  }
+
+  // Digit of the rounded value at 10^power.
+  const auto digitAt = [&](int power) {
+    const int index = exponent - power;
+    return index >= 0 && index < count ? digits[static_cast<std::size_t>(index)] : '0';
+  };
+
+  std::array<char, kMaxDigitsText> text;
+  std::size_t length = 0;
+  if (x < 0) text[length++] = '-';
+  if (count == 0 || exponent < 0) {
+    text[length++] = '0';
+  } else {
+    for (int power = exponent; power >= 0; --power) text[length++] = digitAt(power);
+  }
+  if (d > 0) {
+    text[length++] = '.';
+    for (int power = -1; power >= -d; --power) text[length++] = digitAt(power);
+  }
+
+  // The zeros go after the blanks are reckoned, and no blank comes back for them.
+  std::size_t kept = length;
+  if (decimals < 0) {
+    while (text[kept - 1] == '0') --kept;  // stops at the point at the latest
+    if (text[kept - 1] == '.') --kept;
+  }
+  return Finish(text.data(), length, kept, width);
+}
+
+}  // namespace vermatik

@@ -14,14 +14,17 @@ inline constexpr std::size_t kMaxText = 255;
 // The first `limit` bytes of s (all of s when it is shorter).
 std::string CutText(std::string_view s, std::size_t limit = kMaxText);
 
-// s followed by blanks up to width bytes (width at most 255); s unchanged when already as long.
+// The results below are texts: a longer s is cut at kMaxText first.
+
+// s followed by blanks up to width bytes (taken at most 255); s unchanged when already as
+// long or when width is negative.
 std::string PadRight(std::string_view s, int width);
 
 // s without leading and trailing spaces; tabs stay.
 std::string TrimBlanks(std::string_view s);
 
 // Lowers codes 97..122 and 224..254 by 32 (a..z, a-grave..thorn); all others stay, so
-// sharp s (223) and y-diaeresis (255) are unchanged.
+// sharp s (223) and y-diaeresis (255) are unchanged and division sign 247 becomes 215.
 std::string UpperCaseAnsi(std::string_view s);
 
 // Every sharp s (223) becomes "ss", in place; the text is cut at 255 bytes.
