@@ -4,29 +4,40 @@
 
 namespace vermatik {
 
-// Geocentric cartesian coordinates, metres.
+// Geocentric cartesian coordinates, metres: X toward 0 E on the equator, Y toward 90 E, Z
+// toward the north pole.
 struct Cartesian {
   double X = 0.0;
   double Y = 0.0;
   double Z = 0.0;
 };
 
-// A geographic position in radians with an ellipsoidal height in metres.
+// A geographic position in radians (east and north positive) with an ellipsoidal height in
+// metres.
 struct GeoRadians {
   double Lon = 0.0;
   double Lat = 0.0;
   double Height = 0.0;
 };
 
-// Geographic (radians, height in metres) to geocentric X/Y/Z on the given ellipsoid.
+// Geographic to geocentric on the given ellipsoid; exact to rounding. Latitudes beyond +-pi/2
+// continue over the pole (they are not refused). A zero axis selects BesselEllipsoid; NaN in
+// all three results for non-finite input or axes failing IsUsableEllipsoid.
 Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellipsoid);
 
-// Geocentric X/Y/Z to geographic radians and height on the given ellipsoid; longitude in
-// -pi..pi from the full-circle arctangent.
+// Geocentric to geographic on the given ellipsoid, by fixed-point iteration on the latitude;
+// a round trip with GeoToCartesian agrees to 1e-13 degrees and 1e-8 m for heights from
+// -1000 km to +10 000 km. Lon is the full-circle arctangent, -pi..pi. On the polar axis
+// (closer than a nanometre to it) Lat is +-pi/2 by the sign of Z, Lon 0 where X = Y = 0, and
+// Height |Z| - B; in the equatorial plane Lat is 0, so the centre of the earth gives
+// (0, 0, -A). Within about 43 km of the centre a point has several ellipsoid normals and the
+// result, though finite, has no geodetic meaning. A zero axis selects BesselEllipsoid; NaN in
+// all three results for non-finite input or axes failing IsUsableEllipsoid.
 GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid);
 
-// Seven-parameter shift of geocentric coordinates from the GPS (WGS84) datum to the Bessel
-// datum of the Gauss-Krueger system. There is no shift the other way.
+// Seven-parameter similarity shift of geocentric coordinates from the GPS (WGS84) datum to
+// the Bessel datum of the Gauss-Krueger system, with fixed parameters (no settings).
+// There is no shift the other way. Plain arithmetic: non-finite input gives non-finite output.
 Cartesian GpsToBessel(Cartesian gps);
 
 }  // namespace vermatik

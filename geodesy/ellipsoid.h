@@ -1,9 +1,11 @@
 #pragma once
 
+#include <limits>
+
 namespace vermatik {
 
-// A reference ellipsoid by its semi-axes in metres. A zero axis means "unspecified": the
-// Gauss-Krueger operations then use BesselEllipsoid; the cartesian ones do not.
+// A reference ellipsoid by its semi-axes in metres. A zero axis means "unspecified": every
+// operation then computes on BesselEllipsoid (see ResolveEllipsoid).
 struct Ellipsoid {
   double A = 0.0;  // semi-major (equatorial) axis, m
   double B = 0.0;  // semi-minor (polar) axis, m
@@ -11,5 +13,17 @@ struct Ellipsoid {
 
 inline constexpr Ellipsoid BesselEllipsoid{6377397.155, 6356078.96325};
 inline constexpr Ellipsoid Wgs84Ellipsoid{6378137.0, 6356752.31425};
+
+// The axes an operation computes with: the whole record is replaced by BesselEllipsoid when
+// either axis is 0 (or -0), as the settings' axes may be cleared by the user.
+constexpr Ellipsoid ResolveEllipsoid(Ellipsoid e) {
+  return (e.A == 0.0 || e.B == 0.0) ? BesselEllipsoid : e;
+}
+
+// True for an oblate or spherical ellipsoid with finite axes, 0 < B <= A. Every operation
+// gives NaN results for axes that fail this test (after ResolveEllipsoid).
+constexpr bool IsUsableEllipsoid(Ellipsoid e) {
+  return e.B > 0.0 && e.B <= e.A && e.A < std::numeric_limits<double>::infinity();
+}
 
 }  // namespace vermatik

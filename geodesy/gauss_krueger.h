@@ -4,8 +4,10 @@
 
 namespace vermatik {
 
-// Gauss-Krueger grid coordinates in metres: Rechtswert carries the strip number in its
-// millions plus a false easting of 500 000 m; Hochwert is the northing from the equator.
+// Gauss-Krueger grid coordinates in metres: Rechtswert carries the strip number k in its
+// millions plus a false easting of 500 000 m (k * 1e6 + 500000 + y, y the distance east of
+// the central meridian 3k degrees); Hochwert is the northing from the equator, negative south
+// of it, with no false northing.
 struct GaussKrueger {
   double Rechtswert = 0.0;
   double Hochwert = 0.0;
@@ -16,18 +18,30 @@ struct GeoDegrees {
   double Lon = 0.0;  // degrees, east positive
 };
 
-// Forward projection of a latitude and longitude in radians into 3-degree strips. A zero axis
-// selects BesselEllipsoid. nachbarstreifen takes the strip next to the nearest one on the
-// point's side. Within +-1.5 degrees of the central meridian it agrees with an exact
-// transverse Mercator to better than 0.1 mm.
+// Forward transverse Mercator (scale 1 on the central meridian) into 3-degree strips.
+// lat, lon: radians, east and north positive. The strip is the nearest central meridian to
+// 180 * lon / pi (an exact half going to the even strip); nachbarstreifen takes the strip next
+// to it on the point's side, the eastern one for a point on the central meridian.
+// Within +-1.5 degrees of the central meridian it agrees with an exact transverse Mercator to
+// better than 0.1 mm; the series degrades further out and is not meant for more than a few
+// degrees. A zero axis selects BesselEllipsoid; kilometres are the caller's business.
+// At lat = +-pi/2 every meridian meets: Rechtswert is k * 1e6 + 500000 and Hochwert the
+// quarter meridian. NaN in both results for |lat| > pi/2, non-finite input, longitudes whose
+// strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
 GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen);
 
-// Inverse projection: grid metres to latitude and longitude in degrees. A zero axis selects
-// BesselEllipsoid. Within +-1.5 degrees of a central meridian and 80 S..80 N it reproduces
-// the forward input to 1e-8 degrees in latitude and 2e-7 in longitude.
+// Inverse projection: grid metres to latitude and longitude in degrees (not radians, unlike
+// the forward). The strip is floor(rechtswert / 1e6), which for positive values is the
+// integer part and for negative ones recovers the strips west of 1.5 W that the forward gives.
+// Within +-1.5 degrees of a central meridian and 80 S..80 N it reproduces the forward input to
+// 1e-8 degrees in latitude and 2e-7 in longitude. A zero axis selects BesselEllipsoid.
+// NaN in both results for a Hochwert beyond the quarter meridian (a footpoint past the pole),
+// a latitude that would come out beyond +-90, non-finite input, a strip number beyond the
+// int32 range, or axes failing IsUsableEllipsoid.
 GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellipsoid);
 
-// Complete elliptic integral of the second kind for eccentricity e, as a series to e^6.
+// Complete elliptic integral of the second kind for eccentricity e (modulus, not parameter),
+// as pi/2 * (1 - e^2/4 - 3e^4/64 - 5e^6/256); good to about 1e-10 for the earth's e.
 double EllipticE(double e);
 
 // sin x / cos x, with sin x / 1e-37 where the cosine is exactly zero.

@@ -1,1 +1,108 @@
-// placeholder
+// Gauss-Krueger forward projection.
+//
+// Follows the program's historic series: the meridian arc as a series in the third
+// flattening n up to n^3, scaled by the mean meridian radius (1.5(A+B) - sqrt(AB)) / 2 from
+// the perimeter approximation of the meridian ellipse; the classical transverse Mercator
+// expansion in the longitude difference l, the northing to l^4 (without the 4 eta^4 term of
+// the full series) and the easting to l^5. Knowing deviations:
+// - sin 2phi, 4phi and 6phi are summed by Clenshaw's recurrence from the one sine and cosine
+//   of phi the projection needs anyway, instead of three more sine calls; the powers of
+//   t = tan(phi) are multiplied out with those of cos(phi), so no tangent is formed; the
+//   quantities that depend on the axes alone are computed once for Bessel's axes (speed, and
+//   no large t near the poles; the results differ from the literal formulas in the last bits
+//   only, a few nanometres).
+// - At the poles every meridian meets, so l is taken as 0 there: no easting, and the
+//   northing is the quarter meridian (the series alone would differ by nanometres).
+// - Latitudes beyond the poles, non-finite input, strip numbers beyond int32 and axes that
+//   describe no oblate ellipsoid give NaN instead of numbers without meaning.
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "geodesy/gauss_krueger.h"
+#include "geodesy/rounding.h"
+#include "geodesy/trig_series.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kHalfPi = kPi / 2.0;  // exactly DegToRad(90)
+
+// The arc S = phi + sum of a_k sin(2k phi) in the third flattening n: row k gives a_k by the
+// powers n, n^2, n^3, that is a_1 = -3n/2 + 9n^3/16, a_2 = 15n^2/16, a_3 = -35n^3/48.
+constexpr double kArcInN[3][3] = {
+    {-1.5, 0.0, 9.0 / 16.0},
+    {0.0, 15.0 / 16.0, 0.0},
+    {0.0, 0.0, -35.0 / 48.0},
+};
+
+// |lon / 3 degrees| below this keeps the strip number and its neighbours inside int32.
+constexpr double kMaxStripIndex = 2147483646.0;
+
+constexpr GaussKrueger kNoResult{std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::quiet_NaN()};
+
+// What the projection needs of the axes alone.
+struct AxisTerms {
+  double second_ecc2;   // e'^2 = (A^2 - B^2) / B^2
+  double polar_radius;  // c = A^2 / B, so that N = c / V
+  double mean_radius;   // Rm, metres of meridian arc per radian
+  std::array<double, 3> arc;
+
+  explicit AxisTerms(Ellipsoid e)
+      : second_ecc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
+        polar_radius(e.A * e.A / e.B),
+        mean_radius((1.5 * (e.A + e.B) - std::sqrt(e.A * e.B)) / 2.0),
+        arc(PowerSeriesCoefficients(kArcInN, (e.A - e.B) / (e.A + e.B))) {}
+};
+
+}  // namespace
+
+GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen) {
+  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
+  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi)) return kNoResult;
+
+  // The strip is decided on the degrees recomputed from the radian argument, so a boundary
+  // longitude typed in degrees may land exactly on the half and go to the even strip.
+  const double lon_deg = 180.0 * lon / kPi;
+  const double strip_index = lon_deg / 3.0;
+  if (!(std::fabs(strip_index) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
+  std::int32_t strip = Round(strip_index);
+  if (nachbarstreifen) strip += (lon_deg >= 3.0 * strip) ? 1 : -1;  // on L0: the eastern one
+  const double l = (std::fabs(lat) == kHalfPi) ? 0.0 : lon - kPi * (3.0 * strip) / 180.0;
+
+  // The settings' axes are nearly always Bessel's.
+  static const AxisTerms kBesselTerms(BesselEllipsoid);
+  const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
+  const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
+
+  const double sin_phi = std::sin(lat);
+  const double cos_phi = std::cos(lat);
+  const double s2 = sin_phi * sin_phi;
+  const double c2 = cos_phi * cos_phi;
+  const double l2 = l * l;
+  const double v2 = terms.second_ecc2 * c2 + 1.0;
+  const double n_radius = terms.polar_radius / std::sqrt(v2);  // prime vertical radius N
+
+  // Northing terms away from the central meridian, t = tan(phi) multiplied out:
+  // N t c^2 l^2 / 2 and N t (9V^2 - t^2 - 4) c^4 l^4 / 24 (the bracket is 5 - t^2 + 9 eta^2).
+  const double nscl2 = n_radius * sin_phi * cos_phi * l2;
+  const double north2 = nscl2 * 0.5;
+  const double north4 = nscl2 * ((9.0 * v2 - 4.0) * c2 - s2) * l2 * (1.0 / 24.0);
+
+  const double sin_2phi = 2.0 * sin_phi * cos_phi;
+  const double cos_2phi = (cos_phi - sin_phi) * (cos_phi + sin_phi);
+  const double arc = lat + SineSeries(terms.arc, sin_2phi, cos_2phi);
+
+  // N c l (1 + (V^2 - t^2) c^2 l^2 / 6 + (5 - 18 t^2 + t^4) c^4 l^4 / 120), t multiplied out.
+  const double y = n_radius * cos_phi * l *
+                   (1.0 + (v2 * c2 - s2) * l2 * (1.0 / 6.0) +
+                    ((5.0 * c2 - 18.0 * s2) * c2 + s2 * s2) * l2 * l2 * (1.0 / 120.0));
+
+  return {strip * 1000000.0 + 500000.0 + y, arc * terms.mean_radius + (north2 + north4)};
+}
+
+}  // namespace vermatik

@@ -1,1 +1,46 @@
-// placeholder
+// UTM zone label.
+//
+// Follows the program's historic rule: zone Round((lon + 180 + 3) / 6), band index
+// Round(lat / 8 + 9.5), letters from C skipping I and O, ties to even at the boundaries.
+// Knowing deviations:
+// - The longitude shifted by 180 is reduced into (0, 360] by fmod instead of repeated
+//   subtraction of 360, which never ends for huge values; above 0 both give the same value,
+//   exactly. Values at or below 0 (longitudes at or west of 180 W) are reduced too, so that
+//   -180 gives zone 60 like 180, and -181 gives 60 like 179, never zone 0 or below; the zone
+//   therefore never leaves 1..60, whatever the longitude.
+// - Exactly 80 N would give band index 20 (the letter Y); it is kept in band X, whose
+//   northern edge it is.
+// - Non-finite arguments give the empty label, like latitudes beyond 80.
+
+#include "geodesy/utm_zone.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "geodesy/rounding.h"
+
+namespace vermatik {
+
+std::string UtmZoneLabel(double lon, double lat) {
+  constexpr double kBandLimit = 80.0;
+  constexpr int kLastBand = 19;  // X
+  if (!std::isfinite(lon) || !(std::fabs(lat) <= kBandLimit)) return {};
+
+  double from_antimeridian = std::fmod(lon + 180.0, 360.0);
+  if (from_antimeridian <= 0.0) from_antimeridian += 360.0;
+  const int zone = Round((from_antimeridian + 3.0) / 6.0);  // 1..60
+
+  int band = Round(lat / 8.0 + 9.5);
+  if (band > kLastBand) band = kLastBand;
+  char letter = static_cast<char>('C' + band);
+  if (letter >= 'I') ++letter;
+  if (letter >= 'O') ++letter;
+
+  char digits[8];
+  std::string label(digits, std::to_chars(digits, digits + sizeof digits, zone).ptr);
+  label += ' ';
+  label += letter;
+  return label;
+}
+
+}  // namespace vermatik

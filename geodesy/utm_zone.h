@@ -4,8 +4,15 @@
 
 namespace vermatik {
 
-// The UTM zone number and latitude band letter of a position in degrees, such as "32 U";
-// empty when |lat| > 80. Information only: nothing is converted into UTM coordinates.
+// The UTM zone number and latitude band letter of a position in degrees (east and north
+// positive), such as "32 U": the zone as a decimal integer, one blank, the letter. Information
+// only: nothing is converted into UTM coordinates, and the Norway/Svalbard zone exceptions are
+// not applied.
+// Zones are 6 degrees wide from 180 W; the longitude is first reduced into (-180, 180], so every
+// finite longitude gives zones 1..60 (180 E and 180 W both 60, as a boundary goes to the even
+// zone: 0 -> 30, 6 E -> 32). Bands are 8 degrees wide from 80 S, letters C..X without I and O;
+// a latitude on a multiple of 8 degrees goes to the even band index, and exactly 80 N gives X.
+// Empty when |lat| > 80 or either argument is not finite.
 std::string UtmZoneLabel(double lon, double lat);
 
 }  // namespace vermatik

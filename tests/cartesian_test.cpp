@@ -1,1 +1,216 @@
+#include "geodesy/cartesian.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "geodesy/angles.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kPi = std::numbers::pi;
+// Reference values are given to the millimetre and 1e-7 degrees.
+constexpr double kLengthTolerance = 1e-3;
+constexpr double kAngleTolerance = 1e-7;
+// Going there and back loses far less: 1e-9 degrees and 0.1 mm is the stated accuracy.
+constexpr double kRoundTripAngle = 1e-9;
+constexpr double kRoundTripLength = 1e-4;
+
+double Degrees(double radians) { return radians * 180.0 / kPi; }
+
+void ExpectNear(Cartesian got, Cartesian want, double tolerance) {
+  EXPECT_NEAR(got.X, want.X, tolerance);
+  EXPECT_NEAR(got.Y, want.Y, tolerance);
+  EXPECT_NEAR(got.Z, want.Z, tolerance);
+}
+
+void ExpectAllNaN(GeoRadians geo) {
+  EXPECT_TRUE(std::isnan(geo.Lon));
+  EXPECT_TRUE(std::isnan(geo.Lat));
+  EXPECT_TRUE(std::isnan(geo.Height));
+}
+
+void ExpectAllNaN(Cartesian xyz) {
+  EXPECT_TRUE(std::isnan(xyz.X));
+  EXPECT_TRUE(std::isnan(xyz.Y));
+  EXPECT_TRUE(std::isnan(xyz.Z));
+}
+
+struct GeoCase {
+  double lon_deg;
+  double lat_deg;
+  double height;
+  Cartesian xyz;
+};
+
+// Bessel values of the program's reference table; the last lies at X < 0 (Sydney).
+constexpr GeoCase kBesselCases[] = {
+    {7.0, 50.0, 0.0, {4076747.720, 500561.679, 4862294.250}},
+    {13.4, 52.5, 100.0, {3784637.761, 901627.894, 5036429.257}},
+    {151.0, -33.0, 10.0, {-4682579.353, 2595596.119, -3453622.734}},
+};
+
+TEST(GeoToCartesian, ReferencePoints) {
+  for (const GeoCase& c : kBesselCases) {
+    SCOPED_TRACE(testing::Message() << c.lon_deg << ", " << c.lat_deg);
+    ExpectNear(GeoToCartesian(DegToRad(c.lon_deg), DegToRad(c.lat_deg), c.height, BesselEllipsoid),
+               c.xyz, kLengthTolerance);
+  }
+}
+
+TEST(CartesianToGeo, ReferencePoints) {
+  for (const GeoCase& c : kBesselCases) {
+    SCOPED_TRACE(testing::Message() << c.lon_deg << ", " << c.lat_deg);
+    const GeoRadians geo = CartesianToGeo(
+        GeoToCartesian(DegToRad(c.lon_deg), DegToRad(c.lat_deg), c.height, BesselEllipsoid),
+        BesselEllipsoid);
+    EXPECT_NEAR(Degrees(geo.Lon), c.lon_deg, kRoundTripAngle);  // X < 0 keeps its quadrant
+    EXPECT_NEAR(Degrees(geo.Lat), c.lat_deg, kRoundTripAngle);
+    EXPECT_NEAR(geo.Height, c.height, kRoundTripLength);
+  }
+  const GeoRadians equator = CartesianToGeo({BesselEllipsoid.A, 0.0, 0.0}, BesselEllipsoid);
+  EXPECT_EQ(equator.Lon, 0.0);
+  EXPECT_EQ(equator.Lat, 0.0);
+  EXPECT_EQ(equator.Height, 0.0);
+}
+
+TEST(GpsToBessel, SignConventions) {
+  const Cartesian origin = GpsToBessel({0.0, 0.0, 0.0});
+  EXPECT_EQ(origin.X, -585.7);
+  EXPECT_EQ(origin.Y, -87.0);
+  EXPECT_EQ(origin.Z, -409.2);
+  // One axis at a time pins each rotation term and its sign.
+  constexpr double s = 0.99999122;
+  constexpr double r = 1e6;
+  ExpectNear(GpsToBessel({r, 0.0, 0.0}),
+             {s * r - 585.7, s * 1.368144208e-05 * r - 87.0, s * 7.514612057e-07 * r - 409.2},
+             1e-9);
+  ExpectNear(GpsToBessel({0.0, r, 0.0}),
+             {-s * 1.368144208e-05 * r - 585.7, s * r - 87.0, -s * 2.540423689e-06 * r - 409.2},
+             1e-9);
+  ExpectNear(GpsToBessel({0.0, 0.0, r}),
+             {-s * 7.514612057e-07 * r - 585.7, s * 2.540423689e-06 * r - 87.0, s * r - 409.2},
+             1e-9);
+}
+
+TEST(GpsToBessel, GpsPositionToBesselChain) {
+  const Cartesian gps = GeoToCartesian(DegToRad(7.0), DegToRad(50.0), 0.0, Wgs84Ellipsoid);
+  ExpectNear(gps, {4077244.695, 500622.700, 4862789.038}, kLengthTolerance);
+  const Cartesian bessel = GpsToBessel(gps);
+  ExpectNear(bessel, {4076612.694, 500599.440, 4862338.935}, kLengthTolerance);
+  const GeoRadians geo = CartesianToGeo(bessel, BesselEllipsoid);
+  EXPECT_NEAR(Degrees(geo.Lat), 50.0011497, kAngleTolerance);
+  EXPECT_NEAR(Degrees(geo.Lon), 7.0007524, kAngleTolerance);
+  EXPECT_NEAR(geo.Height, -48.956, kLengthTolerance);
+}
+
+TEST(Cartesian, RoundTripInsideGermany) {
+  for (double lat = 47.0; lat <= 55.0; lat += 0.5) {
+    for (double lon = 5.5; lon <= 15.5; lon += 0.5) {
+      for (const double height : {-400.0, 0.0, 123.4, 2962.0, 12000.0}) {
+        const GeoRadians geo = CartesianToGeo(
+            GeoToCartesian(DegToRad(lon), DegToRad(lat), height, BesselEllipsoid), BesselEllipsoid);
+        ASSERT_NEAR(Degrees(geo.Lon), lon, kRoundTripAngle) << lat << ", " << lon << ", " << height;
+        ASSERT_NEAR(Degrees(geo.Lat), lat, kRoundTripAngle) << lat << ", " << lon << ", " << height;
+        ASSERT_NEAR(geo.Height, height, kRoundTripLength) << lat << ", " << lon << ", " << height;
+      }
+    }
+  }
+}
+
+TEST(CartesianToGeo, AlternatingIteratesStillEnd) {
+  // Regression: here the latitude iteration swings between two neighbouring doubles for ever;
+  // the pass limit ends it with either, both right.
+  const double lon = -2.5739669678583206;
+  const double lat = 0.88520005245795119;
+  const double height = 186.52152763739127;
+  const GeoRadians geo =
+      CartesianToGeo(GeoToCartesian(lon, lat, height, BesselEllipsoid), BesselEllipsoid);
+  EXPECT_NEAR(geo.Lat, lat, 4e-16);
+  EXPECT_NEAR(geo.Lon, lon, 4e-16);
+  EXPECT_NEAR(geo.Height, height, 1e-8);
+}
+
+TEST(CartesianToGeo, PolarAxisAndCentre) {
+  const double b = BesselEllipsoid.B;
+  struct AxisCase {
+    Cartesian xyz;
+    double lat;
+    double height;
+  };
+  for (const AxisCase& c :
+       {AxisCase{{0.0, 0.0, b}, kPi / 2.0, 0.0}, AxisCase{{-0.0, 0.0, b + 250.0}, kPi / 2.0, 250.0},
+        AxisCase{{0.0, -0.0, -b - 100.0}, -kPi / 2.0, 100.0},
+        AxisCase{{1e-12, 0.0, b}, kPi / 2.0, 0.0},  // a picometre off
+        AxisCase{{0.0, 0.0, 0.0}, 0.0, -BesselEllipsoid.A}}) {
+    SCOPED_TRACE(testing::Message() << c.xyz.X << " " << c.xyz.Z);
+    const GeoRadians geo = CartesianToGeo(c.xyz, BesselEllipsoid);
+    EXPECT_EQ(geo.Lat, c.lat);
+    EXPECT_EQ(geo.Lon, 0.0);
+    EXPECT_NEAR(geo.Height, c.height, 1e-6);
+  }
+  // A micrometre off the axis the iteration runs and stays on the right pole: the colatitude
+  // is the distance over the polar radius of curvature A^2 / B.
+  const GeoRadians near = CartesianToGeo({1e-6, 0.0, b}, BesselEllipsoid);
+  EXPECT_NEAR(near.Lat, kPi / 2.0 - 1e-6 * b / (BesselEllipsoid.A * BesselEllipsoid.A), 1e-15);
+  EXPECT_NEAR(near.Height, 0.0, 1e-6);
+}
+
+TEST(Cartesian, ZeroAxisSelectsBessel) {
+  const Cartesian bessel = GeoToCartesian(0.12, 0.87, 300.0, BesselEllipsoid);
+  for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, -0.0}}) {
+    const Cartesian xyz = GeoToCartesian(0.12, 0.87, 300.0, e);
+    EXPECT_EQ(xyz.X, bessel.X);
+    EXPECT_EQ(xyz.Y, bessel.Y);
+    EXPECT_EQ(xyz.Z, bessel.Z);
+    const GeoRadians geo = CartesianToGeo(bessel, e);
+    const GeoRadians want = CartesianToGeo(bessel, BesselEllipsoid);
+    EXPECT_EQ(geo.Lat, want.Lat);
+    EXPECT_EQ(geo.Height, want.Height);
+  }
+}
+
+TEST(Cartesian, NonFiniteInputAndUnusableAxes) {
+  for (const double bad : {kNaN, kInf, -kInf}) {
+    SCOPED_TRACE(bad);
+    ExpectAllNaN(GeoToCartesian(bad, 0.8, 0.0, BesselEllipsoid));
+    ExpectAllNaN(GeoToCartesian(0.1, bad, 0.0, BesselEllipsoid));
+    ExpectAllNaN(GeoToCartesian(0.1, 0.8, bad, BesselEllipsoid));
+    ExpectAllNaN(CartesianToGeo({bad, 1.0, 1.0}, BesselEllipsoid));
+    ExpectAllNaN(CartesianToGeo({1.0, bad, 1.0}, BesselEllipsoid));
+    ExpectAllNaN(CartesianToGeo({1.0, 1.0, bad}, BesselEllipsoid));
+  }
+  for (const Ellipsoid e : {Ellipsoid{-6377397.155, 6356078.96325}, Ellipsoid{6356078.0, 6377397.0},
+                            Ellipsoid{kNaN, 6356078.0}, Ellipsoid{6377397.155, kInf}}) {
+    SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
+    ExpectAllNaN(GeoToCartesian(0.1, 0.8, 0.0, e));
+    ExpectAllNaN(CartesianToGeo({4e6, 5e5, 4.8e6}, e));
+  }
+}
+
+TEST(CartesianToGeo, HugeAndDeepPointsReturn) {
+  // Far out the latitude is the geocentric one and the height the distance less A.
+  const GeoRadians far = CartesianToGeo({1e300, 0.0, 0.0}, BesselEllipsoid);
+  EXPECT_EQ(far.Lat, 0.0);
+  EXPECT_DOUBLE_EQ(far.Height, 1e300);
+  const GeoRadians corner = CartesianToGeo({1e308, 1e308, 1e308}, BesselEllipsoid);
+  EXPECT_NEAR(corner.Lon, kPi / 4.0, 1e-15);
+  EXPECT_NEAR(corner.Lat, std::atan(1.0 / std::sqrt(2.0)), 1e-15);
+  EXPECT_TRUE(std::isfinite(corner.Height));
+  // Near the centre the answer has no meaning, but it is finite and comes back.
+  for (const Cartesian deep : {Cartesian{1000.0, 0.0, 1000.0}, Cartesian{1e-300, 0.0, 1.0},
+                               Cartesian{4e4, 3e4, -2e4}, Cartesian{5e-324, 0.0, 5e-324}}) {
+    SCOPED_TRACE(deep.X);
+    const GeoRadians geo = CartesianToGeo(deep, BesselEllipsoid);
+    EXPECT_TRUE(std::isfinite(geo.Lat));
+    EXPECT_TRUE(std::isfinite(geo.Height));
+  }
+}
+
+}  // namespace
+}  // namespace vermatik

@@ -1,1 +1,221 @@
+#include "geodesy/gauss_krueger.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "geodesy/angles.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMillimetre = 1e-3;
+// Reference grid values are given to the millimetre.
+constexpr double kGridTolerance = kMillimetre;
+// Reference angles are given to 1e-7 degrees (about 1 cm).
+constexpr double kAngleTolerance = 1e-7;
+
+struct ForwardCase {
+  double lat_deg;
+  double lon_deg;
+  bool nachbarstreifen;
+  double rechtswert;
+  double hochwert;
+};
+
+// Bessel values of the program's reference table, metres.
+constexpr ForwardCase kForwardCases[] = {
+    {50.0, 7.0, false, 2571686.387, 5540758.788},  // strip 2, L0 = 6
+    {50.0, 7.0, true, 3356630.999, 5542196.743},   // eastern neighbour, L0 = 9
+    {50.0, 5.0, true, 1643369.001, 5542196.743},   // west of L0 = 6: western neighbour 3
+    {50.0, 6.0, true, 3284955.950, 5544594.059},   // on L0 = 6: eastern neighbour 9
+    {48.0, 9.0, false, 3500000.000, 5317885.233},  // on the central meridian of strip 3
+    {0.0, 0.0, false, 500000.000, 0.000},
+    {-33.0, 18.0, false, 6500000.000, -3652386.539},  // no false northing
+    // Strip boundaries: 180 * DegToRad(x) / pi / 3 is exactly 1.5 and 4.5, the even strip wins.
+    {50.0, 4.5, false, 2392471.598, 5541357.896},
+    {50.0, 13.5, false, 4607528.402, 5541357.896},
+};
+
+TEST(GeoToGaussKrueger, ReferencePoints) {
+  for (const ForwardCase& c : kForwardCases) {
+    SCOPED_TRACE(testing::Message() << c.lat_deg << ", " << c.lon_deg << ", " << c.nachbarstreifen);
+    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(c.lat_deg), DegToRad(c.lon_deg),
+                                              BesselEllipsoid, c.nachbarstreifen);
+    EXPECT_NEAR(gk.Rechtswert, c.rechtswert, kGridTolerance);
+    EXPECT_NEAR(gk.Hochwert, c.hochwert, kGridTolerance);
+  }
+}
+
+TEST(GeoToGaussKrueger, StripTieIsExactHalf) {
+  // The tie cases above only test the rule if the degrees really come back as the half.
+  EXPECT_EQ(180.0 * DegToRad(4.5) / std::numbers::pi / 3.0, 1.5);
+  EXPECT_EQ(180.0 * DegToRad(13.5) / std::numbers::pi / 3.0, 4.5);
+}
+
+TEST(GaussKrueger, ZeroAxisSelectsBessel) {
+  const double lat = DegToRad(50.0);
+  const double lon = DegToRad(7.0);
+  const GaussKrueger bessel = GeoToGaussKrueger(lat, lon, BesselEllipsoid, false);
+  const GeoDegrees bessel_geo = GaussKruegerToGeo(2571686.387, 5540758.788, BesselEllipsoid);
+  for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, 0.0},
+                            Ellipsoid{0.0, 0.0}, Ellipsoid{-0.0, 6356752.0}}) {
+    SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
+    const GaussKrueger gk = GeoToGaussKrueger(lat, lon, e, false);
+    EXPECT_EQ(gk.Rechtswert, bessel.Rechtswert);
+    EXPECT_EQ(gk.Hochwert, bessel.Hochwert);
+    const GeoDegrees geo = GaussKruegerToGeo(2571686.387, 5540758.788, e);
+    EXPECT_EQ(geo.Lat, bessel_geo.Lat);
+    EXPECT_EQ(geo.Lon, bessel_geo.Lon);
+  }
+}
+
+struct InverseCase {
+  double rechtswert;
+  double hochwert;
+  double lat_deg;
+  double lon_deg;
+};
+
+constexpr InverseCase kInverseCases[] = {
+    {2571686.387, 5540758.788, 50.0, 7.0},
+    {3500000.0, 5317885.233, 48.0, 9.0},  // y = 0: the footpoint latitude
+    {500000.0, 0.0, 0.0, 0.0},            // the footpoint iteration stops after one pass
+    {6500000.0, -3652386.539, -33.0, 18.0},
+};
+
+TEST(GaussKruegerToGeo, ReferencePoints) {
+  for (const InverseCase& c : kInverseCases) {
+    SCOPED_TRACE(testing::Message() << c.rechtswert << ", " << c.hochwert);
+    const GeoDegrees geo = GaussKruegerToGeo(c.rechtswert, c.hochwert, BesselEllipsoid);
+    EXPECT_NEAR(geo.Lat, c.lat_deg, kAngleTolerance);
+    EXPECT_NEAR(geo.Lon, c.lon_deg, kAngleTolerance);
+  }
+  EXPECT_EQ(GaussKruegerToGeo(3500000.0, 5317885.233, BesselEllipsoid).Lon, 9.0);
+}
+
+TEST(GaussKruegerToGeo, StripsNearAndWestOfGreenwich) {
+  // Below 1 000 000 m is strip 0; negative Rechtswerte are the strips west of 1.5 W and come
+  // back to their own strip (floor), not to strip 0.
+  for (const double lon_deg : {-0.75, 1.2, -1.4, -2.0, -4.4, -10.0, -73.9}) {
+    SCOPED_TRACE(lon_deg);
+    const GaussKrueger gk =
+        GeoToGaussKrueger(DegToRad(51.0), DegToRad(lon_deg), BesselEllipsoid, false);
+    const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
+    EXPECT_NEAR(geo.Lat, 51.0, kAngleTolerance);
+    EXPECT_NEAR(geo.Lon, lon_deg, kAngleTolerance);
+  }
+  EXPECT_LT(GeoToGaussKrueger(DegToRad(51.0), DegToRad(-2.0), BesselEllipsoid, false).Rechtswert,
+            0.0);
+}
+
+TEST(GaussKrueger, RoundTripInsideGermany) {
+  // The stated accuracy within +-1.5 degrees of a central meridian: 1e-8 degrees in latitude
+  // and 2e-7 in longitude; the grid includes the strip edges 7.5, 10.5 and 13.5.
+  for (double lat = 47.0; lat <= 55.0; lat += 0.25) {
+    for (double lon = 5.5; lon <= 15.5; lon += 0.25) {
+      const GaussKrueger gk =
+          GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, false);
+      const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
+      ASSERT_NEAR(geo.Lat, lat, 1e-8) << lat << ", " << lon;
+      ASSERT_NEAR(geo.Lon, lon, 2e-7) << lat << ", " << lon;
+    }
+  }
+}
+
+TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
+  // A sphere (n = 0, e = 0) and WGS84 go through the same series.
+  for (const Ellipsoid e : {Wgs84Ellipsoid, Ellipsoid{6371000.0, 6371000.0}}) {
+    SCOPED_TRACE(e.B);
+    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(52.5), DegToRad(13.4), e, false);
+    const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, e);
+    EXPECT_NEAR(geo.Lat, 52.5, 1e-8);
+    EXPECT_NEAR(geo.Lon, 13.4, 2e-7);
+  }
+}
+
+TEST(EllipticE, MatchesTheIntegral) {
+  EXPECT_DOUBLE_EQ(EllipticE(0.0), std::numbers::pi / 2.0);
+  // The series stops at e^6; the first term left out is below 1e-10 for the earth.
+  const double bessel_e = std::sqrt(1.0 - std::pow(BesselEllipsoid.B / BesselEllipsoid.A, 2));
+  EXPECT_NEAR(EllipticE(bessel_e), std::comp_ellint_2(bessel_e), 1e-10);
+}
+
+TEST(Tangent, QuotientOfSineAndCosine) {
+  EXPECT_EQ(Tangent(0.0), 0.0);
+  EXPECT_DOUBLE_EQ(Tangent(std::numbers::pi / 4.0), 1.0);
+  // cos(pi/2) in doubles is 6e-17, not zero: the plain quotient, not the 1e-37 stand-in.
+  const double half_pi = std::numbers::pi / 2.0;
+  EXPECT_EQ(Tangent(half_pi), std::sin(half_pi) / std::cos(half_pi));
+}
+
+TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
+  const double pole = DegToRad(90.0);
+  // At a pole every meridian meets: no easting, Hochwert the quarter meridian.
+  const GaussKrueger north = GeoToGaussKrueger(pole, DegToRad(7.0), BesselEllipsoid, false);
+  EXPECT_EQ(north.Rechtswert, 2500000.0);
+  EXPECT_NEAR(north.Hochwert, 10000855.765, kGridTolerance);
+  const GaussKrueger south = GeoToGaussKrueger(-pole, DegToRad(7.0), BesselEllipsoid, true);
+  EXPECT_EQ(south.Rechtswert, 3500000.0);
+  EXPECT_EQ(south.Hochwert, -north.Hochwert);
+  const GeoDegrees back = GaussKruegerToGeo(north.Rechtswert, north.Hochwert, BesselEllipsoid);
+  EXPECT_NEAR(back.Lat, 90.0, kAngleTolerance);
+  EXPECT_EQ(back.Lon, 6.0);
+
+  const GaussKrueger zero = GeoToGaussKrueger(-0.0, -0.0, BesselEllipsoid, false);
+  EXPECT_EQ(zero.Rechtswert, 500000.0);
+  EXPECT_EQ(zero.Hochwert, 0.0);
+  const GeoDegrees origin = GaussKruegerToGeo(500000.0, -0.0, BesselEllipsoid);
+  EXPECT_EQ(origin.Lat, 0.0);
+  EXPECT_EQ(origin.Lon, 0.0);
+
+  // Huge but finite longitudes whose strip fits int32 still give a strip and an easting.
+  const GaussKrueger far =
+      GeoToGaussKrueger(DegToRad(50.0), DegToRad(3.0e6 + 1.0), BesselEllipsoid, false);
+  EXPECT_EQ(std::floor(far.Rechtswert / 1e6), 1000000.0);
+
+  struct Bad {
+    double lat, lon;
+  };
+  for (const Bad b :
+       {Bad{kNaN, 0.1}, Bad{0.9, kNaN}, Bad{kInf, 0.1}, Bad{0.9, -kInf}, Bad{1.6, 0.1},
+        Bad{-1.6, 0.1}, Bad{1e300, 0.1}, Bad{0.9, 1e300}, Bad{0.9, -1e12}}) {
+    SCOPED_TRACE(testing::Message() << b.lat << ", " << b.lon);
+    const GaussKrueger gk = GeoToGaussKrueger(b.lat, b.lon, BesselEllipsoid, true);
+    EXPECT_TRUE(std::isnan(gk.Rechtswert));
+    EXPECT_TRUE(std::isnan(gk.Hochwert));
+  }
+
+  struct BadGrid {
+    double rechtswert, hochwert;
+  };
+  // 1e300 and 4e11 m of Hochwert lie far past the pole, where the footpoint test could never
+  // be met; just past the quarter meridian is past the pole too.
+  for (const BadGrid b : {BadGrid{kNaN, 5e6}, BadGrid{3.5e6, kNaN}, BadGrid{kInf, 5e6},
+                          BadGrid{3.5e6, -kInf}, BadGrid{3.5e6, 1e300}, BadGrid{3.5e6, 4e11},
+                          BadGrid{3.5e6, -10000856.0}, BadGrid{1e300, 5e6}, BadGrid{-1e300, 5e6},
+                          BadGrid{3.9e6, 9.9e6}}) {  // 400 km off near the pole: beyond 90
+    SCOPED_TRACE(testing::Message() << b.rechtswert << ", " << b.hochwert);
+    const GeoDegrees geo = GaussKruegerToGeo(b.rechtswert, b.hochwert, BesselEllipsoid);
+    EXPECT_TRUE(std::isnan(geo.Lat));
+    EXPECT_TRUE(std::isnan(geo.Lon));
+  }
+}
+
+TEST(GaussKrueger, UnusableAxesGiveNaN) {
+  // Negative, prolate (B > A) and non-finite axes describe no ellipsoid to project on.
+  for (const Ellipsoid e :
+       {Ellipsoid{-6377397.155, 6356078.96325}, Ellipsoid{6356078.0, 6377397.0},
+        Ellipsoid{kNaN, 6356078.0}, Ellipsoid{kInf, 6356078.0}, Ellipsoid{6377397.155, -1.0}}) {
+    SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
+    EXPECT_TRUE(std::isnan(GeoToGaussKrueger(0.9, 0.1, e, false).Rechtswert));
+    EXPECT_TRUE(std::isnan(GaussKruegerToGeo(3.5e6, 5.5e6, e).Lat));
+  }
+}
+
+}  // namespace
+}  // namespace vermatik
