@@ -14,9 +14,11 @@ void InitFileNames();
 bool UseLongNames();
 void SetUseLongNames(bool on);  // for tests
 
-// The stand-in for the Windows directory: $XDG_CONFIG_HOME, else $HOME/.config.
+// The stand-in for the Windows directory: $XDG_CONFIG_HOME, else $HOME/.config, without a
+// trailing "/".
 std::string WindowsDirectory();
-// The process's current directory, without a trailing "/" (the root stays "/").
+// The process's current directory, without a trailing "/" (the root stays "/"); "." when the
+// directory has been removed under the process.
 std::string CurrentDirectory();
 // True for an absolute name (the stand-in for a name with a drive letter).
 bool HasDriveLetter(std::string_view name);
@@ -25,14 +27,24 @@ std::string FileSystemName(std::string_view name);
 
 // The name under which an existing file is really stored when only the letter case of its
 // last component differs; otherwise the name unchanged (always unchanged with long names off).
+// Of several stored names that differ only in case the smallest in byte order is taken.
 std::string ShortFileName(std::string_view name);
 // There are no aliases to prepare: ShortFileName of the name.
 std::string PrepareLongFile(std::string_view name);
 
 // True when the file is there, also when it may not be opened (permission denied).
 bool FileExists(std::string_view name);
-// Renames an existing regular file to its backup name; ext is "bak", ".bak", "*.bak" or a
-// whole file name. Devices, pipes, sockets and directories are never renamed or deleted.
+
+// The backup name of name for ext. An extension ("bak", ".bak", "*.bak") replaces the last
+// extension of the name's last component ("/out/GEO.DAT" -> "/out/GEO.bak") or is added when
+// that component has none ("/tmp/dir.d/file" -> "/tmp/dir.d/file.bak", ".profile" ->
+// ".profile.bak"). Any other ext with a "." after its first character is a whole file name,
+// used as it stands (relative to the current directory).
+std::string BackupName(std::string_view name, std::string_view ext);
+// Renames an existing regular file to BackupName(name, ext), replacing an old regular backup
+// atomically. Devices, pipes, sockets, directories and symbolic links are never renamed, and
+// an existing backup name that is no regular file is never replaced: false, nothing changes.
+// False too when the backup name is the file itself.
 bool MakeBackup(std::string_view name, std::string_view ext);
 
 }  // namespace vermatik

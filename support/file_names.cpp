@@ -1,0 +1,187 @@
+#include "support/file_names.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "support/cp1252.h"
+#include "support/ini_file.h"
+
+namespace vermatik {
+namespace {
+
+bool use_long_names = true;
+
+// GetProfileInt's reading: the leading integer of the value, 0 when there is none.
+long ProfileInt(const std::optional<std::string>& value, long missing) {
+  if (!value) return missing;
+  std::string_view text = *value;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  long result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    // Only zero or nonzero matters; stop growing before the value could overflow.
+    if (result < 1000000) result = result * 10 + (c - '0');
+  }
+  return negative ? -result : result;
+}
+
+// Letter case folding of code page 1252: ASCII, the Latin-1 letters (not the multiplication
+// and division signs) and the four pairs 1252 adds (S/Z caron, OE, Y diaeresis).
+unsigned char FoldCase(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  if (c >= 192 && c <= 222 && c != 215) return static_cast<unsigned char>(c + 32);
+  switch (c) {
+    case 138: return 154;
+    case 140: return 156;
+    case 142: return 158;
+    case 159: return 255;
+    default: return c;
+  }
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+void InitFileNames() {
+  const std::string win_ini = ShortFileName(WindowsDirectory() + "/win.ini");  // or WIN.INI
+  const auto value = IniRead(win_ini, "ZelvinorPrograms", "UseLFN");
+  use_long_names = ProfileInt(value, 1) != 0;
+}
+
+bool UseLongNames() { return use_long_names; }
+
+void SetUseLongNames(bool on) { use_long_names = on; }
+
+std::string WindowsDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && *config != '\0') return Utf8ToCp1252(WithoutTrailingSlash(config));
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : "";
+  }
+  std::string base = WithoutTrailingSlash(home);
+  if (base == "/") base.clear();
+  return Utf8ToCp1252(base + "/.config");
+}
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::current_path(error);
+  if (error) return ".";
+  return Utf8ToCp1252(WithoutTrailingSlash(path.string()));
+}
+
+bool HasDriveLetter(std::string_view name) { return !name.empty() && name.front() == '/'; }
+
+std::string FileSystemName(std::string_view name) { return Cp1252ToUtf8(name); }
+
+std::string ShortFileName(std::string_view name) {
+  std::string result(name);
+  if (!use_long_names || name.empty()) return result;
+  const std::string stored = FileSystemName(name);
+  struct stat info;
+  if (::lstat(stored.c_str(), &info) == 0 || errno != ENOENT) return result;
+
+  const std::size_t slash = name.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (last.empty()) return result;
+  std::string directory;
+  if (slash == std::string_view::npos) {
+    directory = ".";
+  } else {
+    directory = FileSystemName(name.substr(0, slash == 0 ? 1 : slash));
+  }
+
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return result;
+  std::optional<std::string> found;  // UTF-8, as stored
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    const std::string in_1252 = Utf8ToCp1252(entry_name);
+    // A stored name that 1252 cannot spell can never be meant by a 1252 name.
+    if (Cp1252ToUtf8(in_1252) != entry_name) continue;
+    if (!EqualIgnoringCase(in_1252, last)) continue;
+    if (!found || entry_name < *found) found = std::string(entry_name);
+  }
+  ::closedir(listing);
+  if (!found) return result;
+  result.resize(slash == std::string_view::npos ? 0 : slash + 1);
+  return result + Utf8ToCp1252(*found);
+}
+
+std::string PrepareLongFile(std::string_view name) { return ShortFileName(name); }
+
+bool FileExists(std::string_view name) {
+  const std::string stored = FileSystemName(ShortFileName(name));
+  struct stat info;
+  return ::stat(stored.c_str(), &info) == 0 || errno == EACCES;
+}
+
+std::string BackupName(std::string_view name, std::string_view ext) {
+  if (!ext.empty() && ext.front() == '*') ext.remove_prefix(1);
+  const std::size_t dot = ext.find('.');
+  if (dot != std::string_view::npos && dot >= 1) return std::string(ext);  // a whole file name
+
+  const std::size_t slash = name.rfind('/');
+  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t last_dot = name.rfind('.');
+  // A leading dot makes a hidden name, not an extension.
+  std::string result(name.substr(0, last_dot != std::string_view::npos && last_dot > start
+                                        ? last_dot
+                                        : name.size()));
+  if (dot == std::string_view::npos) result += '.';
+  result += ext;
+  return result;
+}
+
+bool MakeBackup(std::string_view name, std::string_view ext) {
+  if (!FileExists(name)) return false;
+  const std::string source = FileSystemName(ShortFileName(name));
+  // Only the entry itself counts: /dev/stdout is a link that must never be moved away.
+  struct stat source_info;
+  if (::lstat(source.c_str(), &source_info) != 0 || !S_ISREG(source_info.st_mode)) return false;
+
+  const std::string target = FileSystemName(ShortFileName(BackupName(name, ext)));
+  struct stat target_info;
+  if (::lstat(target.c_str(), &target_info) == 0) {
+    if (!S_ISREG(target_info.st_mode)) return false;
+    // Renaming a file onto itself would succeed and leave no backup of what is then emptied.
+    if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino)
+      return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  // rename() replaces an old backup atomically, so it survives when the rename fails.
+  return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+}  // namespace vermatik

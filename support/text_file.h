@@ -1,0 +1,108 @@
+#pragma once
+
+// Text files as the program has always read and written them: lines end at a carriage return
+// (a line feed right after it belongs to the line end), Ctrl-Z marks the end of the file, and
+// written lines end with CR LF. Reads and writes go through 64 KiB buffers, so files of
+// millions of lines cost no system call per line. Names are 1252 texts (support/file_names.h).
+//
+// Failures never stop the program here: each file keeps the errno of its first failed read or
+// write in Error(), and the caller decides (the batch run stops with the run-time error report).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vermatik {
+
+inline constexpr char kCtrlZ = 26;
+
+class TextReader {
+ public:
+  TextReader() = default;
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The next line without its line end in line: at most kMaxText bytes, the rest of a longer
+  // line is skipped. At the end of the file, or at a Ctrl-Z, line is empty and nothing moves.
+  void ReadLine(std::string& line);
+  // True at the end of the file or when the next character is a Ctrl-Z.
+  bool AtEnd();
+  // Skips every character of code 32 or lower (blanks, tabs, line ends, empty lines); true
+  // when that reaches the end of the file or a Ctrl-Z.
+  bool SkipWhiteSpace();
+
+  // errno of the failed open or of the first failed read, 0 while none failed. A failed read
+  // ends the file.
+  int Error() const { return error_; }
+  void Close();
+
+ private:
+  friend bool OpenTextRead(TextReader& file, std::string_view name);
+
+  // True when a character is waiting at pos_, after reading more when needed.
+  bool Fill();
+
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  int error_ = 0;
+};
+
+class TextWriter {
+ public:
+  TextWriter() = default;
+  // Flushes and closes a file still open; a failure there can no longer be reported, so
+  // callers Close() themselves.
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The text as it stands, no line end.
+  void Write(std::string_view text);
+  // The text and CR LF.
+  void WriteLine(std::string_view text);
+  // Hands the buffer to the file system; false when this or any earlier write failed.
+  bool Flush();
+  // Flushes and closes; false when any write since opening failed, or the close did.
+  bool Close();
+
+  // errno of the failed open or of the first failed write, flush or close, 0 while none
+  // failed. Writing to a file that is not open fails with EBADF. After a failure further
+  // text is dropped.
+  int Error() const { return error_; }
+
+ private:
+  friend bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
+  friend bool OpenTextAppend(TextWriter& file, std::string_view name);
+
+  void Fail(int error);
+  bool WriteBuffer();
+
+  int fd_ = -1;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+// Opens ShortFileName(name) for reading; false, with file closed, when that fails (a
+// directory cannot be opened).
+bool OpenTextRead(TextReader& file, std::string_view name);
+
+// Opens PrepareLongFile(name) for writing at the start of an empty file, created when missing.
+// With backup, MakeBackup(name, "bak") first; a failed backup does not stop the open. Only a
+// regular file is emptied, so a device or a pipe (/dev/stdout, a FIFO) is simply written to.
+bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
+
+// Opens the existing file ShortFileName(name) for writing at its end; never creates it. A
+// Ctrl-Z within the last 128 bytes of a regular file is cut off first, together with what
+// follows it, so the new text replaces the end-of-file mark.
+bool OpenTextAppend(TextWriter& file, std::string_view name);
+
+}  // namespace vermatik

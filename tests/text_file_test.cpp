@@ -1,0 +1,250 @@
+#include "support/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/file_names.h"
+#include "tests/scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    SetUseLongNames(true);
+  }
+};
+
+// The lines up to the end, the first one always. With skip_white_space as the batch run reads
+// them: white space skipped before each further line.
+Lines ReadLines(TextReader& file, bool skip_white_space) {
+  Lines lines;
+  std::string line;
+  do {
+    file.ReadLine(line);
+    lines.push_back(line);
+  } while (!(skip_white_space ? file.SkipWhiteSpace() : file.AtEnd()));
+  return lines;
+}
+
+TEST_F(TextFileTest, LineRules) {
+  const std::string x255(255, 'x');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+    Lines batch_lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {""}, {""}},
+      {"CR", "a\rb\r", {"a", "b"}, {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
+      {"no line end at the end", "a\r\nb", {"a", "b"}, {"a", "b"}},
+      {"lone LF is a character", "1\n2\n", {"1\n2\n"}, {"1\n2\n"}},
+      {"LF before CR", "a\n\rb", {"a\n", "b"}, {"a\n", "b"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}, {"a", "b"}},
+      {"Ctrl-Z ends the file", "a\rb\x1A" "c\rd", {"a", "b"}, {"a", "b"}},
+      {"Ctrl-Z first", "\x1A" "abc\r", {""}, {""}},
+      {"Ctrl-Z after blanks", "a\r\n \t\x1A" "b", {"a", " \t"}, {"a"}},
+      {"300 bytes", std::string(300, 'x') + "\r\nnext", {x255, "next"}, {x255, "next"}},
+      {"CR LF across the read buffers", std::string(64 * 1024 - 1, 'x') + "\r\nb",
+       {x255, "b"}, {x255, "b"}},
+      {"blank and empty lines", "a\r\n  \r\n\r\n\tb\r\n\r\n", {"a", "  ", "", "\tb", ""},
+       {"a", "b"}},
+      {"empty first line", "\r\n5 6\r\n", {"", "5 6"}, {"", "5 6"}},
+      {"1252 bytes pass", "\xE4\xF6\xFC\xDF\r\n", {"\xE4\xF6\xFC\xDF"}, {"\xE4\xF6\xFC\xDF"}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("in.dat", c.bytes);
+    TextReader file;
+    ASSERT_TRUE(OpenTextRead(file, "in.dat")) << c.what;
+    EXPECT_EQ(ReadLines(file, false), c.lines) << c.what;
+    std::string line;
+    file.ReadLine(line);  // once ended, a file stays ended
+    EXPECT_EQ(line, "") << c.what;
+    EXPECT_TRUE(file.AtEnd()) << c.what;
+    EXPECT_EQ(file.Error(), 0) << c.what;
+    ASSERT_TRUE(OpenTextRead(file, "in.dat")) << c.what;
+    EXPECT_EQ(ReadLines(file, true), c.batch_lines) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, OpenTextReadFailsForMissingFilesAndDirectories) {
+  TextReader file;
+  EXPECT_FALSE(OpenTextRead(file, "Geo.dat"));
+  EXPECT_EQ(file.Error(), ENOENT);
+  fs::create_directory("Geo.dat");
+  EXPECT_FALSE(OpenTextRead(file, "Geo.dat"));
+  EXPECT_EQ(file.Error(), EISDIR);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST_F(TextFileTest, WriterEndsLinesWithCrLfByteForByte) {
+  TextWriter file;
+  ASSERT_TRUE(OpenTextWrite(file, "out.dat", false));
+  file.Write("     3456.1234");
+  file.WriteLine("     5678.9012");
+  file.WriteLine("");
+  file.Write("Gr\xF6\xDF" "e");
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(ReadBytes("out.dat"), "     3456.1234     5678.9012\r\n\r\nGr\xF6\xDF" "e");
+}
+
+TEST_F(TextFileTest, MillionsOfBytesRoundTrip) {
+  constexpr int kLines = 200000;
+  TextWriter out;
+  ASSERT_TRUE(OpenTextWrite(out, "big.dat", false));
+  for (int i = 0; i < kLines; ++i) out.WriteLine(std::to_string(i) + " 11.25");
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(fs::file_size("big.dat"), 2688890u);
+
+  TextReader in;
+  ASSERT_TRUE(OpenTextRead(in, "big.dat"));
+  std::string line;
+  int count = 0;
+  do {
+    in.ReadLine(line);
+    ASSERT_EQ(line, std::to_string(count) + " 11.25");
+    ++count;
+  } while (!in.SkipWhiteSpace());
+  EXPECT_EQ(count, kLines);
+}
+
+TEST_F(TextFileTest, OpenTextWriteMakesTheBackupAndEmptiesTheFile) {
+  WriteBytes("Gauss.dat", "old content, longer than the new");
+  WriteBytes("Gauss.bak", "older");
+  TextWriter file;
+  ASSERT_TRUE(OpenTextWrite(file, "Gauss.dat", true));
+  file.WriteLine("new");
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "new\r\n");
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "old content, longer than the new");
+
+  ASSERT_TRUE(OpenTextWrite(file, "Gauss.dat", false));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "");
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "old content, longer than the new");
+
+  ASSERT_TRUE(OpenTextWrite(file, "New.dat", true));
+  ASSERT_TRUE(file.Close());
+  EXPECT_TRUE(fs::exists("New.dat"));
+  EXPECT_FALSE(fs::exists("New.bak"));
+}
+
+TEST_F(TextFileTest, OpenTextWriteFailsWhereNothingCanBeCreated) {
+  fs::create_directory("Gauss.dat");
+  TextWriter file;
+  EXPECT_FALSE(OpenTextWrite(file, "Gauss.dat", true));
+  EXPECT_EQ(file.Error(), EISDIR);
+  EXPECT_TRUE(fs::is_directory("Gauss.dat"));
+  EXPECT_FALSE(OpenTextWrite(file, "nowhere/Gauss.dat", true));
+  EXPECT_EQ(file.Error(), ENOENT);
+}
+
+TEST_F(TextFileTest, OpenTextWriteOntoAPipeWritesWithoutReplacingIt) {
+  ASSERT_EQ(::mkfifo("Gauss.dat", 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadBytes("Gauss.dat"); });
+  TextWriter file;
+  const bool opened = OpenTextWrite(file, "Gauss.dat", true);
+  if (!opened) std::ofstream release("Gauss.dat");  // lets the reader finish
+  file.WriteLine("through the pipe");
+  const bool closed = file.Close();
+  reader.join();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(received, "through the pipe\r\n");
+  EXPECT_TRUE(fs::is_fifo("Gauss.dat"));
+  EXPECT_FALSE(fs::exists("Gauss.bak"));
+}
+
+TEST_F(TextFileTest, WriteErrorsAreReportedWhereTheyHappen) {
+  TextWriter file;
+  ASSERT_TRUE(OpenTextWrite(file, "/dev/full", false));
+  file.WriteLine("x");
+  EXPECT_EQ(file.Error(), 0);  // still in the buffer
+  EXPECT_FALSE(file.Flush());
+  EXPECT_EQ(file.Error(), ENOSPC);
+  EXPECT_FALSE(file.Close());
+  EXPECT_EQ(file.Error(), ENOSPC);
+
+  // A full buffer meets the error at the write itself.
+  ASSERT_TRUE(OpenTextWrite(file, "/dev/full", false));
+  const std::string line(200, 'y');
+  for (int i = 0; i < 1000 && file.Error() == 0; ++i) file.WriteLine(line);
+  EXPECT_EQ(file.Error(), ENOSPC);
+  EXPECT_FALSE(file.Close());
+
+  TextWriter never_opened;
+  never_opened.WriteLine("lost");
+  EXPECT_EQ(never_opened.Error(), EBADF);
+  EXPECT_FALSE(never_opened.Close());
+}
+
+TEST_F(TextFileTest, AppendCutsAtACtrlZInTheLastBlock) {
+  const std::string far(200, 'b');
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"no mark", "one\r\n", "one\r\nnew\r\n"},
+      {"mark at the end", "one\r\n\x1A", "one\r\nnew\r\n"},
+      {"first mark of the block", "one\r\n\x1A" "junk\x1A", "one\r\nnew\r\n"},
+      {"empty file", "", "new\r\n"},
+      {"only the mark", "\x1A", "new\r\n"},
+      {"mark further back", "a\x1A" + far, "a\x1A" + far + "new\r\n"},
+      {"mark starting the last block", "\x1A" + std::string(127, 'c'), "new\r\n"},
+      {"mark just before it", "\x1A" + std::string(128, 'c'),
+       "\x1A" + std::string(128, 'c') + "new\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("ORTE.DAT", c.before);
+    TextWriter file;
+    ASSERT_TRUE(OpenTextAppend(file, "orte.dat")) << c.what;
+    file.WriteLine("new");
+    ASSERT_TRUE(file.Close()) << c.what;
+    EXPECT_EQ(ReadBytes("ORTE.DAT"), c.after) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, AppendNeverCreatesTheFile) {
+  TextWriter file;
+  EXPECT_FALSE(OpenTextAppend(file, "ORTE.DAT"));
+  EXPECT_EQ(file.Error(), ENOENT);
+  EXPECT_FALSE(fs::exists("ORTE.DAT"));
+}
+
+TEST_F(TextFileTest, A1252NameIsStoredAsUtf8AndFoundInOtherCase) {
+  TextWriter out;
+  ASSERT_TRUE(OpenTextWrite(out, "\xE4nderung.dat", true));  // "änderung.dat"
+  out.WriteLine("52.5 13.4");
+  ASSERT_TRUE(out.Close());
+  EXPECT_TRUE(fs::exists("\xC3\xA4nderung.dat"));
+
+  TextReader in;
+  ASSERT_TRUE(OpenTextRead(in, "\xC4NDERUNG.DAT"));
+  std::string line;
+  in.ReadLine(line);
+  EXPECT_EQ(line, "52.5 13.4");
+
+  SetUseLongNames(false);
+  EXPECT_FALSE(OpenTextRead(in, "\xC4NDERUNG.DAT"));
+}
+
+}  // namespace
+}  // namespace vermatik
