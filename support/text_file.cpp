@@ -33,6 +33,13 @@ int OpenWithStatus(std::string_view name, int flags, struct stat& info, int& err
   return fd;
 }
 
+// True when name itself (not a link's target) is an existing regular file.
+bool IsRegularFileEntry(std::string_view name) {
+  const std::string path = FileSystemName(ShortFileName(name));
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Cuts a regular file at the first Ctrl-Z of its last block; 0 or the errno of the failure.
 int CutAtCtrlZ(int fd, off_t size) {
   const off_t start = std::max<off_t>(0, size - kCtrlZBlock);
@@ -175,7 +182,12 @@ bool TextWriter::Close() {
 bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup) {
   file.Close();
   file.error_ = 0;
-  if (backup) MakeBackup(name, "bak");
+  // The old version survives only as its backup: a regular file whose backup failed (a
+  // read-only directory, a name that is its own backup) is left whole and the open refused.
+  if (backup && !MakeBackup(name, "bak") && IsRegularFileEntry(name)) {
+    file.error_ = EEXIST;
+    return false;
+  }
   // No O_TRUNC: only a regular file is emptied, a device or a pipe is just written to.
   struct stat info;
   const int fd = OpenWithStatus(PrepareLongFile(name), O_WRONLY | O_CREAT, info, file.error_);

@@ -144,6 +144,19 @@ TEST_F(TextFileTest, OpenTextWriteMakesTheBackupAndEmptiesTheFile) {
   EXPECT_FALSE(fs::exists("New.bak"));
 }
 
+TEST_F(TextFileTest, OpenTextWriteKeepsAFileWhoseBackupFails) {
+  // Its own backup name: renaming cannot keep the old version, so nothing is emptied.
+  WriteBytes("Gauss.bak", "precious");
+  TextWriter file;
+  EXPECT_FALSE(OpenTextWrite(file, "Gauss.bak", true));
+  EXPECT_EQ(file.Error(), EEXIST);
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "precious");
+  // Without the backup flag the caller asked for a plain overwrite.
+  ASSERT_TRUE(OpenTextWrite(file, "Gauss.bak", false));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "");
+}
+
 TEST_F(TextFileTest, OpenTextWriteFailsWhereNothingCanBeCreated) {
   fs::create_directory("Gauss.dat");
   TextWriter file;
