@@ -1,0 +1,199 @@
+#include "support/dialog_form.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "support/cp1252.h"
+
+namespace vermatik {
+namespace {
+
+// A radio button whose mark only the program sets: a click reports the command and nothing
+// else, as the look-alike buttons of the original dialogs did.
+class MarkButton final : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
+
+int MulDivRounded(int units, int base, int divisor) {
+  return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));
+}
+
+Qt::Alignment TextAlignment(unsigned flags) {
+  if ((flags & kRightAligned) != 0) return Qt::AlignRight;
+  if ((flags & kCentred) != 0) return Qt::AlignHCenter;
+  return Qt::AlignLeft;
+}
+
+QWidget* MakeControl(QDialog& dialog, const ControlSpec& spec,
+                     const std::function<void(int)>& onCommand) {
+  const QString text = ToQt(spec.text);
+  const int id = spec.id;
+  switch (spec.kind) {
+    case ControlKind::kPushButton:
+    case ControlKind::kDefaultPushButton: {
+      auto* button = new QPushButton(text, &dialog);
+      button->setAutoDefault(false);
+      button->setDefault(spec.kind == ControlKind::kDefaultPushButton);
+      QObject::connect(button, &QPushButton::clicked, &dialog, [onCommand, id] { onCommand(id); });
+      return button;
+    }
+    case ControlKind::kMarkButton:
+    case ControlKind::kCheckBox: {
+      QAbstractButton* button = nullptr;
+      if (spec.kind == ControlKind::kMarkButton) {
+        auto* mark = new MarkButton(text, &dialog);
+        mark->setAutoExclusive(false);
+        button = mark;
+      } else {
+        button = new QCheckBox(text, &dialog);
+      }
+      QObject::connect(button, &QAbstractButton::clicked, &dialog,
+                       [onCommand, id] { onCommand(id); });
+      return button;
+    }
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(text, &dialog);
+      edit->setFrame(true);
+      edit->setAlignment(TextAlignment(spec.flags) | Qt::AlignVCenter);
+      edit->setReadOnly((spec.flags & kReadOnly) != 0);
+      edit->setCursorPosition(0);
+      return edit;
+    }
+    case ControlKind::kGroupBox: {
+      auto* group = new QGroupBox(text, &dialog);
+      group->setAttribute(Qt::WA_TransparentForMouseEvents);
+      return group;
+    }
+    case ControlKind::kLabel:
+      break;
+  }
+  auto* label = new QLabel(text, &dialog);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(TextAlignment(spec.flags) | Qt::AlignTop);
+  return label;
+}
+
+QPoint FormOrigin(const QDialog& dialog) {
+  if (const QWidget* parent = dialog.parentWidget()) return parent->mapToGlobal(QPoint(0, 0));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    return screen->geometry().topLeft();
+  }
+  return QPoint(0, 0);
+}
+
+}  // namespace
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  DialogBaseUnits base;
+  base.charWidth = std::max(1, (alphabet / 26 + 1) / 2);
+  base.charHeight = std::max(1, metrics.height());
+  return base;
+}
+
+int HorizontalPixels(int units, DialogBaseUnits base) {
+  return MulDivRounded(units, base.charWidth, 4);
+}
+
+int VerticalPixels(int units, DialogBaseUnits base) {
+  return MulDivRounded(units, base.charHeight, 8);
+}
+
+QRect ToPixels(int x, int y, int width, int height, DialogBaseUnits base) {
+  return QRect(HorizontalPixels(x, base), VerticalPixels(y, base), HorizontalPixels(width, base),
+               VerticalPixels(height, base));
+}
+
+QWidget* FormControls::Find(int id) const {
+  const auto it = byId_.find(id);
+  return it != byId_.end() ? it->second : nullptr;
+}
+
+FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void(int)> onCommand) {
+  if (!form.font.family.empty() || form.font.pointSize > 0 || form.font.bold) {
+    QFont font = dialog.font();
+    if (!form.font.family.empty()) font.setFamily(ToQt(form.font.family));
+    if (form.font.pointSize > 0) font.setPointSize(form.font.pointSize);
+    font.setBold(form.font.bold);
+    dialog.setFont(font);
+  }
+  FormControls controls;
+  controls.base_ = BaseUnitsOf(dialog.font());
+  const DialogBaseUnits base = controls.base_;
+
+  dialog.setWindowTitle(ToQt(form.caption));
+  Qt::WindowFlags flags = (form.minimizeBox ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (form.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  dialog.setWindowFlags(flags);
+  dialog.setSizeGripEnabled(false);
+  dialog.setFixedSize(HorizontalPixels(form.width, base), VerticalPixels(form.height, base));
+  dialog.move(FormOrigin(dialog) +
+              QPoint(HorizontalPixels(form.x, base), VerticalPixels(form.y, base)));
+
+  QWidget* previousFocusable = nullptr;
+  std::vector<QWidget*> groups;
+  for (const ControlSpec& spec : form.controls) {
+    QWidget* control = MakeControl(dialog, spec, onCommand);
+    control->setGeometry(ToPixels(spec.x, spec.y, spec.width, spec.height, base));
+    controls.inOrder_.push_back(control);
+    if (spec.id != kNoId) controls.byId_.emplace(spec.id, control);
+    if (spec.kind == ControlKind::kDefaultPushButton && controls.defaultId_ == kIdOk) {
+      controls.defaultId_ = spec.id;
+    }
+    if (spec.kind == ControlKind::kGroupBox) groups.push_back(control);
+    if (control->focusPolicy() != Qt::NoFocus) {
+      if (previousFocusable != nullptr) QWidget::setTabOrder(previousFocusable, control);
+      previousFocusable = control;
+    }
+  }
+  // A group box comes late in a table but frames earlier controls: it goes beneath them.
+  for (QWidget* group : groups) group->lower();
+  return controls;
+}
+
+QString ControlText(const QWidget* control) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (const auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
+  return QString();
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->setText(text);
+    edit->setCursorPosition(0);  // the start stays in view, as after WM_SETTEXT
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    group->setTitle(text);
+  }
+}
+
+}  // namespace vermatik

@@ -1,0 +1,103 @@
+#include "support/message_ui.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+#include <cstdio>
+#include <string>
+
+#include "support/cp1252.h"
+
+namespace vermatik {
+namespace {
+
+MessageUi* g_installed = nullptr;
+
+QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
+
+// Texts of the program end lines with CR LF and sometimes LF CR; either pair is one break.
+std::string LineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') &&
+        text[i + 1] != c) {
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool CanShowBoxes() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+MessageAnswer FirstButton(MessageButtons buttons) {
+  return buttons == MessageButtons::kYesNo ? MessageAnswer::kYes : MessageAnswer::kOk;
+}
+
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kStop: return QMessageBox::Critical;
+    case MessageIcon::kQuestion: return QMessageBox::Question;
+    case MessageIcon::kWarning: return QMessageBox::Warning;
+    case MessageIcon::kInformation: return QMessageBox::Information;
+    case MessageIcon::kNone: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::kOk: break;
+  }
+  return QMessageBox::Ok;
+}
+
+}  // namespace
+
+void QtMessageUi::Beep() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    QApplication::beep();
+  }
+}
+
+MessageAnswer QtMessageUi::Box(QWidget* owner, std::string_view text, std::string_view caption,
+                               MessageIcon icon, MessageButtons buttons) {
+  const std::string lines = LineBreaks(text);
+  if (!CanShowBoxes()) {
+    std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(lines).c_str());
+    return FirstButton(buttons);
+  }
+  QMessageBox box(QtIcon(icon), ToQt(caption), ToQt(lines), QtButtons(buttons), owner);
+  box.setTextFormat(Qt::PlainText);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return MessageAnswer::kOk;
+    case QMessageBox::Yes: return MessageAnswer::kYes;
+    case QMessageBox::No: return MessageAnswer::kNo;
+    default: break;  // closed by other means
+  }
+  return buttons == MessageButtons::kYesNo ? MessageAnswer::kNo
+         : buttons == MessageButtons::kOk  ? MessageAnswer::kOk
+                                           : MessageAnswer::kCancel;
+}
+
+MessageUi& CurrentMessageUi() {
+  static QtMessageUi qt;
+  return g_installed != nullptr ? *g_installed : qt;
+}
+
+void SetMessageUi(MessageUi* ui) { g_installed = ui; }
+
+}  // namespace vermatik
