@@ -1,0 +1,34 @@
+#include "state/coordinate_state.h"
+
+#include "support/profile.h"
+#include "support/text.h"
+
+namespace vermatik {
+
+CoordinateState& State() {
+  static CoordinateState state;
+  return state;
+}
+
+void ResetCoordinateState() { State() = CoordinateState{}; }
+
+void InitCoordinateState(std::string_view commandLine) {
+  CoordinateState& s = State();
+  SelectProfile(kVermatikProfile);
+  s.BesselA = ReadProfileReal(kVermatikSection, "BesselA", BesselEllipsoid.A);
+  s.BesselB = ReadProfileReal(kVermatikSection, "BesselB", BesselEllipsoid.B);
+  s.GeoFile = CutText(ReadProfileString(kVermatikSection, "GeoFile", "Geo.dat"), kMaxStateText);
+  s.GaussFile =
+      CutText(ReadProfileString(kVermatikSection, "GaussFile", "Gauss.dat"), kMaxStateText);
+  s.EchoOutput = ReadProfileBool(kVermatikSection, "EchoOutput", true);
+  s.MitHeader = ReadProfileBool(kVermatikSection, "MitHeader", true);
+  // A plain substring test: NOFILECONVERSION counts, FILE CON does not.
+  s.FileCon = UpperCaseAnsi(CutText(commandLine)).find("FILECON") != std::string::npos;
+  s.Hoehe = 0.0;
+  s.OrtsName.clear();
+  s.Land.clear();
+  s.Zeitzone = 100.0f;
+  s.Gueltig = false;
+}
+
+}  // namespace vermatik

@@ -1,0 +1,57 @@
+#pragma once
+
+// The one program-wide record of the current position, the settings loaded from
+// "Vermatik.ini" and the few values the two dialogs share. Single-threaded: every part reads
+// and writes it directly.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geodesy/ellipsoid.h"
+
+namespace vermatik {
+
+// The profile file of the program's own settings and their section.
+inline constexpr std::string_view kVermatikProfile = "Vermatik.ini";
+inline constexpr std::string_view kVermatikSection = "Vermatik";
+
+// Texts of the record keep at most this many characters; longer ones are cut.
+inline constexpr std::size_t kMaxStateText = 32;
+
+struct CoordinateState {
+  double Laenge = 0.0;  // geographic longitude, degrees, east positive (Bessel datum)
+  double Breite = 0.0;  // geographic latitude, degrees, north positive (Bessel datum)
+  double BesselA = BesselEllipsoid.A;  // semi-major axis, m
+  double BesselB = BesselEllipsoid.B;  // semi-minor axis, m
+  double X = 0.0;  // geocentric cartesian coordinates, m
+  double Y = 0.0;
+  double Z = 0.0;
+  double Hoehe = 0.0;       // height, m
+  double Rechtswert = 0.0;  // Gauss-Krueger easting, m (strip * 1000000 + 500000 + offset)
+  double Hochwert = 0.0;    // Gauss-Krueger northing, m
+  std::string GeoFile = "Geo.dat";      // batch input file name
+  std::string GaussFile = "Gauss.dat";  // batch output file name
+  std::string OrtsName;                 // location name for the hand-off
+  std::string Land;                     // country for the hand-off
+  bool FileCon = false;     // the command line holds "FILECON": batch mode
+  bool EchoOutput = true;   // the batch run echoes its lines to the console
+  bool MitHeader = true;    // the batch run writes its header lines
+  bool Gueltig = false;     // a conversion has completed since start-up
+  std::uint16_t OrtChangedMsg = 0;  // number of the message "wm_OrtChanged"; 0 until known
+  float Zeitzone = 100.0f;  // hours east of UT; 100: not yet chosen
+};
+
+// The single instance, for the whole run.
+CoordinateState& State();
+
+// Sets every field back to its start value (for tests; start-up uses InitCoordinateState).
+void ResetCoordinateState();
+
+// Fills the record at start-up: selects "Vermatik.ini" (it stays selected), loads the
+// settings of [Vermatik] and sets FileCon when "FILECON" occurs anywhere in the first 255
+// characters of commandLine, in any letter case.
+void InitCoordinateState(std::string_view commandLine);
+
+}  // namespace vermatik

@@ -1,0 +1,251 @@
+#include "support/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class IniFileTest : public ScratchDirTest {
+ protected:
+  // Names in the scratch directory other than the profile: temporary files left behind.
+  static int Entries() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(".")) ++count;
+    return count;
+  }
+};
+
+TEST_F(IniFileTest, ReadFollowsTheProfileServiceRules) {
+  const std::string profile =
+      "Stray=before any section\r\n"
+      "; a comment\r\n"
+      "[Vermatik]\r\n"
+      "  GeoFile  =  Geo.dat  \r\n"
+      "geofile=second\r\n"
+      "Quoted=\"  a b  \"\r\n"
+      "Single='x'\r\n"
+      "Unmatched=\"x\r\n"
+      "Empty=\r\n"
+      "Equals=a=b\r\n"
+      "no equals sign here\r\n"
+      ";Comment=hidden\r\n"
+      "\r\n"
+      "[ Other ]\r\n"
+      "GeoFile=other\r\n"
+      "[VERMATIK]\r\n"
+      "GeoFile=duplicate section\r\n"
+      "Later=from the second section\r\n"
+      "[Umlaut\xE4]\r\n"
+      "Stra\xDF" "e\xE9=1252\r\n"
+      "[Broken\r\n"
+      "Tail=no line end";
+  WriteBytes("p.ini", profile);
+  struct Case {
+    const char* section;
+    const char* key;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"Vermatik", "GeoFile", "Geo.dat"},  // first of duplicates, blanks removed
+      {"vermatik", "GEOFILE", "Geo.dat"},
+      {" Vermatik ", " GeoFile ", "Geo.dat"},
+      {"Vermatik", "Quoted", "  a b  "},
+      {"Vermatik", "Single", "x"},
+      {"Vermatik", "Unmatched", "\"x"},
+      {"Vermatik", "Empty", ""},
+      {"Vermatik", "Equals", "a=b"},
+      {"Vermatik", "Later", "from the second section"},
+      {"Vermatik", "Stray", std::nullopt},
+      {"Vermatik", "no equals sign here", std::nullopt},
+      {"Vermatik", ";Comment", std::nullopt},
+      {"Other", "GeoFile", "other"},
+      {"UMLAUT\xC4", "STRA\xDF" "E\xC9", "1252"},  // sharp s has no capital
+      {"Umlaut\xE4", "Strasse\xE9", std::nullopt},
+      {"Broken", "Tail", std::nullopt},  // "[Broken" is no header: Tail belongs to [Umlaut]
+      {"Umlaut\xE4", "Tail", "no line end"},
+      {"Missing", "GeoFile", std::nullopt},
+      {"", "Stray", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IniRead("p.ini", c.section, c.key), c.value) << c.section << " / " << c.key;
+  }
+  EXPECT_EQ(IniRead("missing.ini", "Vermatik", "GeoFile"), std::nullopt);
+}
+
+TEST_F(IniFileTest, ReadCopesWithLfNulBytesAndLongLines) {
+  const std::string long_value(200000, 'v');
+  WriteBytes("p.ini", "[A]\nKey=one\n\0junk\n\nNul=a\0b\nLong="s + long_value + "\n[B]\nKey=two");
+  EXPECT_EQ(IniRead("p.ini", "A", "Key"), "one");
+  EXPECT_EQ(IniRead("p.ini", "A", "Nul"), "a\0b"s);
+  EXPECT_EQ(IniRead("p.ini", "A", "Long"), long_value);
+  EXPECT_EQ(IniRead("p.ini", "B", "Key"), "two");
+  fs::create_directory("dir.ini");
+  EXPECT_EQ(IniRead("dir.ini", "A", "Key"), std::nullopt);
+}
+
+// Every byte of the file stays except the one changed or added line.
+TEST_F(IniFileTest, WriteKeepsEveryOtherByte) {
+  struct Case {
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    std::string after;
+  };
+  const std::string sternrad =
+      "; Sternrad\r\n"
+      "junk before sections\r\n"
+      "[Astronomieprogramm Einstellungen]\r\n"
+      "Ort.Name = Bonn  \r\n"
+      "Ort.Name=Zweiter\r\n"
+      "free text\r\n"
+      "\r\n"
+      "\r\n"
+      "[Fenster]\r\n"
+      "X=1\r\n";
+  const Case cases[] = {
+      {"replace first of duplicates, keep its spelling", sternrad,
+       "ASTRONOMIEPROGRAMM EINSTELLUNGEN", "ort.name",
+       "; Sternrad\r\njunk before sections\r\n[Astronomieprogramm Einstellungen]\r\n"
+       "Ort.Name = NEW\r\nOrt.Name=Zweiter\r\nfree text\r\n\r\n\r\n[Fenster]\r\nX=1\r\n"},
+      {"new key after the last non-blank line", sternrad, "Astronomieprogramm Einstellungen",
+       "Ort.Laenge",
+       "; Sternrad\r\njunk before sections\r\n[Astronomieprogramm Einstellungen]\r\n"
+       "Ort.Name = Bonn  \r\nOrt.Name=Zweiter\r\nfree text\r\nOrt.Laenge=NEW\r\n\r\n\r\n"
+       "[Fenster]\r\nX=1\r\n"},
+      {"new section at the end", sternrad, "Neu", "K", sternrad + "[Neu]\r\nK=NEW\r\n"},
+      {"LF file", "[A]\nX=1\n\n[B]\nY=2\n", "A", "Z", "[A]\nX=1\nZ=NEW\n\n[B]\nY=2\n"},
+      {"LF file, new section", "[A]\nX=1\n", "B", "Y", "[A]\nX=1\n[B]\nY=NEW\n"},
+      {"no final line end, new section", "[A]\r\nX=1", "B", "Y", "[A]\r\nX=1\r\n[B]\r\nY=NEW\r\n"},
+      {"no final line end, new key", "[A]\nX=1", "a", "Y", "[A]\nX=1\nY=NEW\n"},
+      {"no final line end, replaced", "[A]\r\nX=1", "A", "X", "[A]\r\nX=NEW"},
+      {"key of a duplicate section", "[A]\r\nX=1\r\n[a]\r\nY=2\r\n", "A", "Y",
+       "[A]\r\nX=1\r\n[a]\r\nY=NEW\r\n"},
+      {"new key in the first of duplicate sections", "[A]\r\nX=1\r\n[A]\r\nY=2\r\n", "A", "Z",
+       "[A]\r\nX=1\r\nZ=NEW\r\n[A]\r\nY=2\r\n"},
+      {"empty value replaced", "[A]\r\nX=\r\n", "A", "X", "[A]\r\nX=NEW\r\n"},
+      {"NUL bytes and stray text kept", "\0x\r\n[A]\r\nX=\0\r\nno key\r\n"s, "A", "Y",
+       "\0x\r\n[A]\r\nX=\0\r\nno key\r\nY=NEW\r\n"s},
+      {"empty file", "", "A", "X", "[A]\r\nX=NEW\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("p.ini", c.before);
+    EXPECT_TRUE(IniWrite("p.ini", c.section, c.key, "NEW")) << c.what;
+    EXPECT_EQ(ReadBytes("p.ini"), c.after) << c.what;
+    EXPECT_EQ(IniRead("p.ini", c.section, c.key), "NEW") << c.what;
+    EXPECT_EQ(Entries(), 1) << c.what;
+  }
+}
+
+TEST_F(IniFileTest, WriteCreatesANewFileWithCrLf) {
+  EXPECT_TRUE(IniWrite("Neu.ini", "Vermatik", "GeoFile", "Geo.dat"));
+  EXPECT_TRUE(IniWrite("Neu.ini", "Vermatik", "EchoOutput", "True"));
+  EXPECT_EQ(ReadBytes("Neu.ini"), "[Vermatik]\r\nGeoFile=Geo.dat\r\nEchoOutput=True\r\n");
+  // A 1252 name reaches the file system as UTF-8.
+  EXPECT_TRUE(IniWrite("Pr\xFC" "f.ini", "A", "B", "C"));
+  EXPECT_TRUE(fs::exists("Pr\xC3\xBC" "f.ini"));
+  EXPECT_EQ(IniRead("Pr\xFC" "f.ini", "A", "B"), "C");
+}
+
+TEST_F(IniFileTest, WriteKeepsPermissions) {
+  WriteBytes("p.ini", "[A]\r\nX=1\r\n");
+  ASSERT_EQ(::chmod("p.ini", 0640), 0);
+  EXPECT_TRUE(IniWrite("p.ini", "A", "X", "2"));
+  struct stat info;
+  ASSERT_EQ(::stat("p.ini", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_uid, ::getuid());
+}
+
+TEST_F(IniFileTest, WriteThroughSymbolicLinkKeepsTheLink) {
+  fs::create_directory("real");
+  WriteBytes("real/p.ini", "[A]\r\nX=1\r\n");
+  fs::create_symlink("real/p.ini", "link.ini");
+  fs::create_symlink("link.ini", "link2.ini");
+  EXPECT_TRUE(IniWrite("link2.ini", "A", "X", "2"));
+  EXPECT_TRUE(fs::is_symlink("link.ini"));
+  EXPECT_TRUE(fs::is_symlink("link2.ini"));
+  EXPECT_EQ(ReadBytes("real/p.ini"), "[A]\r\nX=2\r\n");
+
+  fs::create_symlink("real/new.ini", "dangling.ini");
+  EXPECT_TRUE(IniWrite("dangling.ini", "A", "X", "3"));
+  EXPECT_TRUE(fs::is_symlink("dangling.ini"));
+  EXPECT_EQ(ReadBytes("real/new.ini"), "[A]\r\nX=3\r\n");
+
+  fs::create_symlink("loop.ini", "loop.ini");
+  EXPECT_FALSE(IniWrite("loop.ini", "A", "X", "4"));
+}
+
+TEST_F(IniFileTest, RefusedWritesLeaveEverythingAsItWas) {
+  const std::string original = "[A]\r\nX=1\r\n";
+  WriteBytes("p.ini", original);
+  EXPECT_FALSE(IniWrite("p.ini", "A", "X", "two\r\nlines"));
+  EXPECT_FALSE(IniWrite("p.ini", "A", "X=Y", "1"));
+  EXPECT_FALSE(IniWrite("p.ini", "A", ";X", "1"));
+  EXPECT_FALSE(IniWrite("p.ini", "A", "[X", "1"));
+  EXPECT_FALSE(IniWrite("p.ini", "A", "  ", "1"));
+  EXPECT_FALSE(IniWrite("p.ini", "", "X", "1"));
+  EXPECT_FALSE(IniWrite("p.ini", "A\nB", "X", "1"));
+  EXPECT_FALSE(IniWrite("", "A", "X", "1"));
+
+  fs::create_directory("dir.ini");
+  EXPECT_FALSE(IniWrite("dir.ini", "A", "X", "1"));
+  EXPECT_TRUE(fs::is_empty("dir.ini"));
+  // A parent that is a regular file defeats even root.
+  EXPECT_FALSE(IniWrite("p.ini/x.ini", "A", "X", "1"));
+  EXPECT_FALSE(IniWrite("missing/x.ini", "A", "X", "1"));
+  EXPECT_EQ(ReadBytes("p.ini"), original);
+  EXPECT_EQ(Entries(), 2);
+}
+
+TEST_F(IniFileTest, ReadOnlyFileOrDirectoryRefusesTheWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+  const std::string original = "[A]\r\nX=1\r\n";
+  WriteBytes("p.ini", original);
+  ASSERT_EQ(::chmod("p.ini", 0444), 0);
+  EXPECT_FALSE(IniWrite("p.ini", "A", "X", "2"));
+  EXPECT_EQ(ReadBytes("p.ini"), original);
+
+  fs::create_directory("locked");
+  WriteBytes("locked/p.ini", original);
+  ASSERT_EQ(::chmod("locked", 0555), 0);
+  EXPECT_FALSE(IniWrite("locked/p.ini", "A", "X", "2"));
+  EXPECT_FALSE(IniWrite("locked/new.ini", "A", "X", "2"));
+  EXPECT_EQ(ReadBytes("locked/p.ini"), original);
+  ASSERT_EQ(::chmod("locked", 0755), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
+}
+
+// A file size limit fails the write part way, as a full disk does.
+TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndNoTemporary) {
+  const std::string original = "[A]\r\nX=1\r\n";
+  WriteBytes("p.ini", original);
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = IniWrite("p.ini", "A", "X", std::string(1000, 'z'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous_handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes("p.ini"), original);
+  EXPECT_EQ(Entries(), 1);
+}
+
+}  // namespace
+}  // namespace vermatik
