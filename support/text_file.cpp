@@ -91,11 +91,12 @@ void TextReader::ReadLine(std::string& line) {
 
 bool TextReader::AtEnd() { return !Fill() || buffer_[pos_] == kCtrlZ; }
 
-bool TextReader::SkipWhiteSpace() {
+bool TextReader::SkipWhiteSpace(std::size_t* lineEnds) {
   while (Fill()) {
     const unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
     if (c == kCtrlZ) return true;
     if (c > 32) return false;
+    if (c == '\r' && lineEnds != nullptr) ++*lineEnds;
     ++pos_;
   }
   return true;

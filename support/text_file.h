@@ -32,8 +32,9 @@ class TextReader {
   // True at the end of the file or when the next character is a Ctrl-Z.
   bool AtEnd();
   // Skips every character of code 32 or lower (blanks, tabs, line ends, empty lines); true
-  // when that reaches the end of the file or a Ctrl-Z.
-  bool SkipWhiteSpace();
+  // when that reaches the end of the file or a Ctrl-Z. Adds the carriage returns passed over
+  // to *lineEnds when given (the batch run names input lines by number).
+  bool SkipWhiteSpace(std::size_t* lineEnds = nullptr);
 
   // errno of the failed open or of the first failed read, 0 while none failed. A failed read
   // ends the file.

@@ -1,0 +1,135 @@
+#include "batch/batch_convert.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "batch/output_line.h"
+#include "geodesy/angles.h"
+#include "geodesy/gauss_krueger.h"
+#include "state/coordinate_state.h"
+#include "support/console.h"
+#include "support/date_text.h"
+#include "support/real_to_text.h"
+#include "support/take_number.h"
+#include "support/text.h"
+#include "support/text_file.h"
+
+namespace vermatik {
+namespace {
+
+constexpr std::string_view kVersionLine = "Vermatik File Conversion    Ver 25.02.2002";
+constexpr std::string_view kCreditLine =
+    "Geographische Koordinaten (Grad) nach Gauss-Krueger (km), 3-Grad-Streifen";
+constexpr int kTitleWidth = 14;
+
+void WriteHeader(TextWriter& out, const CoordinateState& state) {
+  const bool echo = state.EchoOutput;
+  WriteOutputLine(out, echo, kVersionLine);
+  WriteOutputLine(out, echo, kCreditLine);
+  WriteOutputLine(out, echo, "Date:       " + TodayText());
+  WriteOutputLine(out, echo, "Input File: " + state.GeoFile);
+  WriteOutputLine(out, echo, "");
+  if (echo) {
+    Console& console = CurrentConsole();
+    console.Write(PadRight("       Breite", kTitleWidth));
+    console.Write(PadRight("       Laenge", kTitleWidth));
+    console.Write("   ");
+  }
+  WriteOutputLine(out, echo,
+                  PadRight("     Rechts", kTitleWidth) + PadRight("     Hoch", kTitleWidth));
+}
+
+void EchoInput(double latitude, double longitude) {
+  Console& console = CurrentConsole();
+  console.Write(RealToText(latitude, kFieldWidth, kFieldDecimals));
+  console.Write(RealToText(longitude, kFieldWidth, kFieldDecimals));
+  console.Write(" > ");
+}
+
+// The run-time error report of the original run time; there is no code address to give.
+BatchOutcome StopWithRuntimeError(int error, TextReader& in, TextWriter& out) {
+  out.Close();  // keeps what was written before the failure
+  in.Close();
+  Console& console = CurrentConsole();
+  console.WriteLine("Runtime error " + std::to_string(error) + " at 0000:0000.");
+  console.Flush();
+  return {BatchStatus::kRuntimeError, error};
+}
+
+// The first failure of either file, 0 while both are fine.
+int FileError(const TextReader& in, const TextWriter& out) {
+  return in.Error() != 0 ? in.Error() : out.Error();
+}
+
+}  // namespace
+
+BatchOutcome BatchConvert(const BatchHooks& hooks) {
+  CoordinateState& state = State();
+  Console& console = CurrentConsole();
+  const auto finish = [&](BatchOutcome outcome) {
+    console.Flush();
+    if (hooks.beep) hooks.beep();
+    return outcome;
+  };
+
+  TextReader in;
+  if (!OpenTextRead(in, state.GeoFile)) {
+    console.WriteLine("Datei nicht gefunden: " + state.GeoFile);
+    return finish({BatchStatus::kInputMissing, in.Error()});
+  }
+  TextWriter out;
+  if (!OpenTextWrite(out, state.GaussFile, /*backup=*/true)) {
+    console.WriteLine("Kann Datei nicht zum Schreiben \xF6" "ffnen: " + state.GaussFile);
+    in.Close();
+    return finish({BatchStatus::kOutputNotWritable, out.Error()});
+  }
+
+  const bool echo = state.EchoOutput;
+  if (state.MitHeader) WriteHeader(out, state);
+
+  const Ellipsoid ellipsoid{state.BesselA, state.BesselB};
+  // Both texts keep their capacity from line to line: the loop does not allocate.
+  std::string line;
+  std::string dataLine;
+  line.reserve(kMaxText);
+  // Carriage returns before the line being read, so that messages name input lines.
+  std::size_t lineEnds = 0;
+  // The first line is always converted, even an empty one; white space after a converted
+  // line (empty lines included) is passed over, and its end ends the run.
+  do {
+    in.ReadLine(line);
+    const std::size_t lineNumber = ++lineEnds;  // ReadLine took the line's own end
+    if (const int error = FileError(in, out); error != 0) {
+      return StopWithRuntimeError(error, in, out);
+    }
+    const double latitude = TakeNumber(line);
+    const double longitude = TakeNumber(line);
+    const GaussKrueger grid =
+        GeoToGaussKrueger(DegToRad(latitude), DegToRad(longitude), ellipsoid, false);
+    const bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
+                       std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
+    if (valid) {
+      state.Rechtswert = grid.Rechtswert;
+      state.Hochwert = grid.Hochwert;
+      FormatDataLine(grid.Rechtswert, grid.Hochwert, dataLine);
+    } else {
+      FormatInvalidLine(dataLine);
+    }
+    if (echo) EchoInput(latitude, longitude);
+    WriteOutputLine(out, echo, dataLine);
+    if (!valid) {
+      console.WriteLine("Zeile " + std::to_string(lineNumber) + ": keine g\xFCltige Position");
+    }
+  } while (!in.SkipWhiteSpace(&lineEnds));
+  if (const int error = FileError(in, out); error != 0) {
+    return StopWithRuntimeError(error, in, out);
+  }
+
+  if (!out.Close()) return StopWithRuntimeError(out.Error(), in, out);
+  in.Close();
+  return finish({});
+}
+
+}  // namespace vermatik

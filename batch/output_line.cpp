@@ -1,0 +1,26 @@
+#include "batch/output_line.h"
+
+#include "support/console.h"
+#include "support/real_to_text.h"
+
+namespace vermatik {
+
+void FormatDataLine(double rechtswert, double hochwert, std::string& line) {
+  constexpr double kMetresPerKilometre = 1000.0;
+  line.clear();
+  // Each field fits the short-string buffer, so neither allocates.
+  line += RealToText(rechtswert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
+  line += RealToText(hochwert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
+}
+
+void FormatInvalidLine(std::string& line) {
+  line.assign(kInvalidField);
+  line += kInvalidField;
+}
+
+void WriteOutputLine(TextWriter& file, bool echo, std::string_view text) {
+  if (echo) CurrentConsole().WriteLine(text);
+  file.WriteLine(text);
+}
+
+}  // namespace vermatik

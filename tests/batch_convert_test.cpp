@@ -1,0 +1,238 @@
+#include "batch/batch_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/output_line.h"
+#include "geodesy/angles.h"
+#include "geodesy/gauss_krueger.h"
+#include "state/coordinate_state.h"
+#include "support/date_text.h"
+#include "tests/scratch_dir.h"
+#include "tests/support/recording_console.h"
+
+namespace vermatik {
+namespace {
+
+class BatchConvertTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    ResetCoordinateState();
+    SetConsole(&console_);
+  }
+  void TearDown() override {
+    SetConsole(nullptr);
+    ResetCoordinateState();
+    ScratchDirTest::TearDown();
+  }
+
+  BatchOutcome Run() {
+    return BatchConvert({.beep = [this] { ++beeps_; }});
+  }
+
+  static void Quiet() {
+    State().MitHeader = false;
+    State().EchoOutput = false;
+  }
+
+  RecordingConsole console_;
+  int beeps_ = 0;
+};
+
+// The data line the run writes for a position read as lat, lon degrees.
+std::string DataLineFor(double lat, double lon) {
+  const GaussKrueger grid = GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, false);
+  std::string line;
+  FormatDataLine(grid.Rechtswert, grid.Hochwert, line);
+  return line;
+}
+
+std::size_t OpenDescriptors() {
+  const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+TEST(OutputLine, KilometresInTwoFieldsOfFourteen) {
+  std::string line;
+  FormatDataLine(3456123.4, 5678901.23, line);
+  EXPECT_EQ(line, "     3456.1234     5678.9012");
+  FormatDataLine(500000.0, -1234.56785, line);
+  EXPECT_EQ(line, "      500.0000       -1.2346");
+  FormatInvalidLine(line);
+  EXPECT_EQ(line, "      ung\xFCltig      ung\xFCltig");
+}
+
+TEST_F(BatchConvertTest, HeaderTitlesAndEchoOnFileAndConsole) {
+  WriteBytes("Geo.dat", "52.5 13.4\r\n");
+  ASSERT_EQ(Run().status, BatchStatus::kDone);
+
+  // 4595060.2569 / 5819301.8057 m from PROJ's tmerc on Bessel, central meridian 12 E.
+  const std::string header =
+      std::string("Vermatik File Conversion    Ver 25.02.2002|") +
+      "Geographische Koordinaten (Grad) nach Gauss-Krueger (km), 3-Grad-Streifen|" +
+      "Date:       " + TodayText() + "|Input File: Geo.dat||";
+  auto withEnds = [](std::string text, std::string_view end) {
+    for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at)) {
+      text.replace(at, 1, end);
+    }
+    return text;
+  };
+  EXPECT_EQ(ReadBytes("Gauss.dat"),
+            withEnds(header + "     Rechts   " "     Hoch     |     4595.0603     5819.3018|",
+                     "\r\n"));
+  EXPECT_EQ(console_.Text(),
+            withEnds(header +
+                         "       Breite " "       Laenge " "   " "     Rechts   " "     Hoch     |"
+                         "       52.5000       13.4000 >      4595.0603     5819.3018|",
+                     "\n"));
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_NEAR(State().Rechtswert, 4595060.2569, 1e-3);
+  EXPECT_NEAR(State().Hochwert, 5819301.8057, 1e-3);
+  EXPECT_FALSE(State().Gueltig);
+}
+
+TEST_F(BatchConvertTest, WithoutHeaderTheConsoleEchoesDataLinesOnly) {
+  State().MitHeader = false;
+  WriteBytes("Geo.dat", "52.5 13.4\r\n");
+  Run();
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "     4595.0603     5819.3018\r\n");
+  EXPECT_EQ(console_.Text(), "       52.5000       13.4000 >      4595.0603     5819.3018\n");
+}
+
+TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::pair<double, double>> positions;
+  };
+  const std::string longLine = std::string(253, 'x') + "52 13" + std::string(42, ' ');
+  const std::vector<Case> cases = {
+      {"empty file", "", {{0, 0}}},
+      {"first line empty", "\r\n52 13\r\n", {{0, 0}, {52, 13}}},
+      {"later empty lines", "52 13\r\n\r\n \t\r\n53 14\r\n\r\n\r\n", {{52, 13}, {53, 14}}},
+      {"text only", "Breite Laenge\r\n52 13\r\n", {{0, 0}, {52, 13}}},
+      {"CR only", "52 13\r53 14\r", {{52, 13}, {53, 14}}},
+      {"LF only is one line", "52 13\n53 14\n", {{52, 13}}},
+      {"decimal commas", "48,5;11,25\r\n", {{48.5, 11.25}}},
+      {"comma after a number", "48.5, 11.25\r\n", {{48.5, 0}}},
+      {"plus skipped", "+33.9 18.4\r\n", {{33.9, 18.4}}},
+      {"minus south", "-33.9 18.4\r\n", {{-33.9, 18.4}}},
+      {"255 characters used", longLine + "\r\n53 14\r\n", {{52, 0}, {53, 14}}},
+      {"Ctrl-Z ends the file", "52 13\r\n\x1A" "53 14\r\n", {{52, 13}}},
+      {"Ctrl-Z within a line", "52 13\x1A 53 14\r\n", {{52, 13}}},
+  };
+  Quiet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(longLine.size(), 300u);
+    WriteBytes("Geo.dat", c.input);
+    ASSERT_EQ(Run().status, BatchStatus::kDone);
+    std::string expected;
+    for (const auto& [lat, lon] : c.positions) expected += DataLineFor(lat, lon) + "\r\n";
+    EXPECT_EQ(ReadBytes("Gauss.dat"), expected);
+  }
+  EXPECT_EQ(console_.Text(), "");
+}
+
+TEST_F(BatchConvertTest, MissingInputTouchesNoOutput) {
+  WriteBytes("Gauss.dat", "old\r\n");
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, BatchStatus::kInputMissing);
+  EXPECT_EQ(outcome.error, ENOENT);
+  EXPECT_EQ(console_.Text(), "Datei nicht gefunden: Geo.dat\n");
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "old\r\n");
+  EXPECT_FALSE(std::filesystem::exists("Gauss.bak"));
+  EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(BatchConvertTest, OutputThatCannotBeCreatedClosesTheInput) {
+  WriteBytes("Geo.dat", "52 13\r\n");
+  State().GaussFile = "fehlt/Gauss.dat";
+  const std::size_t descriptors = OpenDescriptors();
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, BatchStatus::kOutputNotWritable);
+  EXPECT_EQ(outcome.error, ENOENT);
+  EXPECT_EQ(console_.Text(), "Kann Datei nicht zum Schreiben \xF6" "ffnen: fehlt/Gauss.dat\n");
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(beeps_, 1);
+}
+
+TEST_F(BatchConvertTest, PreviousOutputSurvivesInTheBackup) {
+  Quiet();
+  WriteBytes("Geo.dat", "52 13\r\n");
+  WriteBytes("Gauss.dat", "old\r\n");
+  ASSERT_EQ(Run().status, BatchStatus::kDone);
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "old\r\n");
+  EXPECT_EQ(ReadBytes("Gauss.dat"), DataLineFor(52, 13) + "\r\n");
+}
+
+TEST_F(BatchConvertTest, ProjectsOnTheAxesOfTheState) {
+  Quiet();
+  State().BesselA = Wgs84Ellipsoid.A;
+  State().BesselB = Wgs84Ellipsoid.B;
+  WriteBytes("Geo.dat", "52 13\r\n");
+  Run();
+  const GaussKrueger grid = GeoToGaussKrueger(DegToRad(52), DegToRad(13), Wgs84Ellipsoid, false);
+  std::string expected;
+  FormatDataLine(grid.Rechtswert, grid.Hochwert, expected);
+  EXPECT_EQ(ReadBytes("Gauss.dat"), expected + "\r\n");
+  EXPECT_NE(expected, DataLineFor(52, 13));
+}
+
+TEST_F(BatchConvertTest, NonFiniteLinesAreMarkedAndNamed) {
+  Quiet();
+  WriteBytes("Geo.dat", "52 13\r\n1E400 13\r\n\r\n91 13\r\n52 1" + std::string(400, '0') + "\r\n");
+  ASSERT_EQ(Run().status, BatchStatus::kDone);
+  std::string invalid;
+  FormatInvalidLine(invalid);
+  EXPECT_EQ(ReadBytes("Gauss.dat"), DataLineFor(52, 13) + "\r\n" + invalid + "\r\n" + invalid +
+                                        "\r\n" + invalid + "\r\n");
+  EXPECT_EQ(console_.Text(),
+            "Zeile 2: keine g\xFCltige Position\n"
+            "Zeile 4: keine g\xFCltige Position\n"
+            "Zeile 5: keine g\xFCltige Position\n");
+  const GaussKrueger first = GeoToGaussKrueger(DegToRad(52), DegToRad(13), BesselEllipsoid, false);
+  EXPECT_EQ(State().Rechtswert, first.Rechtswert);
+  EXPECT_EQ(State().Hochwert, first.Hochwert);
+}
+
+TEST_F(BatchConvertTest, NonFiniteEchoShowsWhatWasRead) {
+  State().MitHeader = false;
+  WriteBytes("Geo.dat", "1E400 13\r\n");
+  Run();
+  EXPECT_EQ(console_.Text(),
+            "           Inf       13.0000 >       ung\xFCltig      ung\xFCltig\n"
+            "Zeile 1: keine g\xFCltige Position\n");
+}
+
+TEST_F(BatchConvertTest, WriteErrorStopsWithTheRuntimeErrorReport) {
+  Quiet();
+  WriteBytes("Geo.dat", "52 13\r\n");
+  State().GaussFile = "/dev/full";
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, BatchStatus::kRuntimeError);
+  EXPECT_EQ(outcome.error, ENOSPC);
+  EXPECT_EQ(console_.Text(), "Runtime error " + std::to_string(ENOSPC) + " at 0000:0000.\n");
+  EXPECT_GE(console_.Flushes(), 1);
+  EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(BatchConvertTest, ReadErrorStopsAndKeepsWhatWasWritten) {
+  State().MitHeader = true;
+  State().EchoOutput = false;
+  State().GeoFile = "/proc/self/mem";  // reading at offset 0 fails with EIO
+  const BatchOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, BatchStatus::kRuntimeError);
+  EXPECT_EQ(outcome.error, EIO);
+  EXPECT_EQ(console_.Text(), "Runtime error " + std::to_string(EIO) + " at 0000:0000.\n");
+  EXPECT_EQ(ReadBytes("Gauss.dat").rfind("Vermatik File Conversion", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vermatik
