@@ -1,0 +1,58 @@
+#pragma once
+
+// The main window "Koordinatenumwandlung". The user types a position in one of four forms
+// (degrees/minutes/seconds, decimal degrees, Gauss-Krueger km, cartesian km) and presses that
+// form's arrow button; the command reads and checks the fields, converts the position into
+// every form on the Bessel datum (shifting GPS input first), stores all of it in the one
+// CoordinateState and calls Display, which writes every field back from the state. The
+// window keeps nothing of its own: switch marks live in the controls, the rest in the state.
+
+#include <functional>
+#include <string_view>
+
+#include "support/field_dialog.h"
+
+namespace vermatik {
+
+// The end value of the extended dialog that ends the program, as "En&de" does.
+inline constexpr int kEndProgramResult = 100;
+
+class MainDialog : public FieldDialog {
+  Q_OBJECT
+
+ public:
+  // Loads the settings and reads the command line (InitCoordinateState) before any widget
+  // exists, then builds the form VERMATIK.
+  explicit MainDialog(std::string_view commandLine);
+
+  // The conversion commands of the four arrow buttons.
+  void ConvertFromDms();
+  void ConvertFromDecimal();
+  void ConvertFromGaussKrueger();
+  void ConvertFromCartesian();
+  // The common second half of ConvertFromDms and ConvertFromDecimal, once Laenge and Breite
+  // hold the typed position: height, GPS shift, projection, display.
+  void CompleteFromGeographic();
+
+  // Shows the state in every field; before the first conversion only "&Ost" and "&Nord".
+  void Display() override;
+  // Releases the help file; the help system's answer decides.
+  bool MayClose() override;
+
+  // Ends the window, and so the program, at once: no MayClose, the help window stays.
+  void End();
+
+  // Runs the extended dialog modally and returns its end value; a result of
+  // kEndProgramResult ends the program. Empty: "Er&weitert" does nothing.
+  std::function<int(MainDialog&)> openExtended;
+
+ protected:
+  void Command(int id) override;
+
+ private:
+  void OpenExtended();
+  // Degrees, minutes and seconds of a non-negative angle into three fields.
+  void ShowDms(double degrees, int degreeId, int minuteId, int secondId);
+};
+
+}  // namespace vermatik

@@ -1,0 +1,85 @@
+#include "dialogs/vermatik_form.h"
+
+#include <array>
+
+namespace vermatik {
+namespace {
+
+using K = ControlKind;
+
+// The resource's order, which is the tab order; labels and group boxes take no focus.
+constexpr std::array kControls{
+    ControlSpec{kIdLaengeGrad, K::kEdit, "", 14, 20, 21, 12},
+    ControlSpec{kIdLaengeMinuten, K::kEdit, "", 45, 20, 21, 12},
+    ControlSpec{kIdLaengeSekunden, K::kEdit, "", 75, 20, 27, 12},
+    ControlSpec{kIdOst, K::kMarkButton, "&Ost", 111, 17, 28, 9},
+    ControlSpec{kIdWest, K::kMarkButton, "&West", 111, 26, 28, 9},
+    ControlSpec{kIdBreiteGrad, K::kEdit, "", 14, 48, 21, 12},
+    ControlSpec{kIdBreiteMinuten, K::kEdit, "", 45, 48, 21, 12},
+    ControlSpec{kIdBreiteSekunden, K::kEdit, "", 75, 48, 27, 12},
+    ControlSpec{kIdNord, K::kMarkButton, "&Nord", 111, 46, 28, 9},
+    ControlSpec{kIdSued, K::kMarkButton, "&S\xFC" "d", 111, 55, 28, 9},
+    ControlSpec{kIdVonGradMinSek, K::kPushButton, "v  Gauss-&Kr\xFC" "ger  v", 15, 64, 65, 14},
+    ControlSpec{kIdLaengeDezimal, K::kEdit, "", 145, 20, 80, 12, kRightAligned},
+    ControlSpec{kIdBreiteDezimal, K::kEdit, "", 144, 47, 81, 12},
+    ControlSpec{kIdVonDezimal, K::kPushButton, "v  Gauss-K&r\xFC" "ger  v", 156, 64, 68, 14},
+    ControlSpec{kIdRechtswert, K::kEdit, "", 59, 108, 85, 12},
+    ControlSpec{kIdHochwert, K::kEdit, "", 59, 126, 85, 12},
+    ControlSpec{kIdVonGaussKrueger, K::kPushButton, "^ &Geogr. Koord ^", 163, 124, 54, 14},
+    ControlSpec{kIdErweitert, K::kPushButton, "Er&weitert", 101, 205, 37, 14},
+    ControlSpec{kIdHilfe, K::kPushButton, "&Hilfe!", 42, 205, 24, 14},
+    ControlSpec{kIdEnde, K::kPushButton, "En&de", 174, 205, 24, 14},
+    ControlSpec{103, K::kGroupBox, "Gauss-Kr\xFC" "ger Koordinaten", 7, 92, 226, 53},
+    ControlSpec{104, K::kGroupBox, "Geografische Besselsche Koordinaten", 7, 4, 226, 79},
+    ControlSpec{kNoId, K::kLabel, "L\xE4" "nge", 105, 9, 37, 7, kCentred},
+    ControlSpec{kNoId, K::kLabel, "Breite", 112, 38, 25, 8},
+    ControlSpec{kNoId, K::kLabel, "Rechtswert", 17, 111, 38, 8},
+    ControlSpec{kNoId, K::kLabel, "Hochwert", 17, 127, 34, 8},
+    ControlSpec{kNoId, K::kLabel, "km", 148, 111, 11, 8},
+    ControlSpec{kNoId, K::kLabel, "km", 148, 128, 16, 8},
+    ControlSpec{kNoId, K::kLabel, "o", 37, 19, 5, 8},
+    ControlSpec{kNoId, K::kLabel, "o", 37, 46, 5, 8},
+    ControlSpec{kNoId, K::kLabel, "o", 226, 18, 5, 8},
+    ControlSpec{kNoId, K::kLabel, "o", 227, 45, 5, 8},
+    ControlSpec{kNoId, K::kLabel, "'", 67, 21, 5, 8},
+    ControlSpec{kNoId, K::kLabel, "'", 67, 48, 5, 8},
+    ControlSpec{kNoId, K::kLabel, "\"", 103, 20, 6, 8},
+    ControlSpec{kNoId, K::kLabel, "\"", 104, 48, 6, 8},
+    ControlSpec{kIdNachbarstreifen, K::kMarkButton, "N&achbarstreifen", 161, 109, 61, 12},
+    ControlSpec{kNoId, K::kLabel, "X", 13, 183, 7, 8},
+    ControlSpec{kNoId, K::kLabel, "Y", 81, 183, 7, 8},
+    ControlSpec{kIdY, K::kEdit, "", 89, 182, 55, 12},
+    ControlSpec{kNoId, K::kLabel, "Z", 153, 183, 7, 8},
+    ControlSpec{kIdZ, K::kEdit, "", 161, 182, 55, 12},
+    ControlSpec{kNoId, K::kLabel, "H\xF6" "he", 68, 168, 18, 8},
+    ControlSpec{kIdHoehe, K::kEdit, "0", 89, 166, 55, 12},
+    ControlSpec{kNoId, K::kLabel, "km", 218, 183, 13, 8},
+    ControlSpec{kNoId, K::kLabel, "m", 147, 168, 11, 8},
+    ControlSpec{kIdVonKartesisch, K::kPushButton, "^ G&eogr. Koord ^", 161, 165, 55, 14},
+    ControlSpec{kIdGpsGeografisch, K::kMarkButton, "GPS-Koordina&ten", 88, 66, 64, 11},
+    ControlSpec{124, K::kGroupBox, "Rechtwinklige Koordinaten", 7, 152, 226, 47},
+    ControlSpec{kIdX, K::kEdit, "", 21, 182, 55, 12},
+    ControlSpec{kIdGpsKartesisch, K::kMarkButton, "G&PS", 13, 166, 28, 12},
+    ControlSpec{kIdUtmZone, K::kLabel, "", 168, 99, 60, 8},
+};
+static_assert(kControls.size() == 52);
+
+}  // namespace
+
+const FormSpec& VermatikForm() {
+  static const FormSpec form{
+      .caption = "Koordinatenumwandlung",
+      .x = 14,
+      .y = 22,
+      .width = 241,
+      .height = 225,
+      .minimizeBox = true,
+      // A narrow face, installed with the program: the texts of this form are long for their
+      // boxes in the wide sans-serif faces that desktops default to.
+      .font = {.family = "DejaVu Sans Condensed", .pointSize = 9},
+      .controls = kControls,
+  };
+  return form;
+}
+
+}  // namespace vermatik

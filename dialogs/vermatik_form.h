@@ -1,0 +1,46 @@
+#pragma once
+
+// The form VERMATIK of the main window: its control ids and its table of controls.
+
+#include "support/dialog_form.h"
+
+namespace vermatik {
+
+// Control ids of the main window.
+enum MainControl : int {
+  kIdHilfe = 101,
+  kIdEnde = 102,
+  kIdLaengeGrad = 105,
+  kIdLaengeMinuten = 106,
+  kIdLaengeSekunden = 107,
+  kIdLaengeDezimal = 108,
+  kIdRechtswert = 109,
+  kIdBreiteDezimal = 110,
+  kIdHochwert = 111,
+  kIdVonGradMinSek = 112,
+  kIdVonDezimal = 113,
+  kIdVonGaussKrueger = 114,
+  kIdBreiteGrad = 115,
+  kIdBreiteMinuten = 116,
+  kIdBreiteSekunden = 117,
+  kIdOst = 118,
+  kIdWest = 119,
+  kIdNord = 120,
+  kIdSued = 121,
+  kIdErweitert = 122,
+  kIdNachbarstreifen = 123,
+  kIdGpsKartesisch = 125,
+  kIdVonKartesisch = 126,
+  kIdGpsGeografisch = 127,
+  kIdHoehe = 224,
+  kIdX = 225,
+  kIdY = 226,
+  kIdZ = 227,
+  kIdUtmZone = 330,
+};
+
+// Caption "Koordinatenumwandlung", 241 x 225 dialog units at 14, 22, a main window with a
+// minimise box, in DejaVu Sans Condensed 9 pt; the controls in their tab order.
+const FormSpec& VermatikForm();
+
+}  // namespace vermatik

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialogs/help_service.h"
+#include "dialogs/main_dialog.h"
+#include "dialogs/vermatik_form.h"
+#include "geodesy/utm_zone.h"
+#include "state/coordinate_state.h"
+#include "support/cp1252.h"
+#include "tests/scratch_dir.h"
+#include "tests/support/offscreen_app.h"
+#include "tests/support/recording_message_ui.h"
+#include "tests/support/widget_png.h"
+
+namespace vermatik {
+namespace {
+
+class RecordingHelp final : public HelpService {
+ public:
+  void ShowIndex(QWidget* owner, std::string_view helpFile) override {
+    shown.emplace_back(helpFile);
+    lastOwner = owner;
+  }
+  bool Quit(QWidget*, std::string_view helpFile) override {
+    quits.emplace_back(helpFile);
+    return quitAnswer;
+  }
+
+  std::vector<std::string> shown;
+  std::vector<std::string> quits;
+  QWidget* lastOwner = nullptr;
+  bool quitAnswer = true;
+};
+
+// Every test starts a fresh program: an empty directory as current and configuration
+// directory (so no real Vermatik.ini is read), recorders for boxes and help, the window shown.
+class MainDialogTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    OffscreenApplication();
+    SetHelpService(&help);
+    ResetCoordinateState();
+    dialog = std::make_unique<MainDialog>("");
+    dialog->show();
+  }
+
+  void TearDown() override {
+    dialog.reset();
+    SetHelpService(nullptr);
+    ScratchDirTest::TearDown();
+  }
+
+ public:  // the table of ways to close reaches these from plain functions
+  QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Item(id)); }
+  QAbstractButton* Button(int id) const { return qobject_cast<QAbstractButton*>(dialog->Item(id)); }
+
+  void Type(int id, const char* text) const { Edit(id)->setText(QString::fromUtf8(text)); }
+  // The text of an edit field or label, as 1252 bytes.
+  std::string Text(int id) const {
+    return Utf8ToCp1252(ControlText(dialog->Item(id)).toUtf8().toStdString());
+  }
+  bool Marked(int id) const { return Button(id)->isChecked(); }
+  void Click(int id) const { QTest::mouseClick(Button(id), Qt::LeftButton); }
+  void PressKey(int id, Qt::Key key) const {
+    QWidget* control = dialog->Item(id);
+    control->setFocus();
+    QTest::keyClick(control, key);
+  }
+
+  // The decimal form with the given longitude and latitude, converted.
+  void ConvertDecimal(const char* lon, const char* lat) const {
+    Type(kIdLaengeDezimal, lon);
+    Type(kIdBreiteDezimal, lat);
+    Click(kIdVonDezimal);
+  }
+
+  RecordingMessageUi ui;
+  RecordingHelp help;
+  std::unique_ptr<MainDialog> dialog;
+};
+
+constexpr int kSwitches[] = {
+    kIdOst, kIdWest, kIdNord, kIdSued, kIdNachbarstreifen, kIdGpsKartesisch, kIdGpsGeografisch};
+
+TEST_F(MainDialogTest, FirstDisplayMarksOstAndNordAndLeavesTheFieldsAlone) {
+  for (int id : kSwitches) {
+    EXPECT_EQ(Marked(id), id == kIdOst || id == kIdNord) << id;
+  }
+  for (int id : {kIdLaengeGrad, kIdLaengeDezimal, kIdRechtswert, kIdX, kIdUtmZone}) {
+    EXPECT_EQ(Text(id), "") << id;
+  }
+  EXPECT_EQ(Text(kIdHoehe), "0");
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Koordinatenumwandlung"));
+  EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+}
+
+struct DmsCase {
+  const char* degrees;
+  const char* minutes;
+  const char* seconds;
+  bool switchedSouthWest;
+  double expected;
+};
+
+// The same text goes into the longitude and the latitude fields, so both axes follow one rule.
+TEST_F(MainDialogTest, DmsInputCombinesSignsAndSwitches) {
+  const DmsCase cases[] = {
+      {"0", "30", "0", false, 0.5},
+      {"0", "30", "0", true, -0.5},
+      {"-7", "30", "", true, 7.5},     // the typed sign and the switch cancel
+      {"7", "-30", "", false, 6.5},    // minutes keep their own sign
+      {"7,5", "", "", false, 7.5},     // decimal comma in a validated field
+      {"7", "30abc", "", false, 7.5},  // lenient minutes
+      {"7", "", "36", false, 7.01},    // empty minutes count 0
+      {"-0", "30", "", false, 0.5},    // minus zero is no negative degree
+  };
+  for (const DmsCase& c : cases) {
+    SCOPED_TRACE(std::string(c.degrees) + " " + c.minutes + " " + c.seconds);
+    Click(c.switchedSouthWest ? kIdWest : kIdOst);
+    Click(c.switchedSouthWest ? kIdSued : kIdNord);
+    for (int id : {kIdLaengeGrad, kIdBreiteGrad}) Type(id, c.degrees);
+    for (int id : {kIdLaengeMinuten, kIdBreiteMinuten}) Type(id, c.minutes);
+    for (int id : {kIdLaengeSekunden, kIdBreiteSekunden}) Type(id, c.seconds);
+    Click(kIdVonGradMinSek);
+    EXPECT_NEAR(State().Laenge, c.expected, 1e-12);
+    EXPECT_NEAR(State().Breite, c.expected, 1e-12);
+    EXPECT_TRUE(State().Gueltig);
+    EXPECT_EQ(Marked(kIdWest), c.expected < 0);
+    EXPECT_EQ(Marked(kIdSued), c.expected < 0);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(MainDialogTest, DecimalInputIsNegatedByWestAndSouth) {
+  Click(kIdWest);
+  Click(kIdSued);
+  ConvertDecimal("-7.5", "33");
+  EXPECT_DOUBLE_EQ(State().Laenge, 7.5);
+  EXPECT_DOUBLE_EQ(State().Breite, -33.0);
+  EXPECT_TRUE(Marked(kIdOst));
+  EXPECT_TRUE(Marked(kIdSued));
+  EXPECT_EQ(Text(kIdLaengeGrad), "7");
+  EXPECT_EQ(Text(kIdLaengeMinuten), "30");
+  EXPECT_EQ(Text(kIdLaengeSekunden), "0.0");
+  EXPECT_EQ(Text(kIdBreiteDezimal), "33.00000");  // the angles show no sign
+  EXPECT_EQ(Text(kIdHochwert).front(), '-');
+}
+
+struct AngleDisplayCase {
+  const char* typed;
+  const char* degrees;
+  const char* minutes;
+  const char* seconds;
+  const char* decimal;
+};
+
+TEST_F(MainDialogTest, DisplayCutsAnglesIntoDegreesMinutesSeconds) {
+  const AngleDisplayCase cases[] = {
+      {"7.9999889", "8", "0", "0.0", "7.99999"},  // seconds of 60.0 carry into the minute
+      {"9.1234567", "9", "7", "24.4", "9.12346"},
+      {"7", "7", "0", "0.0", "7.00000"},
+      {"0", "0", "0", "0.0", "0.00000"},
+  };
+  for (const AngleDisplayCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ConvertDecimal(c.typed, c.typed);
+    EXPECT_EQ(Text(kIdLaengeGrad), c.degrees);
+    EXPECT_EQ(Text(kIdLaengeMinuten), c.minutes);
+    EXPECT_EQ(Text(kIdLaengeSekunden), c.seconds);
+    EXPECT_EQ(Text(kIdLaengeDezimal), c.decimal);
+    EXPECT_EQ(Text(kIdBreiteGrad), c.degrees);
+    EXPECT_EQ(Text(kIdBreiteMinuten), c.minutes);
+    EXPECT_EQ(Text(kIdBreiteSekunden), c.seconds);
+    EXPECT_EQ(Text(kIdBreiteDezimal), c.decimal);
+  }
+}
+
+TEST_F(MainDialogTest, UtmLabelOnlyUpToEightyDegrees) {
+  ConvertDecimal("7", "50");
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
+  ConvertDecimal("7", "80");
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone " + UtmZoneLabel(7, 80));
+  ConvertDecimal("7", "80.0001");
+  EXPECT_EQ(Text(kIdUtmZone), "");
+  Click(kIdSued);
+  ConvertDecimal("7", "80.0001");
+  EXPECT_EQ(Text(kIdUtmZone), "");
+}
+
+TEST_F(MainDialogTest, HeightShowsAtMostOneDecimal) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"123.40", "123.4"}, {"100", "100"}, {"-0.04", "-0"}, {"12,25 m", "12.3"}, {"", "0"}};
+  for (const auto& [typed, shown] : cases) {
+    SCOPED_TRACE(typed);
+    Type(kIdHoehe, typed);
+    ConvertDecimal("7", "50");
+    EXPECT_EQ(Text(kIdHoehe), shown);
+  }
+}
+
+TEST_F(MainDialogTest, GpsGeographicInputIsShiftedToBessel) {
+  Type(kIdHoehe, "0");
+  Click(kIdGpsGeografisch);
+  Click(kIdGpsKartesisch);
+  ASSERT_TRUE(Marked(kIdGpsGeografisch));
+  ConvertDecimal("7", "50");
+  EXPECT_NEAR(State().Breite, 50.0011497, 1e-7);
+  EXPECT_NEAR(State().Laenge, 7.0007524, 1e-7);
+  EXPECT_NEAR(State().Hoehe, -48.956, 1e-3);
+  EXPECT_EQ(Text(kIdLaengeDezimal), "7.00075");
+  EXPECT_EQ(Text(kIdBreiteDezimal), "50.00115");
+  EXPECT_EQ(Text(kIdHoehe), "-49");
+  EXPECT_EQ(Text(kIdX), "4076.613");  // the shifted cartesian values
+  EXPECT_EQ(Text(kIdY), "500.599");
+  EXPECT_EQ(Text(kIdZ), "4862.339");
+  EXPECT_FALSE(Marked(kIdGpsGeografisch));
+  EXPECT_FALSE(Marked(kIdGpsKartesisch));
+}
+
+TEST_F(MainDialogTest, GaussKruegerInputShowsAllForms) {
+  Type(kIdRechtswert, "2571.686387");
+  Type(kIdHochwert, "5540.758788");
+  Type(kIdHoehe, "100");
+  Click(kIdGpsGeografisch);  // no part in grid input
+  Click(kIdVonGaussKrueger);
+  EXPECT_NEAR(State().Breite, 50.0, 1e-7);
+  EXPECT_NEAR(State().Laenge, 7.0, 2e-7);
+  EXPECT_DOUBLE_EQ(State().Rechtswert, 2571686.387);
+  EXPECT_DOUBLE_EQ(State().Hoehe, 100.0);
+  EXPECT_EQ(Text(kIdLaengeGrad), "7");
+  EXPECT_EQ(Text(kIdBreiteGrad), "50");
+  EXPECT_EQ(Text(kIdRechtswert), "2571.686");
+  EXPECT_EQ(Text(kIdHochwert), "5540.759");
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
+  EXPECT_EQ(Text(kIdHoehe), "100");
+  EXPECT_FALSE(Marked(kIdGpsGeografisch));
+}
+
+TEST_F(MainDialogTest, GaussKruegerClearsNachbarstreifenAlsoWhenRefused) {
+  for (const char* rechtswert : {"2571.686387", ""}) {
+    SCOPED_TRACE(rechtswert);
+    Click(kIdNachbarstreifen);
+    ASSERT_TRUE(Marked(kIdNachbarstreifen));
+    Type(kIdRechtswert, rechtswert);
+    Type(kIdHochwert, "5540.758788");
+    Click(kIdVonGaussKrueger);
+    EXPECT_FALSE(Marked(kIdNachbarstreifen));
+  }
+  EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+struct CartesianCase {
+  bool gps;
+  const char* x;
+  const char* y;
+  const char* z;
+  double lat, lon, height;
+};
+
+TEST_F(MainDialogTest, CartesianInputWithAndWithoutGps) {
+  const CartesianCase cases[] = {
+      {false, "4076.747720", "500.561679", "4862.294250", 50.0, 7.0, 0.0},
+      {true, "4077.244695", "500.622700", "4862.789038", 50.0011497, 7.0007524, -48.956},
+      {false, "-4682.579353", "2595.596119", "-3453.622734", -33.0, 151.0, 10.0},
+  };
+  for (const CartesianCase& c : cases) {
+    SCOPED_TRACE(c.x);
+    if (c.gps) Click(kIdGpsKartesisch);
+    Type(kIdHoehe, "999");  // not read: the height comes out of the conversion
+    Type(kIdX, c.x);
+    Type(kIdY, c.y);
+    Type(kIdZ, c.z);
+    Click(kIdVonKartesisch);
+    EXPECT_NEAR(State().Breite, c.lat, 1e-7);
+    EXPECT_NEAR(State().Laenge, c.lon, 1e-7);
+    EXPECT_NEAR(State().Hoehe, c.height, 1e-3);
+    EXPECT_FALSE(Marked(kIdGpsKartesisch));
+    EXPECT_EQ(Marked(kIdSued), c.lat < 0);
+  }
+  EXPECT_EQ(Text(kIdHoehe), "10");
+}
+
+TEST_F(MainDialogTest, CartesianInputProjectsIntoTheGrid) {
+  Type(kIdX, "4076.747720");
+  Type(kIdY, "500.561679");
+  Type(kIdZ, "4862.294250");
+  Click(kIdVonKartesisch);
+  EXPECT_EQ(Text(kIdRechtswert), "2571.686");
+  EXPECT_EQ(Text(kIdHochwert), "5540.759");
+  EXPECT_EQ(Text(kIdX), "4076.748");
+  Click(kIdNachbarstreifen);
+  Click(kIdVonKartesisch);
+  EXPECT_EQ(Text(kIdRechtswert).substr(0, 1), "3");  // the strip east of 7 degrees
+  EXPECT_TRUE(Marked(kIdNachbarstreifen));
+}
+
+TEST_F(MainDialogTest, TwoBadDegreeFieldsGiveOneBeepTwoBoxesAndFocusInTheLast) {
+  Type(kIdLaengeGrad, "abc");
+  Type(kIdLaengeMinuten, "30");
+  Type(kIdBreiteGrad, "");
+  Click(kIdVonGradMinSek);
+  EXPECT_EQ(ui.beeps, 1);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "Bitte Ziffern eingeben!");
+  EXPECT_EQ(ui.boxes[1].caption, "FEHLER");
+  EXPECT_EQ(dialog->focusWidget(), Edit(kIdBreiteGrad));
+  EXPECT_FALSE(State().Gueltig);
+  EXPECT_EQ(Text(kIdLaengeMinuten), "30");
+  EXPECT_EQ(Text(kIdLaengeDezimal), "");
+}
+
+TEST_F(MainDialogTest, RefusedCommandsChangeNothing) {
+  ConvertDecimal("7", "50");
+  const CoordinateState before = State();
+  const std::string shown = Text(kIdX);
+  for (int button : {kIdVonGradMinSek, kIdVonDezimal, kIdVonGaussKrueger, kIdVonKartesisch}) {
+    for (int id : {kIdLaengeGrad, kIdLaengeDezimal, kIdRechtswert, kIdX}) Type(id, "x");
+    Click(button);
+    EXPECT_EQ(State().Laenge, before.Laenge) << button;
+    EXPECT_EQ(State().X, before.X) << button;
+    EXPECT_EQ(Text(kIdX), "x") << button;
+  }
+  EXPECT_EQ(ui.beeps, 4);
+}
+
+struct SwitchCase {
+  std::vector<int> clicks;
+  std::set<int> marked;
+};
+
+TEST_F(MainDialogTest, SwitchCommandsSetOnlyTheMarks) {
+  const SwitchCase cases[] = {
+      {{kIdWest, kIdOst}, {kIdOst, kIdNord}},
+      {{kIdOst, kIdOst}, {kIdOst, kIdNord}},
+      {{kIdWest, kIdWest}, {kIdWest, kIdNord}},
+      {{kIdSued}, {kIdOst, kIdSued}},
+      {{kIdSued, kIdNord}, {kIdOst, kIdNord}},
+      {{kIdGpsGeografisch}, {kIdOst, kIdNord, kIdGpsGeografisch}},
+      {{kIdGpsGeografisch, kIdGpsGeografisch}, {kIdOst, kIdNord}},
+      {{kIdGpsKartesisch, kIdNachbarstreifen},
+       {kIdOst, kIdNord, kIdGpsKartesisch, kIdNachbarstreifen}},
+  };
+  for (const SwitchCase& c : cases) {
+    dialog->Display();  // back to Ost and Nord, as nothing was converted
+    for (int id : {kIdGpsGeografisch, kIdGpsKartesisch, kIdNachbarstreifen}) {
+      if (Marked(id)) Click(id);
+    }
+    for (int id : c.clicks) Click(id);
+    for (int id : kSwitches) {
+      EXPECT_EQ(Marked(id), c.marked.count(id) == 1)
+          << "switch " << id << ", first click " << c.clicks.front();
+    }
+  }
+  EXPECT_FALSE(State().Gueltig);
+  EXPECT_EQ(Text(kIdLaengeDezimal), "");
+}
+
+TEST_F(MainDialogTest, HilfeOpensTheIndexAndKeepsTheWindow) {
+  Click(kIdHilfe);
+  EXPECT_EQ(help.shown, std::vector<std::string>{"vermatik.hlp"});
+  EXPECT_EQ(help.lastOwner, dialog.get());
+  EXPECT_TRUE(help.quits.empty());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+struct CloseCase {
+  const char* name;
+  void (*action)(MainDialogTest&);
+  bool quitAnswer;
+  bool closes;
+  std::size_t quitRequests;
+};
+
+TEST_F(MainDialogTest, EveryWayOfClosing) {
+  const CloseCase cases[] = {
+      {"Ende", [](MainDialogTest& t) { t.Click(kIdEnde); }, false, true, 0},
+      {"window close", [](MainDialogTest& t) { t.dialog->close(); }, true, true, 1},
+      {"window close refused", [](MainDialogTest& t) { t.dialog->close(); }, false, false, 1},
+      {"Enter in a field", [](MainDialogTest& t) { t.PressKey(kIdLaengeGrad, Qt::Key_Return); },
+       true, true, 1},
+      {"Enter refused", [](MainDialogTest& t) { t.PressKey(kIdHoehe, Qt::Key_Enter); }, false,
+       false, 1},
+      {"Esc", [](MainDialogTest& t) { t.PressKey(kIdX, Qt::Key_Escape); }, true, true, 1},
+      {"Esc refused", [](MainDialogTest& t) { t.PressKey(kIdX, Qt::Key_Escape); }, false, false, 1},
+      {"extended dialog ends the program",
+       [](MainDialogTest& t) {
+         t.dialog->openExtended = [](MainDialog&) { return kEndProgramResult; };
+         t.Click(kIdErweitert);
+       },
+       false, true, 0},
+      {"extended dialog closed",
+       [](MainDialogTest& t) {
+         t.dialog->openExtended = [](MainDialog&) { return kIdCancel; };
+         t.Click(kIdErweitert);
+       },
+       false, false, 0},
+      {"Erweitert without an extended dialog", [](MainDialogTest& t) { t.Click(kIdErweitert); },
+       false, false, 0},
+  };
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog = std::make_unique<MainDialog>("");
+    dialog->show();
+    help.quits.clear();
+    help.quitAnswer = c.quitAnswer;
+    int finished = 0;  // the program's event loop ends on this signal
+    QObject::connect(dialog.get(), &QDialog::finished, [&finished] { ++finished; });
+    c.action(*this);
+    EXPECT_EQ(dialog->isVisible(), !c.closes);
+    EXPECT_EQ(finished, c.closes ? 1 : 0);
+    EXPECT_EQ(help.quits.size(), c.quitRequests);
+    if (c.quitRequests > 0) {
+      EXPECT_EQ(help.quits.front(), "Vermatik.hlp");
+    }
+  }
+}
+
+TEST_F(MainDialogTest, EnterOnAFocusedButtonPressesIt) {
+  Type(kIdLaengeDezimal, "7");
+  Type(kIdBreiteDezimal, "50");
+  Button(kIdVonDezimal)->setFocus();
+  QTest::keyClick(Button(kIdVonDezimal), Qt::Key_Return);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(help.quits.empty());
+  EXPECT_TRUE(State().Gueltig);
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
+}
+
+TEST_F(MainDialogTest, NonFiniteInputStillFormats) {
+  Type(kIdX, "1e308");
+  Type(kIdY, "0");
+  Type(kIdZ, "0");
+  Click(kIdVonKartesisch);
+  EXPECT_TRUE(State().Gueltig);
+  EXPECT_EQ(Text(kIdX), "Inf");
+  EXPECT_EQ(Text(kIdUtmZone), "");
+}
+
+TEST(HelpServiceTest, DocumentLivesBesideTheProgram) {
+  OffscreenApplication();
+  const std::string beside =
+      QCoreApplication::applicationDirPath().toStdString() + "/vermatik.html";
+  EXPECT_EQ(HelpDocumentPath("Vermatik.hlp"), beside);
+  EXPECT_EQ(HelpDocumentPath("vermatik.hlp"), beside);
+  EXPECT_TRUE(DesktopHelpService().Quit(nullptr, "Vermatik.hlp"));
+}
+
+// Every text shows whole in its control, in the form's font (the outer glyphs' side bearings
+// are blank, so a text may reach 2 px into a button's margin).
+TEST_F(MainDialogTest, TextsFitTheirControls) {
+  constexpr int kBearingSlack = 2;
+  for (QWidget* control : dialog->Controls().InOrder()) {
+    QString text = ControlText(control);
+    text.remove(u'&');
+    int room = control->width();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const bool push = qobject_cast<QPushButton*>(button) != nullptr;
+      room = button->style()
+                 ->subElementRect(push ? QStyle::SE_PushButtonContents
+                                       : QStyle::SE_RadioButtonContents,
+                                  &option, button)
+                 .width() +
+             (push ? kBearingSlack : 0);
+    } else if (qobject_cast<QLineEdit*>(control) != nullptr) {
+      continue;
+    }
+    EXPECT_LE(control->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+    if (qobject_cast<QLabel*>(control) != nullptr) {
+      EXPECT_GE(control->height(), control->fontMetrics().height()) << text.toStdString();
+    }
+  }
+}
+
+// A picture to look at: the window after a conversion, with every field filled.
+TEST_F(MainDialogTest, Screenshot) {
+  Click(kIdNachbarstreifen);
+  ConvertDecimal("9.1234567", "48.5");
+  const QString path = QCoreApplication::applicationDirPath() + "/main_dialog.png";
+  EXPECT_TRUE(SaveWidgetPng(*dialog, path)) << path.toStdString();
+}
+
+}  // namespace
+}  // namespace vermatik
