@@ -1,0 +1,149 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "app/console_window.h"
+#include "batch/batch_convert.h"
+#include "dialogs/main_dialog.h"
+#include "state/coordinate_state.h"
+#include "support/console.h"
+#include "support/cp1252.h"
+#include "support/file_names.h"
+#include "support/timing.h"
+
+namespace vermatik {
+namespace {
+
+// The wait after a batch run started from the command line.
+constexpr float kBatchEndDelayMs = 1000.0f;
+// Exit status of a batch run that could not open its input or create its output.
+constexpr int kBatchFailedStatus = 1;
+// How long a batch run waits at most for its main dialog to appear.
+constexpr std::chrono::milliseconds kShowWait{500};
+// Exit status of dialog mode where no window can be shown.
+constexpr int kNoDisplayStatus = 1;
+
+constexpr const char* kNoDisplayMessage =
+    "vermatik: no display (DISPLAY/WAYLAND_DISPLAY unset); only batch mode (FILECON) runs "
+    "without one\n";
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// With no display to connect to, Qt's offscreen platform keeps batch mode running. A platform
+// the user chose stays. True when the program has no display.
+bool ChooseOffscreenWithoutDisplay() {
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return false;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return true;
+}
+
+int BatchExitStatus(const BatchOutcome& outcome) {
+  switch (outcome.status) {
+    case BatchStatus::kDone:
+      return 0;
+    case BatchStatus::kInputMissing:
+    case BatchStatus::kOutputNotWritable:
+      return kBatchFailedStatus;
+    case BatchStatus::kRuntimeError:
+      // An exit status has 8 bits, and 0 would read as success.
+      return outcome.error > 0 && outcome.error <= 255 ? outcome.error : kBatchFailedStatus;
+  }
+  return kBatchFailedStatus;
+}
+
+// The main dialog is on the screen during a batch run, which handles no events: give the
+// window system a moment to show it, and paint it.
+void ShowForBatchRun(QWidget& dialog) {
+  dialog.show();
+  const auto deadline = std::chrono::steady_clock::now() + kShowWait;
+  while (dialog.windowHandle() != nullptr && !dialog.windowHandle()->isExposed() &&
+         std::chrono::steady_clock::now() < deadline) {
+    PaintWindows();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  PaintWindows();
+}
+
+// Batch mode: the conversion once, then a second's wait that hands on window events. A read or
+// write error stops at once, as the run time did.
+int RunBatch(ConsoleWindow& console) {
+  BatchHooks hooks;
+  hooks.beep = &Beep;
+  const BatchOutcome outcome = BatchConvert(hooks);
+  console.Flush();
+  if (outcome.status == BatchStatus::kRuntimeError) return BatchExitStatus(outcome);
+  Delay(kBatchEndDelayMs);
+  return BatchExitStatus(outcome);
+}
+
+// Dialog mode: the event loop until the main dialog is closed or destroyed.
+int RunDialog(QApplication& application, MainDialog& dialog) {
+  // The console window may still be open; it must not keep the program alive.
+  application.setQuitOnLastWindowClosed(false);
+  QObject::connect(&dialog, &QDialog::finished, &application, &QCoreApplication::quit);
+  QObject::connect(&dialog, &QObject::destroyed, &application, &QCoreApplication::quit);
+  return application.exec();
+}
+
+}  // namespace
+
+std::string CommandLineText(int argc, const char* const* argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return Utf8ToCp1252(text);
+}
+
+int RunProgram(int argc, char** argv) {
+  InitTiming();
+  InitFileNames();
+  // A closed pipe on standard output must not kill a batch run halfway through its file.
+  std::signal(SIGPIPE, SIG_IGN);
+  StdoutConsole standardOutput;
+  ConsoleWindow console(standardOutput);
+  SetConsole(&console);
+
+  // Taken before Qt removes the options it knows from argv.
+  const std::string commandLine = CommandLineText(argc, argv);
+  const bool noDisplay = ChooseOffscreenWithoutDisplay();
+
+  int status = 0;
+  {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VERMATIK"));
+    QPointer<MainDialog> dialog = new MainDialog(commandLine);
+    if (State().FileCon) {
+      ShowForBatchRun(*dialog);
+      status = RunBatch(console);
+    } else if (noDisplay) {
+      std::fputs(kNoDisplayMessage, stderr);
+      status = kNoDisplayStatus;
+    } else {
+      dialog->show();
+      status = RunDialog(application, *dialog);
+    }
+    delete dialog.data();
+    console.DestroyWindow();
+  }
+  SetConsole(nullptr);
+  console.Flush();
+  return status;
+}
+
+}  // namespace vermatik

@@ -1,0 +1,112 @@
+#include "app/console_window.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/offscreen_app.h"
+#include "tests/support/recording_console.h"
+
+namespace vermatik {
+namespace {
+
+class ConsoleWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OffscreenApplication(); }
+
+  static QString Shown(const ConsoleWindow& console) {
+    return console.View()->document()->toPlainText();
+  }
+
+  RecordingConsole out_;
+};
+
+TEST_F(ConsoleWindowTest, OpensAtTheFirstText) {
+  ConsoleWindow console(out_, ConsoleWindow::Window::kAlways);
+  EXPECT_EQ(console.View(), nullptr);
+  console.Flush();
+  EXPECT_EQ(console.View(), nullptr);
+  console.WriteLine("Datei nicht gefunden: Geo.dat");
+  ASSERT_NE(console.View(), nullptr);
+  EXPECT_TRUE(console.View()->isReadOnly());
+  console.Flush();
+  EXPECT_EQ(Shown(console), "Datei nicht gefunden: Geo.dat\n");
+  EXPECT_EQ(out_.Text(), "Datei nicht gefunden: Geo.dat\n");
+}
+
+// The echoed input part has no line end; the data line goes on in the same line, however the
+// pushes into the window fall between the two.
+TEST_F(ConsoleWindowTest, KeepsAnUnfinishedLineOpen) {
+  ConsoleWindow console(out_, ConsoleWindow::Window::kAlways);
+  console.Write("       50.0000        7.0000 > ");
+  console.Flush();
+  console.WriteLine("     2571.6864     5540.7588");
+  console.Write("\xC4nderung");  // 1252 A-umlaut
+  console.Flush();
+  EXPECT_EQ(Shown(console),
+            QString::fromUtf8("       50.0000        7.0000 >      2571.6864     5540.7588\n"
+                              "\xC3\x84nderung"));
+  EXPECT_EQ(out_.Text(),
+            "       50.0000        7.0000 >      2571.6864     5540.7588\n\xC4nderung");
+  EXPECT_EQ(console.View()->document()->blockCount(), 2);
+}
+
+// More lines than the scroll-back: the window holds the last ones, in order, and the text
+// console gets every one. The counts sit around the points where pending text is cut.
+TEST_F(ConsoleWindowTest, KeepsABoundedScrollBack) {
+  constexpr int kKept = ConsoleWindow::kScrollBackLines;
+  for (const int lines : {kKept - 1, kKept, 2 * kKept - 1, 2 * kKept, 5 * kKept + 17}) {
+    SCOPED_TRACE(lines);
+    RecordingConsole out;
+    ConsoleWindow console(out, ConsoleWindow::Window::kAlways);
+    std::string expectedOut;
+    for (int i = 1; i <= lines; ++i) {
+      const std::string line = "line " + std::to_string(i);
+      console.Write(line);
+      console.EndLine();
+      expectedOut += line + '\n';
+      if (i % 4567 == 0) console.Flush();
+    }
+    console.Write("last");
+    console.Flush();
+    EXPECT_EQ(out.Text(), expectedOut + "last");
+
+    // Every line plus the unfinished one, as far as the scroll-back reaches.
+    const QTextDocument& shown = *console.View()->document();
+    const int blocks = std::min(lines + 1, kKept);
+    ASSERT_EQ(shown.blockCount(), blocks);
+    const int firstKept = lines + 2 - blocks;
+    EXPECT_EQ(shown.lastBlock().text(), "last");
+    for (QTextBlock block = shown.firstBlock(); block != shown.lastBlock();
+         block = block.next()) {
+      ASSERT_EQ(block.text(), QString("line %1").arg(firstKept + block.blockNumber()));
+    }
+  }
+}
+
+TEST_F(ConsoleWindowTest, OpensNoWindowOffscreen) {
+  ConsoleWindow console(out_);
+  console.WriteLine("Datei nicht gefunden: Geo.dat");
+  console.Flush();
+  EXPECT_EQ(console.View(), nullptr);
+  EXPECT_EQ(out_.Text(), "Datei nicht gefunden: Geo.dat\n");
+}
+
+TEST_F(ConsoleWindowTest, TextAfterTheWindowIsGoneStillReachesTheConsole) {
+  ConsoleWindow console(out_, ConsoleWindow::Window::kAlways);
+  console.WriteLine("one");
+  ASSERT_NE(console.View(), nullptr);
+  console.DestroyWindow();
+  EXPECT_EQ(console.View(), nullptr);
+  console.WriteLine("two");
+  EXPECT_EQ(console.View(), nullptr);
+  EXPECT_EQ(out_.Text(), "one\ntwo\n");
+}
+
+}  // namespace
+}  // namespace vermatik
