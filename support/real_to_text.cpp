@@ -1,24 +1,23 @@
-// Fixed-point text in two roundings, as the program has always printed its reals: first the
-// exact binary value to 18 significant digits (std::to_chars, correctly rounded, ties to
-// even), then that digit string half away from zero at the requested decimal. So 0.1245,
-// whose binary value lies just below the half but reads 0.124500000000000000, gives 0.125
-// with 3 decimals, while 2.675 (2.67499999999999982) gives 2.67 with 2. std::to_chars keeps
-// the text independent of the C locale that QApplication sets.
+// Fixed-point text in two roundings, as the program has always printed its reals: first
+// the exact binary value to 18 significant digits (correctly rounded, ties to even), then
+// that digit string half away from zero at the requested decimal. So 0.1245, whose binary
+// value lies just below the half but reads 0.124500000000000000, gives 0.125 with 3
+// decimals, while 2.675 (2.67499999999999982) gives 2.67 with 2. No C library formatting
+// is used, so the C locale that QApplication sets cannot change the text.
 
 #include "support/real_to_text.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "support/eighteen_digits.h"
 #include "support/text.h"
 
 namespace vermatik {
 namespace {
 
-constexpr int kSignificantDigits = 18;
 constexpr int kMaxDecimals = 18;
 
 // Longest text before the cut: sign, 309 integer digits of DBL_MAX, point, 18 decimals.
@@ -49,16 +48,7 @@ std::string RealToText(double x, int width, int decimals) {
   int count = 0;
   int exponent = 0;
   if (x != 0.0) {
-    // "d.ddddddddddddddddde+ddd": 1 + 1 + 17 + 5 characters at most.
-    std::array<char, 32> sci;
-    const auto end = std::to_chars(sci.data(), sci.data() + sci.size(), std::fabs(x),
-                                   std::chars_format::scientific, kSignificantDigits - 1)
-                         .ptr;
-    digits[0] = sci[0];
-    std::copy(sci.data() + 2, sci.data() + 1 + kSignificantDigits, digits.data() + 1);
-    const char* e = sci.data() + 2 + kSignificantDigits;  // the exponent's sign
-    for (const char* p = e + 1; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (*e == '-') exponent = -exponent;
+    EighteenDigits(std::fabs(x), digits.data(), exponent);
 
     // Digits at 10^-d and above stay; the first dropped one decides the rounding.
     const int keep = exponent + 1 + d;
