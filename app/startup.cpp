@@ -15,6 +15,7 @@
 
 #include "app/console_window.h"
 #include "batch/batch_convert.h"
+#include "dialogs/extended_dialog.h"
 #include "dialogs/main_dialog.h"
 #include "state/coordinate_state.h"
 #include "support/console.h"
@@ -128,6 +129,9 @@ int RunProgram(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VERMATIK"));
     QPointer<MainDialog> dialog = new MainDialog(commandLine);
+    dialog->openExtended = [commandLine](MainDialog& main) {
+      return OpenExtendedDialog(&main, commandLine);
+    };
     if (State().FileCon) {
       ShowForBatchRun(*dialog);
       status = RunBatch(console);

@@ -1,0 +1,128 @@
+#include "dialogs/clipboard_report.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cmath>
+
+#include "dialogs/erweitert_form.h"
+#include "dialogs/valid_data.h"
+#include "geodesy/rounding.h"
+#include "geodesy/utm_zone.h"
+#include "state/coordinate_state.h"
+#include "support/cp1252.h"
+#include "support/field_dialog.h"
+#include "support/real_to_text.h"
+#include "support/text.h"
+
+namespace vermatik {
+namespace {
+
+ClipboardText* installed_clipboard = nullptr;
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Added before the angles are cut up, so that a value stored a hair below a round number
+// still shows the round number.
+constexpr double kNudgeDegrees = 0.0000001;
+// 0.05 seconds of arc, in degrees: half the last shown digit of the seconds.
+constexpr double kHalfTenthSecond = 1.0 / 72000.0;
+// The UTM label only exists within the UTM bands.
+constexpr double kUtmLimitDegrees = 80.0;
+
+QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
+
+double Frac(double x) { return x - std::trunc(x); }
+
+// Degrees, minutes and seconds of a non-negative angle, as 6 + 1, 3 + 1 and 5 + 1 characters.
+std::string AngleText(double v) {
+  // Seconds that would show as 60.0 carry into the next minute.
+  if (Round(Frac(v * 60.0) * 600.0) == 600) v += kHalfTenthSecond;
+  std::string text = RealToText(std::trunc(v), 6, 0) + "\xB0";
+  const double minutes = Frac(v) * 60.0;
+  text += RealToText(std::trunc(minutes), 3, 0) + "'";
+  text += RealToText(Frac(minutes) * 60.0, 5, 1) + "\"";
+  return text;
+}
+
+std::string Km(std::string_view axis, double metres) {
+  return std::string(axis) + RealToText(metres / 1000.0, 10, 3) + " km";
+}
+
+}  // namespace
+
+std::optional<QString> QtClipboardText::Text() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasText()) return std::nullopt;
+  return data->text();
+}
+
+bool QtClipboardText::SetText(const QString& text) {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
+  QGuiApplication::clipboard()->setText(text);
+  return true;
+}
+
+ClipboardText& CurrentClipboard() {
+  static QtClipboardText qt;
+  return installed_clipboard != nullptr ? *installed_clipboard : qt;
+}
+
+void SetClipboard(ClipboardText* clipboard) { installed_clipboard = clipboard; }
+
+bool ClipboardPutText(std::string_view text) { return CurrentClipboard().SetText(ToQt(text)); }
+
+bool ClipboardAppendText(std::string_view text, bool newlineFirst) {
+  ClipboardText& clipboard = CurrentClipboard();
+  const std::optional<QString> old = clipboard.Text();
+  if (!old) return clipboard.SetText(ToQt(text));
+  return clipboard.SetText(*old + ToQt(newlineFirst ? std::string(kCrLf) + std::string(text)
+                                                    : std::string(text)));
+}
+
+std::vector<std::string> ReportLines(const CoordinateState& state) {
+  const std::string crLf(kCrLf);
+  const double a = std::fabs(state.Laenge) + kNudgeDegrees;
+  const double b = std::fabs(state.Breite) + kNudgeDegrees;
+  std::string east = Km("R", state.Rechtswert);
+  if (std::fabs(state.Breite) <= kUtmLimitDegrees) {
+    east += "      UTM-Zone " + UtmZoneLabel(state.Laenge, state.Breite);
+  }
+  return {
+      state.OrtsName + " " + state.Land + crLf,
+      "L" + RealToText(a, 10, 5) + (state.Laenge >= 0.0 ? " Ost " : " West") + AngleText(a),
+      "B" + RealToText(b, 10, 5) + (state.Breite >= 0.0 ? " Nord" : " S\xFC" "d ") +
+          AngleText(b) + crLf,
+      "Gau\xDF-Kr\xFC" "ger-Koordinaten",
+      east,
+      Km("H", state.Hochwert) + crLf,
+      "H\xF6" "he " + RealToText(state.Hoehe, 1, -1) + " m \xFC" "ber NN" + crLf,
+      "Kartesische Koordinaten",
+      Km("X", state.X),
+      Km("Y", state.Y),
+      Km("Z", state.Z) + crLf,
+  };
+}
+
+std::string ReportText(const CoordinateState& state) {
+  const std::vector<std::string> lines = ReportLines(state);
+  std::string text = lines.front();
+  for (std::size_t i = 1; i < lines.size(); ++i) text += std::string(kCrLf) + lines[i];
+  return text;
+}
+
+void CopyResultsToClipboard(FieldDialog& dialog) {
+  if (EndWithoutValidData(dialog)) return;
+  CoordinateState& state = State();
+  state.OrtsName = CutText(TrimBlanks(dialog.GetItemText(kIdOrtsName)), kMaxStateText);
+  state.Land = CutText(TrimBlanks(dialog.GetItemText(kIdLand)), kMaxStateText);
+  // A line the clipboard did not take is lost without a message; the others go on.
+  const std::vector<std::string> lines = ReportLines(state);
+  ClipboardPutText(lines.front());
+  for (std::size_t i = 1; i < lines.size(); ++i) ClipboardAppendText(lines[i], true);
+  dialog.done(0);
+}
+
+}  // namespace vermatik

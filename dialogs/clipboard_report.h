@@ -1,0 +1,60 @@
+#pragma once
+
+// The report of the current position in every coordinate system, put on the clipboard as plain
+// text line by line: the first line replaces the clipboard's content, every further one is
+// appended to what the clipboard then holds.
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vermatik {
+
+class FieldDialog;
+struct CoordinateState;
+
+// The clipboard's plain text, behind an interface so tests put a fake in its place. Texts are
+// Unicode here: what other programs left there passes through unchanged.
+class ClipboardText {
+ public:
+  virtual ~ClipboardText() = default;
+  // The text the clipboard holds; none when it holds no text.
+  virtual std::optional<QString> Text() = 0;
+  // Replaces the clipboard's content by text; false when that could not be done.
+  virtual bool SetText(const QString& text) = 0;
+};
+
+// QClipboard of the running QGuiApplication (nothing without one).
+class QtClipboardText final : public ClipboardText {
+ public:
+  std::optional<QString> Text() override;
+  bool SetText(const QString& text) override;
+};
+
+// The clipboard every part uses: the Qt one unless another was installed.
+ClipboardText& CurrentClipboard();
+// Installs clipboard (not owned) as the current one; nullptr goes back to the Qt one.
+void SetClipboard(ClipboardText* clipboard);
+
+// Replaces the clipboard's content by text (code page 1252).
+bool ClipboardPutText(std::string_view text);
+// Appends text (code page 1252) to the clipboard's text, after CR LF when newlineFirst; puts
+// text alone, without the CR LF, when the clipboard holds no text.
+bool ClipboardAppendText(std::string_view text, bool newlineFirst);
+
+// The report's eleven parts as they go to the clipboard, in code page 1252: the first with
+// its CR LF for ClipboardPutText, the others for ClipboardAppendText with newline first
+// (with their own CR LF where an empty line follows). Name and country come from the state.
+std::vector<std::string> ReportLines(const CoordinateState& state);
+// The whole text the clipboard ends up with.
+std::string ReportText(const CoordinateState& state);
+
+// The command of button "&Zwischenablage": name and country from the fields into the state,
+// the report onto the clipboard; the dialog then ends with result 0, as it does with the error
+// box when there is no valid position.
+void CopyResultsToClipboard(FieldDialog& dialog);
+
+}  // namespace vermatik

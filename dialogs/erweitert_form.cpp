@@ -1,0 +1,61 @@
+#include "dialogs/erweitert_form.h"
+
+#include <array>
+
+namespace vermatik {
+namespace {
+
+using K = ControlKind;
+
+// The resource's order, which is the tab order (so the time zone field comes after
+// "A&bbruch"); labels and group boxes take no focus and stand last.
+constexpr std::array kControls{
+    ControlSpec{kIdOrtsName, K::kEdit, "", 79, 13, 127, 12},
+    ControlSpec{kIdLand, K::kEdit, "", 79, 29, 127, 12},
+    ControlSpec{kIdSternrad, K::kPushButton, "Ort in &Sternrad \xFC" "bertragen", 20, 81, 95, 14},
+    ControlSpec{kIdOrtsdatei, K::kPushButton, "Zu Ortsdatei &hinzuf\xFC" "gen", 121, 81, 82, 14},
+    ControlSpec{kIdBesselA, K::kEdit, "", 25, 163, 80, 12},
+    ControlSpec{kIdBesselB, K::kEdit, "", 25, 178, 80, 12},
+    ControlSpec{kIdOk, K::kPushButton, "&OK", 130, 168, 32, 14},
+    ControlSpec{kIdCancel, K::kPushButton, "A&bbruch", 176, 167, 34, 14},
+    ControlSpec{kIdZeitzone, K::kEdit, "", 79, 45, 20, 12},
+    ControlSpec{kIdZwischenablage, K::kPushButton, "&Zwischenablage", 20, 61, 56, 14},
+    ControlSpec{kIdGeoFile, K::kEdit, "", 78, 113, 107, 12, kNoAutoScroll},
+    ControlSpec{kIdGaussFile, K::kEdit, "", 78, 127, 107, 12, kNoAutoScroll},
+    ControlSpec{kIdGo, K::kPushButton, "Go!", 189, 120, 17, 14},
+    ControlSpec{kIdUebergabeGruppe, K::kGroupBox, "", 9, 4, 202, 98},
+    ControlSpec{kNoId, K::kLabel, "Ortsname", 21, 15, 35, 8},
+    ControlSpec{kNoId, K::kLabel, "Land (optional)", 21, 31, 51, 8},
+    ControlSpec{kNoId, K::kLabel, "Zeitzone    (UT + ", 21, 47, 55, 8},
+    ControlSpec{kNoId, K::kLabel, "Stunden)", 103, 47, 40, 8},
+    ControlSpec{kIdPosition, K::kLabel, "", 103, 101, 100, 8},
+    ControlSpec{kIdFileConversionGruppe, K::kGroupBox, "FileConversion", 9, 106, 202, 39},
+    ControlSpec{kNoId, K::kLabel, "Datei Geograf.", 21, 115, 52, 8},
+    ControlSpec{kNoId, K::kLabel, "Datei Gauss-Kr.", 21, 130, 54, 8},
+    ControlSpec{kIdEllipsoidGruppe, K::kGroupBox, "Gr\xF6\xDF" "e des Besselschen Ellipsoids in km",
+                9, 150, 159, 47},
+    ControlSpec{kNoId, K::kLabel, "a", 15, 164, 9, 8},
+    ControlSpec{kNoId, K::kLabel, "km", 107, 164, 16, 8},
+    ControlSpec{kNoId, K::kLabel, "b", 15, 179, 7, 8},
+    ControlSpec{kNoId, K::kLabel, "km", 107, 179, 16, 8},
+};
+static_assert(kControls.size() == 27);
+
+}  // namespace
+
+const FormSpec& ErweitertForm() {
+  static const FormSpec form{
+      .caption = "Erweiterte Einstellungen",
+      .x = 136,
+      .y = 39,
+      .width = 220,
+      .height = 204,
+      // The main window's narrow face: in the wide faces desktops default to, "Zeitzone    (UT + "
+      // and "Zu Ortsdatei &hinzufügen" do not fit their boxes.
+      .font = {.family = "DejaVu Sans Condensed", .pointSize = 9},
+      .controls = kControls,
+  };
+  return form;
+}
+
+}  // namespace vermatik

@@ -1,0 +1,224 @@
+#include "dialogs/extended_dialog.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include <cmath>
+#include <utility>
+
+#include "batch/batch_convert.h"
+#include "dialogs/clipboard_report.h"
+#include "dialogs/erweitert_form.h"
+#include "dialogs/location_broadcast.h"
+#include "dialogs/location_record.h"
+#include "dialogs/main_dialog.h"
+#include "dialogs/sternrad_profile.h"
+#include "dialogs/valid_data.h"
+#include "geodesy/ellipsoid.h"
+#include "geodesy/rounding.h"
+#include "state/coordinate_state.h"
+#include "support/console.h"
+#include "support/file_names.h"
+#include "support/message_ui.h"
+#include "support/profile.h"
+#include "support/real_to_text.h"
+#include "support/text.h"
+#include "support/timing.h"
+
+namespace vermatik {
+namespace {
+
+// The name that stands for "no name" in Sternrad's profile.
+constexpr std::string_view kNoName = "Standort";
+// The command line with which Sternrad starts this program.
+constexpr std::string_view kCloseCommandLine = "Close";
+
+// The profile values Sternrad reads: at most three decimals, trailing zeros removed.
+constexpr std::int16_t kProfileDecimals = -3;
+
+// A stored time zone this far from the longitude's is replaced by the longitude's.
+constexpr double kZoneToleranceHours = 2.5;
+constexpr double kDegreesPerHour = 15.0;
+constexpr float kHighestZone = 13.0f;
+constexpr float kLowestZone = -12.0f;
+constexpr float kHoursPerDay = 24.0f;
+
+constexpr double kMetresPerKm = 1000.0;
+
+constexpr const char* kBadNumber = "Bitte Ziffern eingeben!";
+constexpr const char* kBadAxes =
+    "Die Achsen m\xFC" "ssen gr\xF6\xDF" "er als 0 sein,\n\r"
+    "b darf nicht gr\xF6\xDF" "er als a sein!";
+
+// Exit status after a run-time error: the error number, unless 8 bits cannot hold it or it
+// would read as success.
+int RuntimeErrorStatus(int error) { return error > 0 && error <= 255 ? error : 1; }
+
+std::string SternradMissing(std::string_view path) {
+  return CutText("Datei \r\n" + std::string(path) +
+                 "\r\nnicht gefunden!\r\n\r\n"
+                 "Bitte in Vermatik.Ini unter [Vermatik] korrekten Eintrag\r\n"
+                 "Sternrad.Ini=\r\n"
+                 "setzen!");
+}
+
+}  // namespace
+
+float DerivedTimeZone(float zone, double laenge) {
+  const double hours = laenge / kDegreesPerHour;
+  if (!std::isfinite(zone) || std::fabs(zone - hours) > kZoneToleranceHours) {
+    zone = static_cast<float>(Round(hours));  // NaN gives 0, huge values saturate
+  }
+  // Whole days first, or a huge value would never get down; both ways are exact.
+  if (zone > kHighestZone || zone < kLowestZone) zone = std::fmod(zone, kHoursPerDay);
+  while (zone > kHighestZone) zone -= kHoursPerDay;
+  while (zone < kLowestZone) zone += kHoursPerDay;
+  return zone;
+}
+
+bool IsSoundEllipsoid(double a, double b) {
+  return IsUsableEllipsoid(Ellipsoid{a, b}) && std::isnormal(a * a) && std::isnormal(b * b);
+}
+
+ExtendedDialog::ExtendedDialog(QWidget* parent, std::string commandLine)
+    : FieldDialog(ErweitertForm(), parent), commandLine_(std::move(commandLine)) {
+  State().OrtChangedMsg = RegisteredMessageNumber(kOrtChangedName);
+}
+
+void ExtendedDialog::Display() {
+  CoordinateState& state = State();
+  if (state.Gueltig) {
+    SetItemText(kIdPosition, "Lg " + RealToText(state.Laenge, 1, 3) + "\xB0   Br " +
+                                 RealToText(state.Breite, 1, 3) + "\xB0");
+    state.Zeitzone = DerivedTimeZone(state.Zeitzone, state.Laenge);
+    SetItemNumber(kIdZeitzone, state.Zeitzone, 1, -2);
+    if (state.OrtsName != kNoName) {
+      SetItemText(kIdOrtsName, state.OrtsName);
+      SetItemText(kIdLand, state.Land);
+    }
+  }
+  SetItemNumber(kIdBesselA, state.BesselA / kMetresPerKm, 1, -9);
+  SetItemNumber(kIdBesselB, state.BesselB / kMetresPerKm, 1, -9);
+  SetItemText(kIdGeoFile, state.GeoFile);
+  SetItemText(kIdGaussFile, state.GaussFile);
+}
+
+bool ExtendedDialog::MayClose() {
+  bool failed = false;
+  const double a = GetItemNumber(kIdBesselA, failed) * kMetresPerKm;
+  const double b = GetItemNumber(kIdBesselB, failed) * kMetresPerKm;
+  if (failed) return false;
+  // Nothing is taken over unless both axes are: a half-changed pair is no ellipsoid either.
+  if (!IsSoundEllipsoid(a, b)) {
+    RefuseAxis(IsSoundEllipsoid(a, a) ? kIdBesselB : kIdBesselA);
+    return false;
+  }
+  State().BesselA = a;
+  State().BesselB = b;
+  return true;
+}
+
+void ExtendedDialog::RefuseAxis(int id) {
+  Beep();
+  ShowError(kBadAxes);
+  if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+  }
+}
+
+float ExtendedDialog::ReadTimeZone(bool& failed) {
+  const float zone = ToSingle(GetItemNumber(kIdZeitzone, failed));
+  if (std::isfinite(zone)) return zone;
+  // As for a number beyond the range of a double: the state cannot hold it.
+  if (!failed) Beep();
+  CurrentMessageUi().Box(this, kBadNumber, "FEHLER", MessageIcon::kStop, MessageButtons::kOk);
+  failed = true;
+  if (auto* edit = qobject_cast<QLineEdit*>(Item(kIdZeitzone))) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+  }
+  return 0.0f;
+}
+
+void ExtendedDialog::HandOffLocation() {
+  if (EndWithoutValidPosition(*this)) return;
+  CoordinateState& state = State();
+  {
+    const SternradProfileScope sternrad;
+    if (!FileExists(ProfilePath())) {
+      ShowError(SternradMissing(ProfilePath()));
+      return;
+    }
+    state.OrtsName = CutText(TrimBlanks(GetItemText(kIdOrtsName)), kMaxStateText);
+    if (state.OrtsName.empty()) state.OrtsName = kNoName;
+    SetItemText(kIdOrtsName, state.OrtsName);
+    state.Land = CutText(TrimBlanks(GetItemText(kIdLand)), kMaxStateText);
+    bool failed = false;
+    state.Zeitzone = ReadTimeZone(failed);
+    if (failed) return;
+    // A failed write is not reported; Sternrad then keeps its old location.
+    WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);
+    WriteProfileReal(kSternradSection, "Ort.Laenge", state.Laenge, kProfileDecimals);
+    WriteProfileReal(kSternradSection, "Ort.Breite", state.Breite, kProfileDecimals);
+    WriteProfileReal(kSternradSection, "BasisZeitzone", state.Zeitzone, kProfileDecimals);
+  }
+  // Receivers read the profile, so the entries are in place before the news goes out.
+  BroadcastOrtChanged();
+  if (commandLine_ == kCloseCommandLine && AskYesNo("Vermatik beenden ?", "")) {
+    done(kEndProgramResult);
+  }
+}
+
+void ExtendedDialog::RunBatchFromDialog() {
+  CoordinateState& state = State();
+  state.GeoFile = CutText(GetItemText(kIdGeoFile), kMaxStateText);
+  state.GaussFile = CutText(GetItemText(kIdGaussFile), kMaxStateText);
+  // The flags are written back unchanged, so that the keys are there for hand editing.
+  WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);
+  WriteProfileString(kVermatikSection, "GaussFile", state.GaussFile);
+  WriteProfileBool(kVermatikSection, "EchoOutput", state.EchoOutput);
+  WriteProfileBool(kVermatikSection, "MitHeader", state.MitHeader);
+
+  BatchHooks hooks;
+  hooks.beep = &Beep;
+  const BatchOutcome outcome = BatchConvert(hooks);
+  CurrentConsole().Flush();
+  if (outcome.status == BatchStatus::kRuntimeError) {
+    // The run time stopped the program here. The application's event loop returns the status.
+    done(0);
+    QCoreApplication::exit(RuntimeErrorStatus(outcome.error));
+    return;
+  }
+  Beep();
+}
+
+void ExtendedDialog::Command(int id) {
+  switch (id) {
+    case kIdSternrad:
+      HandOffLocation();
+      break;
+    case kIdOrtsdatei:
+      AppendLocationRecord(*this);
+      break;
+    case kIdZwischenablage:
+      CopyResultsToClipboard(*this);
+      break;
+    case kIdGo:
+      RunBatchFromDialog();
+      break;
+    case kIdCancel:
+      done(kIdCancel);  // the axes are not taken over, so there is nothing to ask
+      break;
+    default:
+      FieldDialog::Command(id);
+      break;
+  }
+}
+
+int OpenExtendedDialog(QWidget* parent, std::string_view commandLine) {
+  ExtendedDialog dialog(parent, std::string(commandLine));
+  return dialog.exec();
+}
+
+}  // namespace vermatik

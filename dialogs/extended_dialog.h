@@ -1,0 +1,68 @@
+#pragma once
+
+// The extended dialog "Erweiterte Einstellungen", run modally from the main window's
+// "Er&weitert". It works on the current position of the CoordinateState and keeps everything it
+// changes there: it hands the position to the astronomy program Sternrad (its profile and the
+// wm_OrtChanged signal), appends it to Sternrad's location file, copies a report to the
+// clipboard, runs the batch conversion ("Go!") and takes over the Bessel axes ("&OK").
+//
+// Results of the modal run: 1 after "&OK" (when the axes are sound), 2 after "A&bbruch", Esc or
+// the window's close button, 0 after the commands that end the dialog themselves (the clipboard
+// and every refusal for want of valid data), kEndProgramResult (100) when the user chose to
+// end the program after a hand-off; the main window then ends as "En&de" does.
+
+#include <string>
+#include <string_view>
+
+#include "support/field_dialog.h"
+
+namespace vermatik {
+
+class ExtendedDialog : public FieldDialog {
+  Q_OBJECT
+
+ public:
+  // commandLine is the program's command-line text: exactly "Close" makes the hand-off offer
+  // to end the program. Sets OrtChangedMsg.
+  ExtendedDialog(QWidget* parent, std::string commandLine);
+
+  // The position, the time zone (derived from the longitude where the stored one is more than
+  // 2.5 hours off, and kept in the state at once), name and country (unless the name is
+  // "Standort"), the axes in km and the batch file names.
+  void Display() override;
+  // Takes the axes over when both fields hold numbers that make an ellipsoid (see
+  // IsSoundEllipsoid); otherwise the field's error box, the focus in it, and nothing changes.
+  bool MayClose() override;
+
+  // Button "Ort in &Sternrad übertragen".
+  void HandOffLocation();
+  // Button "Go!": stores the file names (cut to 32) and both flags in [Vermatik], runs the
+  // batch conversion and beeps. A read or write error in the run ends the program with the
+  // error number as its exit status, after the run-time error report.
+  void RunBatchFromDialog();
+
+ protected:
+  void Command(int id) override;
+
+ private:
+  // Field 109 as the single-precision time zone; a number beyond that range is bad input.
+  float ReadTimeZone(bool& failed);
+  // The refusal of an axis field that holds a number but no usable axis.
+  void RefuseAxis(int id);
+
+  std::string commandLine_;
+};
+
+// Runs the extended dialog modally over parent and returns its result.
+int OpenExtendedDialog(QWidget* parent, std::string_view commandLine);
+
+// The time zone the dialog shows for a stored one and a longitude: Round(laenge / 15) (ties to
+// even) when the stored zone is more than 2.5 hours off (a zone not yet chosen, 100, always
+// is) or not finite, then by whole days into -12..13 (above 13 down, below -12 up).
+float DerivedTimeZone(float zone, double laenge);
+
+// Semi-axes in metres that the cartesian conversions can work with: 0 < b <= a, and both
+// squares normal doubles (no overflow, no underflow to 0).
+bool IsSoundEllipsoid(double a, double b);
+
+}  // namespace vermatik

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/clipboard_report.h"
+#include "dialogs/erweitert_form.h"
+#include "dialogs/extended_dialog.h"
+#include "state/coordinate_state.h"
+#include "support/cp1252.h"
+#include "tests/support/offscreen_app.h"
+#include "tests/support/recording_message_ui.h"
+
+namespace vermatik {
+namespace {
+
+// A clipboard in memory that keeps every text put on it.
+class FakeClipboard final : public ClipboardText {
+ public:
+  FakeClipboard() { SetClipboard(this); }
+  ~FakeClipboard() override { SetClipboard(nullptr); }
+  FakeClipboard(const FakeClipboard&) = delete;
+  FakeClipboard& operator=(const FakeClipboard&) = delete;
+
+  std::optional<QString> Text() override { return text; }
+  bool SetText(const QString& t) override {
+    text = t;
+    puts.push_back(Utf8ToCp1252(t.toUtf8().toStdString()));
+    return true;
+  }
+
+  std::optional<QString> text;
+  std::vector<std::string> puts;  // 1252 bytes
+};
+
+CoordinateState Place(double laenge, double breite) {
+  CoordinateState state;
+  state.Laenge = laenge;
+  state.Breite = breite;
+  state.Rechtswert = 3456123.4;
+  state.Hochwert = 5678901.23;
+  state.Hoehe = 123.4;
+  state.X = 4012345.678;
+  state.Y = 501234.5;
+  state.Z = 4912345.0;
+  state.OrtsName = "Berlin";
+  state.Land = "Deutschland";
+  return state;
+}
+
+TEST(ReportText, NorthernPositionByteForByte) {
+  EXPECT_EQ(ReportText(Place(7.1234567, 51.5)),
+            "Berlin Deutschland\r\n"
+            "\r\n"
+            "L   7.12346 Ost      7\xB0  7' 24.4\"\r\n"
+            "B  51.50000 Nord    51\xB0 30'  0.0\"\r\n"
+            "\r\n"
+            "Gau\xDF-Kr\xFC" "ger-Koordinaten\r\n"
+            "R  3456.123 km      UTM-Zone 32 U\r\n"
+            "H  5678.901 km\r\n"
+            "\r\n"
+            "H\xF6" "he 123.4 m \xFC" "ber NN\r\n"
+            "\r\n"
+            "Kartesische Koordinaten\r\n"
+            "X  4012.346 km\r\n"
+            "Y   501.235 km\r\n"
+            "Z  4912.345 km\r\n");
+}
+
+TEST(ReportText, SouthernWesternPositionByteForByte) {
+  CoordinateState state = Place(-78.5125, -0.22);
+  state.Rechtswert = 29500000.0;
+  state.Hochwert = -24337.6;
+  state.Hoehe = 0.0;
+  state.OrtsName = "Quito";
+  state.Land = "";
+  EXPECT_EQ(ReportText(state),
+            "Quito \r\n"
+            "\r\n"
+            "L  78.51250 West    78\xB0 30' 45.0\"\r\n"
+            "B   0.22000 S\xFC" "d      0\xB0 13' 12.0\"\r\n"
+            "\r\n"
+            "Gau\xDF-Kr\xFC" "ger-Koordinaten\r\n"
+            "R 29500.000 km      UTM-Zone 17 M\r\n"
+            "H   -24.338 km\r\n"
+            "\r\n"
+            "H\xF6" "he 0 m \xFC" "ber NN\r\n"
+            "\r\n"
+            "Kartesische Koordinaten\r\n"
+            "X  4012.346 km\r\n"
+            "Y   501.235 km\r\n"
+            "Z  4912.345 km\r\n");
+}
+
+TEST(ReportText, LinesAtTheirEdges) {
+  struct Case {
+    double laenge;
+    double breite;
+    std::size_t line;  // index into ReportLines
+    const char* text;
+  };
+  const Case cases[] = {
+      // Seconds that would show as 60.0 carry; the decimal part stays as it was.
+      {7.0, 51.99999, 2, "B  51.99999 Nord    52\xB0  0'  0.0\"\r\n"},
+      {7.5, 50.0, 1, "L   7.50000 Ost      7\xB0 30'  0.0\""},
+      {0.0, 0.0, 1, "L   0.00000 Ost      0\xB0  0'  0.0\""},
+      {-0.0001, 0.0, 1, "L   0.00010 West     0\xB0  0'  0.4\""},
+      {10.0, 80.0, 4, "R  3456.123 km      UTM-Zone 32 X"},
+      {10.0, -80.0, 4, "R  3456.123 km      UTM-Zone 32 C"},
+      {10.0, 80.0001, 4, "R  3456.123 km"},
+      {10.0, -85.0, 4, "R  3456.123 km"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReportLines(Place(c.laenge, c.breite))[c.line], c.text);
+  }
+}
+
+TEST(ReportText, FirstLineAndHeight) {
+  CoordinateState state = Place(7.0, 50.0);
+  state.Land = "";
+  EXPECT_EQ(ReportLines(state)[0], "Berlin \r\n");
+  state.OrtsName = "";
+  EXPECT_EQ(ReportLines(state)[0], " \r\n");
+  for (const auto& [hoehe, text] : {std::pair{0.0, "H\xF6" "he 0 m \xFC" "ber NN\r\n"},
+                                    std::pair{123.4, "H\xF6" "he 123.4 m \xFC" "ber NN\r\n"},
+                                    std::pair{100.0, "H\xF6" "he 100 m \xFC" "ber NN\r\n"}}) {
+    state.Hoehe = hoehe;
+    EXPECT_EQ(ReportLines(state)[6], text);
+  }
+}
+
+TEST(Clipboard, AppendingPutsOldAndNewOrNewAlone) {
+  FakeClipboard fake;
+  EXPECT_TRUE(ClipboardAppendText("erste", true));  // no text there: alone, without CR LF
+  EXPECT_EQ(fake.puts.back(), "erste");
+  EXPECT_TRUE(ClipboardAppendText("zweite", true));
+  EXPECT_EQ(fake.puts.back(), "erste\r\nzweite");
+  EXPECT_TRUE(ClipboardAppendText(" dritte", false));
+  EXPECT_EQ(fake.puts.back(), "erste\r\nzweite dritte");
+  EXPECT_TRUE(ClipboardPutText("S\xFC" "d"));
+  EXPECT_EQ(*fake.text, QStringLiteral(u"Süd"));
+  // What another program left passes through, also where 1252 has no letter for it.
+  fake.text = QStringLiteral(u"日本");
+  ClipboardAppendText("\xB0", false);
+  EXPECT_EQ(*fake.text, QStringLiteral(u"日本°"));
+}
+
+class CopyResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OffscreenApplication();
+    ResetCoordinateState();
+    State() = Place(7.1234567, 51.5);
+    State().Gueltig = true;
+    State().OrtsName = "";
+    State().Land = "";
+    dialog = std::make_unique<ExtendedDialog>(nullptr, "");
+    dialog->show();
+  }
+
+  void Copy(const char* name, const char* country) const {
+    qobject_cast<QLineEdit*>(dialog->Item(kIdOrtsName))->setText(QString::fromUtf8(name));
+    qobject_cast<QLineEdit*>(dialog->Item(kIdLand))->setText(QString::fromUtf8(country));
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Item(kIdZwischenablage)),
+                      Qt::LeftButton);
+  }
+
+  RecordingMessageUi ui;
+  std::unique_ptr<ExtendedDialog> dialog;
+};
+
+TEST_F(CopyResultsTest, PutsTheFirstLineAndAppendsTheOthersThenEnds) {
+  FakeClipboard fake;
+  fake.text = QStringLiteral("vorher");
+  Copy(" Berlin  ", "Deutschland ");
+  EXPECT_EQ(State().OrtsName, "Berlin");
+  EXPECT_EQ(State().Land, "Deutschland");
+  const std::vector<std::string> lines = ReportLines(State());
+  ASSERT_EQ(fake.puts.size(), lines.size());
+  std::string expected = lines[0];
+  EXPECT_EQ(fake.puts[0], expected);  // the first line replaces what was there
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    expected += "\r\n" + lines[i];
+    EXPECT_EQ(fake.puts[i], expected) << i;
+  }
+  EXPECT_EQ(fake.puts.back(), ReportText(State()));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), 0);
+}
+
+TEST_F(CopyResultsTest, AnEmptyNameStaysEmpty) {
+  FakeClipboard fake;
+  Copy("", "");
+  EXPECT_EQ(State().OrtsName, "");
+  EXPECT_EQ(fake.puts.front(), " \r\n");
+}
+
+// The real clipboard, where the platform has one that works in-process.
+TEST_F(CopyResultsTest, QtClipboardCarriesTheReport) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(QStringLiteral("probe"));
+  if (clipboard->text() != QStringLiteral("probe")) GTEST_SKIP() << "no clipboard here";
+  clipboard->clear();
+  Copy("Gro\xC3\x9F" "enhain", "");
+  EXPECT_EQ(Utf8ToCp1252(clipboard->text().toStdString()), ReportText(State()));
+  EXPECT_TRUE(clipboard->mimeData()->hasText());
+}
+
+}  // namespace
+}  // namespace vermatik

@@ -1,0 +1,528 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/erweitert_form.h"
+#include "dialogs/extended_dialog.h"
+#include "dialogs/location_broadcast.h"
+#include "dialogs/main_dialog.h"
+#include "state/coordinate_state.h"
+#include "support/console.h"
+#include "support/cp1252.h"
+#include "support/profile.h"
+#include "support/real_to_text.h"
+#include "tests/scratch_dir.h"
+#include "tests/support/offscreen_app.h"
+#include "tests/support/recording_console.h"
+#include "tests/support/recording_message_ui.h"
+#include "tests/support/widget_png.h"
+
+namespace vermatik {
+namespace {
+
+constexpr const char* kNoValidData =
+    "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
+    "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFC" "hren.";
+
+// Sternrad's profile with sections of its own, which the hand-off must leave as they are.
+constexpr std::string_view kSternradBefore =
+    "; Sternrad\r\n"
+    "[Fenster]\r\n"
+    "X=10\r\n"
+    "\r\n"
+    "[Astronomieprogramm Einstellungen]\r\n"
+    "Ort.Name=Alt\r\n"
+    "OrtsDatName=ORTE.DAT\r\n"
+    "\r\n"
+    "[Planeten]\r\n"
+    "Mars = rot ; bleibt\r\n";
+
+// A fresh program state in an empty directory, "Vermatik.ini" selected as at start-up, and the
+// box recorder; the dialog is opened by each test.
+class ExtendedDialogTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    // The hand-offs here must not reach the desktop's bus; the first use of the bus decides.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + dir_.c_str() + "/no-bus");
+    OffscreenApplication();
+    ResetCoordinateState();
+    InitCoordinateState("");
+    SetConsole(&console);
+  }
+
+  void TearDown() override {
+    dialog.reset();
+    SetConsole(nullptr);
+    ScratchDirTest::TearDown();
+  }
+
+  void Open(const std::string& commandLine = "") {
+    dialog = std::make_unique<ExtendedDialog>(nullptr, commandLine);
+    dialog->show();
+  }
+
+  // A completed conversion at this place.
+  static void Convert(double laenge, double breite) {
+    State().Laenge = laenge;
+    State().Breite = breite;
+    State().Gueltig = true;
+  }
+
+  QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Item(id)); }
+  void Type(int id, const char* text) const { Edit(id)->setText(QString::fromUtf8(text)); }
+  std::string Text(int id) const {
+    return Utf8ToCp1252(ControlText(dialog->Item(id)).toUtf8().toStdString());
+  }
+  void Click(int id) const {
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Item(id)), Qt::LeftButton);
+  }
+
+  std::string ProfileIn(const std::string& name) const { return dir_ + "/" + name; }
+
+  RecordingMessageUi ui;
+  RecordingConsole console;
+  std::unique_ptr<ExtendedDialog> dialog;
+};
+
+TEST_F(ExtendedDialogTest, FormKeepsTheResourcesTabOrderAndHasNoDefaultButton) {
+  Open();
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Erweiterte Einstellungen"));
+  EXPECT_EQ(dialog->Controls().DefaultId(), kIdOk);  // Enter means OK, no button is marked
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+  }
+  const std::vector<int> order{kIdOrtsName, kIdLand,     kIdSternrad,       kIdOrtsdatei, kIdBesselA,
+                               kIdBesselB,  kIdOk,       kIdCancel,         kIdZeitzone,
+                               kIdZwischenablage, kIdGeoFile, kIdGaussFile, kIdGo};
+  QWidget* widget = dialog->Item(order.front());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    widget = widget->nextInFocusChain();
+    while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
+    EXPECT_EQ(widget, dialog->Item(order[i])) << "after control " << order[i - 1];
+  }
+  EXPECT_EQ(Text(kIdSternrad), "Ort in &Sternrad \xFC" "bertragen");
+  EXPECT_EQ(Text(kIdEllipsoidGruppe), "Gr\xF6\xDF" "e des Besselschen Ellipsoids in km");
+}
+
+TEST_F(ExtendedDialogTest, ScreenshotAfterAConversion) {
+  Convert(7.1234, 51.456);
+  State().OrtsName = "Gro\xDF" "enhain";
+  State().Land = "Deutschland";
+  Open();
+  const QString path = QCoreApplication::applicationDirPath() + "/extended_dialog.png";
+  EXPECT_TRUE(SaveWidgetPng(*dialog, path)) << path.toStdString();
+}
+
+TEST_F(ExtendedDialogTest, BeforeAConversionShowsOnlyAxesAndFileNames) {
+  Open();
+  EXPECT_EQ(Text(kIdPosition), "");
+  EXPECT_EQ(Text(kIdZeitzone), "");
+  EXPECT_EQ(Text(kIdBesselA), "6377.397155");
+  EXPECT_EQ(Text(kIdBesselB), "6356.07896325");
+  EXPECT_EQ(Text(kIdGeoFile), "Geo.dat");
+  EXPECT_EQ(Text(kIdGaussFile), "Gauss.dat");
+  EXPECT_EQ(State().Zeitzone, 100.0f);
+}
+
+TEST_F(ExtendedDialogTest, ShowsThePositionAndDerivesTheTimeZone) {
+  struct Case {
+    double laenge;
+    float stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {7.2, 100.0f, "0"},   {10.0, 100.0f, "1"}, {7.5, 100.0f, "0"},  // 0.5 goes to the even 0
+      {-74.0, 100.0f, "-5"}, {100.0, 5.5f, "5.5"},                      // 5.5 is near enough
+      {100.0, 3.0f, "7"},   {180.0, 14.0f, "-10"},                      // kept, then a day back
+      {-180.0, -13.0f, "11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.laenge);
+    Convert(c.laenge, 51.0);
+    State().Zeitzone = c.stored;
+    Open();
+    EXPECT_EQ(Text(kIdZeitzone), c.shown);
+    EXPECT_EQ(RealToText(State().Zeitzone, 1, -2), c.shown);  // kept in the state at once
+  }
+  Convert(7.1234, -51.4567);
+  Open();
+  EXPECT_EQ(Text(kIdPosition), "Lg 7.123\xB0   Br -51.457\xB0");
+}
+
+TEST(DerivedTimeZone, EndsInRangeForAnyValue) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float zone;
+    double laenge;
+  };
+  const Case cases[] = {{kInf, 30.0},   {kNaN, 30.0},  {-kInf, 1e300},        {1e30f, 1.5e31},
+                        {-1e30f, -1.5e31}, {100.0f, std::nan("")}, {37.0f, 1e9},
+                        {100.0f, -std::numeric_limits<double>::infinity()}};
+  for (const Case& c : cases) {
+    const float zone = DerivedTimeZone(c.zone, c.laenge);
+    EXPECT_TRUE(zone >= -12.0f && zone <= 13.0f) << c.zone << " " << c.laenge << " -> " << zone;
+  }
+  EXPECT_EQ(DerivedTimeZone(kNaN, 30.0), 2.0f);
+  EXPECT_EQ(DerivedTimeZone(100.0f, std::nan("")), 4.0f);  // kept, then days back: 100 - 96
+  EXPECT_EQ(DerivedTimeZone(37.0f, 555.0), 13.0f);         // 37 stays near 37, 13 is the top
+  EXPECT_EQ(DerivedTimeZone(-36.0f, -540.0), -12.0f);      // and -12 the bottom
+}
+
+TEST_F(ExtendedDialogTest, NameAndCountryAreShownUnlessTheNameIsStandort) {
+  Convert(13.4, 52.52);
+  State().OrtsName = "Berlin";
+  State().Land = "Deutschland";
+  Open();
+  EXPECT_EQ(Text(kIdOrtsName), "Berlin");
+  EXPECT_EQ(Text(kIdLand), "Deutschland");
+  State().OrtsName = "Standort";
+  Open();
+  EXPECT_EQ(Text(kIdOrtsName), "");
+  EXPECT_EQ(Text(kIdLand), "");
+}
+
+TEST_F(ExtendedDialogTest, HandOffWritesFourKeysAndKeepsTheRestOfSternradsFile) {
+  WriteBytes("Sternrad.Ini", kSternradBefore);
+  Convert(-73.98765, 51.0);
+  Open();
+  Type(kIdOrtsName, "  New York ");
+  Type(kIdLand, "USA");
+  Type(kIdZeitzone, "-5");
+  Click(kIdSternrad);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(ReadBytes("Sternrad.Ini"),
+            "; Sternrad\r\n"
+            "[Fenster]\r\n"
+            "X=10\r\n"
+            "\r\n"
+            "[Astronomieprogramm Einstellungen]\r\n"
+            "Ort.Name=New York\r\n"
+            "OrtsDatName=ORTE.DAT\r\n"
+            "Ort.Laenge=-73.988\r\n"
+            "Ort.Breite=51\r\n"
+            "BasisZeitzone=-5\r\n"
+            "\r\n"
+            "[Planeten]\r\n"
+            "Mars = rot ; bleibt\r\n");
+  EXPECT_EQ(State().OrtsName, "New York");
+  EXPECT_EQ(State().Land, "USA");
+  EXPECT_EQ(State().Zeitzone, -5.0f);
+  EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
+  EXPECT_EQ(State().OrtChangedMsg, RegisteredMessageNumber("wm_OrtChanged"));
+}
+
+TEST_F(ExtendedDialogTest, HandOffFollowsTheNameInVermatikIni) {
+  WriteBytes("Vermatik.ini", "[Vermatik]\r\nSternrad.Ini=sub/STERN.INI\r\n");
+  std::filesystem::create_directory("sub");
+  WriteBytes("sub/STERN.INI", "");
+  Convert(7.5, 50.0);
+  Open();
+  Type(kIdZeitzone, "1,5");
+  Click(kIdSternrad);
+  EXPECT_EQ(ReadBytes("sub/STERN.INI"),
+            "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Standort\r\nOrt.Laenge=7.5\r\n"
+            "Ort.Breite=50\r\nBasisZeitzone=1.5\r\n");
+  EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
+}
+
+TEST_F(ExtendedDialogTest, AnEmptyNameIsHandedOverAsStandortAndThenShownEmpty) {
+  WriteBytes("Sternrad.Ini", "");
+  Convert(13.4, 52.52);
+  Open();
+  Type(kIdOrtsName, "   ");
+  Type(kIdLand, "Deutschland");
+  Click(kIdSternrad);
+  EXPECT_EQ(Text(kIdOrtsName), "Standort");
+  EXPECT_NE(ReadBytes("Sternrad.Ini").find("Ort.Name=Standort\r\n"), std::string::npos);
+  Open();
+  EXPECT_EQ(Text(kIdOrtsName), "");
+  EXPECT_EQ(Text(kIdLand), "");
+}
+
+TEST_F(ExtendedDialogTest, HandOffWithoutSternradsFileSaysWhereItLooked) {
+  Convert(13.4, 52.52);
+  Open();
+  Type(kIdOrtsName, "Berlin");
+  Click(kIdSternrad);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Datei \r\n" + ProfileIn("Sternrad.Ini") +
+                                  "\r\nnicht gefunden!\r\n\r\n"
+                                  "Bitte in Vermatik.Ini unter [Vermatik] korrekten Eintrag\r\n"
+                                  "Sternrad.Ini=\r\n"
+                                  "setzen!");
+  EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+  EXPECT_FALSE(std::filesystem::exists("Sternrad.Ini"));
+  EXPECT_EQ(State().OrtsName, "");  // nothing was taken from the fields
+  EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ExtendedDialogTest, HandOffWithABadTimeZoneWritesNothing) {
+  for (const char* zone : {"x", "1e39"}) {  // 1e39 is beyond the single-precision range
+    SCOPED_TRACE(zone);
+    WriteBytes("Sternrad.Ini", kSternradBefore);
+    ui.boxes.clear();
+    ui.beeps = 0;
+    Convert(13.4, 52.52);
+    Open();
+    Type(kIdZeitzone, zone);
+    Click(kIdSternrad);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Bitte Ziffern eingeben!");
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(State().Zeitzone, 0.0f);
+    EXPECT_EQ(ReadBytes("Sternrad.Ini"), kSternradBefore);
+    EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
+  }
+}
+
+TEST_F(ExtendedDialogTest, CloseOnTheCommandLineOffersToEndTheProgram) {
+  WriteBytes("Sternrad.Ini", "");
+  Convert(13.4, 52.52);
+  Open("Close");
+  ui.Answer(MessageAnswer::kNo);
+  Click(kIdSternrad);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Vermatik beenden ?");
+  EXPECT_EQ(ui.boxes[0].caption, "");
+  EXPECT_EQ(ui.boxes[0].buttons, MessageButtons::kYesNo);
+  EXPECT_TRUE(dialog->isVisible());
+
+  ui.Answer(MessageAnswer::kYes);
+  Click(kIdSternrad);
+  EXPECT_EQ(ui.boxes.size(), 2u);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), kEndProgramResult);
+
+  for (const char* other : {"close", "Close ", "CLOSE", "Close FILECON", ""}) {
+    SCOPED_TRACE(other);
+    ui.boxes.clear();
+    Open(other);
+    Click(kIdSternrad);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(dialog->isVisible());
+  }
+}
+
+TEST_F(ExtendedDialogTest, CommandsWithoutAConversionEndTheDialogWithZero) {
+  WriteBytes("Sternrad.Ini", kSternradBefore);
+  WriteBytes("ORTE.DAT", "");
+  for (int id : {kIdSternrad, kIdOrtsdatei, kIdZwischenablage}) {
+    SCOPED_TRACE(id);
+    ui.boxes.clear();
+    Open();
+    Type(kIdOrtsName, "Berlin");
+    Click(id);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, kNoValidData);
+    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
+  }
+  EXPECT_EQ(ReadBytes("Sternrad.Ini"), kSternradBefore);
+  EXPECT_EQ(ReadBytes("ORTE.DAT"), "");
+}
+
+TEST_F(ExtendedDialogTest, APositionOffTheEarthIsNoValidData) {
+  WriteBytes("Sternrad.Ini", kSternradBefore);
+  WriteBytes("ORTE.DAT", "");
+  for (const auto& [laenge, breite] : {std::pair{std::nan(""), 50.0}, std::pair{10.0, 91.0},
+                                       std::pair{HUGE_VAL, 0.0}, std::pair{10.0, -HUGE_VAL}}) {
+    for (int id : {kIdSternrad, kIdOrtsdatei}) {
+      ui.boxes.clear();
+      Convert(laenge, breite);
+      Open();
+      Type(kIdOrtsName, "Irgendwo");
+      Click(id);
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, kNoValidData);
+      EXPECT_EQ(dialog->result(), 0);
+    }
+  }
+  EXPECT_EQ(ReadBytes("Sternrad.Ini"), kSternradBefore);
+  EXPECT_EQ(ReadBytes("ORTE.DAT"), "");
+}
+
+TEST_F(ExtendedDialogTest, OkTakesSoundAxesOver) {
+  Open();
+  Type(kIdBesselA, "6378,137");
+  Type(kIdBesselB, "6356.752314245");
+  Click(kIdOk);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), kIdOk);
+  EXPECT_DOUBLE_EQ(State().BesselA, 6378137.0);
+  EXPECT_DOUBLE_EQ(State().BesselB, 6356752.314245);
+
+  // A sphere is an ellipsoid too.
+  Open();
+  Type(kIdBesselB, "6378.137");
+  QTest::keyClick(Edit(kIdBesselB), Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), kIdOk);
+  EXPECT_EQ(State().BesselB, State().BesselA);
+}
+
+TEST_F(ExtendedDialogTest, OkWithTwoBadFieldsShowsTwoBoxesAndBeepsOnce) {
+  Open();
+  Type(kIdBesselA, "6377.x");
+  Type(kIdBesselB, "");
+  Click(kIdOk);
+  EXPECT_EQ(ui.events, (std::vector<std::string>{"beep", "box", "box"}));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(State().BesselA, BesselEllipsoid.A);
+  EXPECT_EQ(State().BesselB, BesselEllipsoid.B);
+}
+
+TEST_F(ExtendedDialogTest, OkRefusesAxesThatMakeNoEllipsoid) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int badField;
+  };
+  const Case cases[] = {
+      {"0", "6356", kIdBesselA},       {"6377", "0", kIdBesselB},
+      {"-6377", "-6378", kIdBesselA},  {"6377", "-6356", kIdBesselB},
+      {"6356", "6377", kIdBesselB},    // b greater than a
+      {"1e306", "1", kIdBesselA},       // a in metres is infinite
+      {"1e200", "1", kIdBesselA},       // its square is
+      {"6377", "1e-160", kIdBesselB},   // the square of b is no longer a normal number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    ui.boxes.clear();
+    ui.events.clear();
+    Open();
+    Type(kIdBesselA, c.a);
+    Type(kIdBesselB, c.b);
+    Click(kIdOk);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Die Achsen m\xFC" "ssen gr\xF6\xDF" "er als 0 sein,\n\r"
+              "b darf nicht gr\xF6\xDF" "er als a sein!");
+    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ui.events.front(), "beep");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), dialog->Item(c.badField));
+    EXPECT_EQ(State().BesselA, BesselEllipsoid.A);
+    EXPECT_EQ(State().BesselB, BesselEllipsoid.B);
+  }
+}
+
+TEST_F(ExtendedDialogTest, CancelLeavesTheAxesAlone) {
+  Open();
+  Type(kIdBesselA, "1");
+  Type(kIdBesselB, "x");
+  Click(kIdCancel);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(dialog->result(), kIdCancel);
+  EXPECT_EQ(State().BesselA, BesselEllipsoid.A);
+  Open();
+  QTest::keyClick(Edit(kIdOrtsName), Qt::Key_Escape);
+  EXPECT_EQ(dialog->result(), kIdCancel);
+  Open();
+  Type(kIdBesselA, "x");
+  dialog->close();  // the window's close button
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), kIdCancel);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ExtendedDialogTest, GoStoresTheNamesCutTo32AndRunsTheConversion) {
+  const std::string name40 = "eine_sehr_lange_Eingabedatei_mit_40_Zeic";
+  ASSERT_EQ(name40.size(), 40u);
+  const std::string name32 = name40.substr(0, 32);
+  WriteBytes(name32, "52.5 13.4\r\n");
+  State().EchoOutput = false;
+  Open();
+  Type(kIdGeoFile, name40.c_str());
+  Type(kIdGaussFile, " out.dat");  // not trimmed
+  Click(kIdGo);
+  EXPECT_EQ(State().GeoFile, name32);
+  EXPECT_EQ(State().GaussFile, " out.dat");
+  EXPECT_EQ(ReadBytes("Vermatik.ini"), "[Vermatik]\r\nGeoFile=" + name32 +
+                                           "\r\nGaussFile= out.dat\r\nEchoOutput=False\r\n"
+                                           "MitHeader=True\r\n");
+  EXPECT_TRUE(std::filesystem::exists(" out.dat"));
+  EXPECT_EQ(ui.beeps, 2);  // the run's own and the command's
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
+}
+
+TEST_F(ExtendedDialogTest, GoWithAMissingInputReportsOnTheConsole) {
+  Open();
+  Type(kIdGeoFile, "fehlt.dat");
+  Click(kIdGo);
+  EXPECT_EQ(console.Text(), "Datei nicht gefunden: fehlt.dat\n");
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+// A write error in the middle of the run ends the program with the error number, through the
+// application's event loop as in the program.
+TEST_F(ExtendedDialogTest, GoWithAWriteErrorEndsTheProgramWithTheErrorNumber) {
+  WriteBytes("Geo.dat", "52.5 13.4\r\n");
+  State().GaussFile = "/dev/full";
+  int result = -1;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [] {
+      auto* modal = qobject_cast<ExtendedDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(modal, nullptr);
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(modal->Item(kIdGo)), Qt::LeftButton);
+    });
+    result = OpenExtendedDialog(nullptr, "");
+  });
+  QTimer safety;  // a failing test must not hang
+  safety.setSingleShot(true);
+  QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+  safety.start(10000);
+  EXPECT_EQ(QApplication::exec(), ENOSPC);
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(console.Text().find("Runtime error 28 at 0000:0000."), std::string::npos)
+      << console.Text();
+  EXPECT_EQ(ui.beeps, 0);  // stopped before either beep
+}
+
+TEST_F(ExtendedDialogTest, TheModalRunReturnsTheDialogsResult) {
+  struct Case {
+    int button;
+    int result;
+  };
+  for (const Case c : {Case{kIdOk, kIdOk}, Case{kIdCancel, kIdCancel}}) {
+    QTimer::singleShot(0, [&] {
+      auto* modal = qobject_cast<ExtendedDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(modal, nullptr);
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(modal->Item(c.button)), Qt::LeftButton);
+    });
+    EXPECT_EQ(OpenExtendedDialog(nullptr, ""), c.result);
+  }
+}
+
+TEST_F(ExtendedDialogTest, EveryConstructionGivesTheSameMessageNumber) {
+  Open();
+  const std::uint16_t first = State().OrtChangedMsg;
+  EXPECT_GE(first, 0xC000);
+  State().OrtChangedMsg = 0;
+  Open();
+  EXPECT_EQ(State().OrtChangedMsg, first);
+  EXPECT_EQ(RegisteredMessageNumber("WM_ORTCHANGED"), first);
+  EXPECT_NE(RegisteredMessageNumber("wm_OrtChange"), first);
+}
+
+}  // namespace
+}  // namespace vermatik
