@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/command_line.h"
 #include "app/console_window.h"
 #include "batch/batch_convert.h"
 #include "dialogs/extended_dialog.h"
@@ -112,6 +114,9 @@ std::string CommandLineText(int argc, const char* const* argv) {
 }
 
 int RunProgram(int argc, char** argv) {
+  if (const InfoRequest request = FindInfoRequest(argc, argv); request != InfoRequest::kNone) {
+    return AnswerInfoRequest(request, argc, argv);
+  }
   InitTiming();
   InitFileNames();
   // A closed pipe on standard output must not kill a batch run halfway through its file.
@@ -128,6 +133,9 @@ int RunProgram(int argc, char** argv) {
   {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VERMATIK"));
+    // The desktop entry and the icon that the installation puts into the desktop's places.
+    QApplication::setDesktopFileName(QStringLiteral("vermatik"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vermatik")));
     QPointer<MainDialog> dialog = new MainDialog(commandLine);
     dialog->openExtended = [commandLine](MainDialog& main) {
       return OpenExtendedDialog(&main, commandLine);

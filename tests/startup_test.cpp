@@ -1,33 +1,20 @@
 // The program as a whole process, the way a script or a user starts it: each test runs it in a
 // fresh directory without a display, so the no-display rules hold.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "program_run.h"
 #include "scratch_dir.h"
 #include "support/date_text.h"
 
-extern char** environ;
-
 namespace vermatik {
 namespace {
-
-struct Finished {
-  int status = -1;  // exit status; -1 when the program did not end normally
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
 
 class StartupTest : public ScratchDirTest {
  protected:
@@ -35,86 +22,8 @@ class StartupTest : public ScratchDirTest {
   // chosen, and waits for it to end. With closedOutput its standard output is a pipe that
   // nobody reads any more.
   Finished Run(const std::vector<std::string>& args, bool closedOutput = false) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view entry(*e);
-      const auto is = [&](std::string_view name) {
-        return entry.substr(0, name.size() + 1) == std::string(name) + "=";
-      };
-      if (!is("DISPLAY") && !is("WAYLAND_DISPLAY") && !is("QT_QPA_PLATFORM") &&
-          !is("XDG_RUNTIME_DIR")) {
-        environment.emplace_back(entry);
-      }
-    }
-    // As in a desktop session; without it Qt warns on standard error.
-    environment.push_back("XDG_RUNTIME_DIR=" + dir_);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argStore = {VERMATIK_EXE};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStore) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    int pipeEnds[2] = {-1, -1};
-    if (closedOutput && ::pipe(pipeEnds) != 0) ADD_FAILURE() << "no pipe";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (closedOutput) {
-      posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-      posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-      posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    } else {
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kOutName,
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kErrName,
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // The program starts with the default signal actions, whatever this process ignores.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigfillset(&defaults);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (closedOutput) {
-      ::close(pipeEnds[0]);
-      ::close(pipeEnds[1]);
-    }
-    Finished finished;
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0] << ": error " << spawned;
-      return finished;
-    }
-
-    // A program that waits for a window event nobody sends would hang the suite.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int wstatus = 0;
-    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &wstatus, 0);
-        ADD_FAILURE() << "the program did not end";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFEXITED(wstatus)) finished.status = WEXITSTATUS(wstatus);
-    if (!closedOutput) finished.out = ReadBytes(kOutName);
-    finished.err = ReadBytes(kErrName);
-    return finished;
+    return RunWithoutDisplay(VERMATIK_EXE, args, dir_, closedOutput);
   }
-
-  static constexpr const char* kOutName = "stdout.txt";
-  static constexpr const char* kErrName = "stderr.txt";
 };
 
 constexpr std::string_view kTwoPositions = "50 7\r\n48 9\r\n";

@@ -1,0 +1,57 @@
+// The program as `cmake --install` (and so the Debian package) lays it out: installed into a
+// fresh prefix, it runs a batch conversion and finds its help document there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "program_run.h"
+#include "scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+class InstallTest : public ScratchDirTest {};
+
+// One test, as each install also rewrites the build directory's install manifest.
+TEST_F(InstallTest, InstalledProgramConvertsAndFindsItsHelp) {
+  const std::string prefix = std::filesystem::canonical(dir_).string() + "/prefix";
+  const Finished install = RunWithoutDisplay(
+      VERMATIK_CMAKE, {"--install", VERMATIK_BUILD_DIR, "--prefix", prefix}, dir_);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+
+  for (const char* file : {"bin/vermatik", "share/vermatik/vermatik.html",
+                           "share/applications/vermatik.desktop",
+                           "share/icons/hicolor/scalable/apps/vermatik.svg"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
+  }
+  const std::string entry = ReadBytes(prefix + "/share/applications/vermatik.desktop");
+  EXPECT_NE(entry.find("\nExec=vermatik\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=vermatik\n"), std::string::npos) << entry;
+
+  const std::string program = prefix + "/bin/vermatik";
+  const std::string help = prefix + "/share/vermatik/vermatik.html";
+  EXPECT_EQ(ReadBytes(help), ReadBytes(VERMATIK_SOURCE_DIR "/help/vermatik.html"));
+  // The usage text names the document that "&Hilfe" opens.
+  const Finished usage = RunWithoutDisplay(program, {"--help"}, dir_);
+  EXPECT_EQ(usage.status, 0);
+  EXPECT_NE(usage.out.find("Help (German): " + help + "\n"), std::string::npos) << usage.out;
+
+  WriteBytes("Geo.dat", "50 7\r\n48 9\r\n");
+  const Finished run = RunWithoutDisplay(program, {"FILECON"}, dir_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string expectedData =
+      "     Rechts        Hoch     \r\n"
+      "     2571.6864     5540.7588\r\n"
+      "     3500.0000     5317.8852\r\n";
+  const std::string gauss = ReadBytes("Gauss.dat");
+  ASSERT_GE(gauss.size(), expectedData.size());
+  EXPECT_EQ(gauss.substr(gauss.size() - expectedData.size()), expectedData);
+  EXPECT_NE(run.out.find("       48.0000        9.0000 >      3500.0000     5317.8852\n"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace vermatik
