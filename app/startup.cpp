@@ -30,8 +30,6 @@ namespace {
 
 // The wait after a batch run started from the command line.
 constexpr float kBatchEndDelayMs = 1000.0f;
-// Exit status of a batch run that could not open its input or create its output.
-constexpr int kBatchFailedStatus = 1;
 // How long a batch run waits at most for its main dialog to appear.
 constexpr std::chrono::milliseconds kShowWait{500};
 // Exit status of dialog mode where no window can be shown.
@@ -48,24 +46,19 @@ bool IsSet(const char* variable) {
 
 // With no display to connect to, Qt's offscreen platform keeps batch mode running. A platform
 // the user chose stays. True when the program has no display.
-bool ChooseOffscreenWithoutDisplay() {
-  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return false;
+bool ChooseOffscreenWithoutDisplay(bool batchMode) {
+  if (IsSet("QT_QPA_PLATFORM")) return false;
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
+    // A display that cannot be reached (a stale DISPLAY over ssh) would abort Qt; a batch
+    // run falls back to offscreen instead, a dialog still needs the real display.
+    if (batchMode) {
+      qputenv("QT_QPA_PLATFORM",
+              IsSet("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
+    }
+    return false;
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   return true;
-}
-
-int BatchExitStatus(const BatchOutcome& outcome) {
-  switch (outcome.status) {
-    case BatchStatus::kDone:
-      return 0;
-    case BatchStatus::kInputMissing:
-    case BatchStatus::kOutputNotWritable:
-      return kBatchFailedStatus;
-    case BatchStatus::kRuntimeError:
-      // An exit status has 8 bits, and 0 would read as success.
-      return outcome.error > 0 && outcome.error <= 255 ? outcome.error : kBatchFailedStatus;
-  }
-  return kBatchFailedStatus;
 }
 
 // The main dialog is on the screen during a batch run, which handles no events: give the
@@ -88,9 +81,9 @@ int RunBatch(ConsoleWindow& console) {
   hooks.beep = &Beep;
   const BatchOutcome outcome = BatchConvert(hooks);
   console.Flush();
-  if (outcome.status == BatchStatus::kRuntimeError) return BatchExitStatus(outcome);
+  if (outcome.status == BatchStatus::kRuntimeError) return ExitStatusOf(outcome);
   Delay(kBatchEndDelayMs);
-  return BatchExitStatus(outcome);
+  return ExitStatusOf(outcome);
 }
 
 // Dialog mode: the event loop until the main dialog is closed or destroyed.
@@ -127,7 +120,7 @@ int RunProgram(int argc, char** argv) {
 
   // Taken before Qt removes the options it knows from argv.
   const std::string commandLine = CommandLineText(argc, argv);
-  const bool noDisplay = ChooseOffscreenWithoutDisplay();
+  const bool noDisplay = ChooseOffscreenWithoutDisplay(HasFileConSwitch(commandLine));
 
   int status = 0;
   {

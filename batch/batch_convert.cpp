@@ -132,4 +132,19 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
   return finish({});
 }
 
+int ExitStatusOf(const BatchOutcome& outcome) {
+  constexpr int kFailed = 1;
+  switch (outcome.status) {
+    case BatchStatus::kDone:
+      return 0;
+    case BatchStatus::kInputMissing:
+    case BatchStatus::kOutputNotWritable:
+      return kFailed;
+    case BatchStatus::kRuntimeError:
+      // An exit status has 8 bits, and 0 would read as success.
+      return outcome.error > 0 && outcome.error <= 255 ? outcome.error : kFailed;
+  }
+  return kFailed;
+}
+
 }  // namespace vermatik

@@ -42,4 +42,8 @@ struct BatchHooks {
 // the errno: the caller ends the program with N as its exit status.
 BatchOutcome BatchConvert(const BatchHooks& hooks = {});
 
+// The program's exit status after an outcome: 0 when done, 1 when a file could not be opened,
+// the error number after a run-time error (1 where 8 bits cannot hold it).
+int ExitStatusOf(const BatchOutcome& outcome);
+
 }  // namespace vermatik

@@ -50,10 +50,6 @@ constexpr const char* kBadAxes =
     "Die Achsen m\xFC" "ssen gr\xF6\xDF" "er als 0 sein,\n\r"
     "b darf nicht gr\xF6\xDF" "er als a sein!";
 
-// Exit status after a run-time error: the error number, unless 8 bits cannot hold it or it
-// would read as success.
-int RuntimeErrorStatus(int error) { return error > 0 && error <= 255 ? error : 1; }
-
 std::string SternradMissing(std::string_view path) {
   return CutText("Datei \r\n" + std::string(path) +
                  "\r\nnicht gefunden!\r\n\r\n"
@@ -187,7 +183,7 @@ void ExtendedDialog::RunBatchFromDialog() {
   if (outcome.status == BatchStatus::kRuntimeError) {
     // The run time stopped the program here. The application's event loop returns the status.
     done(0);
-    QCoreApplication::exit(RuntimeErrorStatus(outcome.error));
+    QCoreApplication::exit(ExitStatusOf(outcome));
     return;
   }
   Beep();

@@ -12,6 +12,11 @@ CoordinateState& State() {
 
 void ResetCoordinateState() { State() = CoordinateState{}; }
 
+bool HasFileConSwitch(std::string_view commandLine) {
+  // A plain substring test: NOFILECONVERSION counts, FILE CON does not.
+  return UpperCaseAnsi(CutText(commandLine)).find("FILECON") != std::string::npos;
+}
+
 void InitCoordinateState(std::string_view commandLine) {
   CoordinateState& s = State();
   SelectProfile(kVermatikProfile);
@@ -22,8 +27,7 @@ void InitCoordinateState(std::string_view commandLine) {
       CutText(ReadProfileString(kVermatikSection, "GaussFile", "Gauss.dat"), kMaxStateText);
   s.EchoOutput = ReadProfileBool(kVermatikSection, "EchoOutput", true);
   s.MitHeader = ReadProfileBool(kVermatikSection, "MitHeader", true);
-  // A plain substring test: NOFILECONVERSION counts, FILE CON does not.
-  s.FileCon = UpperCaseAnsi(CutText(commandLine)).find("FILECON") != std::string::npos;
+  s.FileCon = HasFileConSwitch(commandLine);
   s.Hoehe = 0.0;
   s.OrtsName.clear();
   s.Land.clear();

@@ -32,10 +32,12 @@ struct Finished {
 // Runs program with args and waits for it to end. runtimeDir becomes XDG_RUNTIME_DIR (as in a
 // desktop session; without it Qt warns on standard error). Standard output and error pass
 // through the files stdout.txt and stderr.txt of the current directory; with closedOutput
-// standard output is a pipe that nobody reads any more.
+// standard output is a pipe that nobody reads any more. extraEnvironment ("NAME=value") is
+// added last.
 inline Finished RunWithoutDisplay(const std::string& program,
                                   const std::vector<std::string>& args,
-                                  const std::string& runtimeDir, bool closedOutput = false) {
+                                  const std::string& runtimeDir, bool closedOutput = false,
+                                  const std::vector<std::string>& extraEnvironment = {}) {
   constexpr const char* kOutName = "stdout.txt";
   constexpr const char* kErrName = "stderr.txt";
   std::vector<std::string> environment;
@@ -50,6 +52,7 @@ inline Finished RunWithoutDisplay(const std::string& program,
     }
   }
   environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);

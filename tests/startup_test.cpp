@@ -93,6 +93,15 @@ TEST_F(StartupTest, ClosedStandardOutputDoesNotStopTheRun) {
   EXPECT_EQ(gauss, ExpectedGaussFile(SecondLine(gauss)));
 }
 
+TEST_F(StartupTest, BatchModeRunsWhenTheDisplayCannotBeReached) {
+  WriteBytes("Geo.dat", kTwoPositions);
+  // No X server listens on this display; a stale DISPLAY over ssh looks the same.
+  const Finished run = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, dir_, false,
+                                         {"DISPLAY=:4711"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes("Gauss.dat"), ExpectedGaussFile(SecondLine(ReadBytes("Gauss.dat"))));
+}
+
 TEST_F(StartupTest, MissingInputEndsWithStatusOne) {
   const Finished run = Run({"FILECON"});
   EXPECT_EQ(run.status, 1);
