@@ -44,23 +44,23 @@ Qt::Alignment TextAlignment(unsigned flags) {
   return Qt::AlignLeft;
 }
 
-QWidget* MakeControl(QDialog& dialog, const ControlSpec& spec,
+QWidget* MakeControl(QDialog& dialog, const ControlSpec& entry,
                      const std::function<void(int)>& onCommand) {
-  const QString text = ToQt(spec.text);
-  const int id = spec.id;
-  switch (spec.kind) {
+  const QString text = ToQt(entry.text);
+  const int id = entry.id;
+  switch (entry.kind) {
     case ControlKind::kPushButton:
     case ControlKind::kDefaultPushButton: {
       auto* button = new QPushButton(text, &dialog);
       button->setAutoDefault(false);
-      button->setDefault(spec.kind == ControlKind::kDefaultPushButton);
+      button->setDefault(entry.kind == ControlKind::kDefaultPushButton);
       QObject::connect(button, &QPushButton::clicked, &dialog, [onCommand, id] { onCommand(id); });
       return button;
     }
     case ControlKind::kMarkButton:
     case ControlKind::kCheckBox: {
       QAbstractButton* button = nullptr;
-      if (spec.kind == ControlKind::kMarkButton) {
+      if (entry.kind == ControlKind::kMarkButton) {
         auto* mark = new MarkButton(text, &dialog);
         mark->setAutoExclusive(false);
         button = mark;
@@ -74,8 +74,8 @@ QWidget* MakeControl(QDialog& dialog, const ControlSpec& spec,
     case ControlKind::kEdit: {
       auto* edit = new QLineEdit(text, &dialog);
       edit->setFrame(true);
-      edit->setAlignment(TextAlignment(spec.flags) | Qt::AlignVCenter);
-      edit->setReadOnly((spec.flags & kReadOnly) != 0);
+      edit->setAlignment(TextAlignment(entry.flags) | Qt::AlignVCenter);
+      edit->setReadOnly((entry.flags & kReadOnly) != 0);
       edit->setCursorPosition(0);
       return edit;
     }
@@ -89,7 +89,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlSpec& spec,
   }
   auto* label = new QLabel(text, &dialog);
   label->setTextFormat(Qt::PlainText);
-  label->setAlignment(TextAlignment(spec.flags) | Qt::AlignTop);
+  label->setAlignment(TextAlignment(entry.flags) | Qt::AlignTop);
   return label;
 }
 
@@ -156,15 +156,15 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
 
   QWidget* previousFocusable = nullptr;
   std::vector<QWidget*> groups;
-  for (const ControlSpec& spec : form.controls) {
-    QWidget* control = MakeControl(dialog, spec, onCommand);
-    control->setGeometry(ToPixels(spec.x, spec.y, spec.width, spec.height, base));
+  for (const ControlSpec& entry : form.controls) {
+    QWidget* control = MakeControl(dialog, entry, onCommand);
+    control->setGeometry(ToPixels(entry.x, entry.y, entry.width, entry.height, base));
     controls.inOrder_.push_back(control);
-    if (spec.id != kNoId) controls.byId_.emplace(spec.id, control);
-    if (spec.kind == ControlKind::kDefaultPushButton && controls.defaultId_ == kIdOk) {
-      controls.defaultId_ = spec.id;
+    if (entry.id != kNoId) controls.byId_.emplace(entry.id, control);
+    if (entry.kind == ControlKind::kDefaultPushButton && controls.defaultId_ == kIdOk) {
+      controls.defaultId_ = entry.id;
     }
-    if (spec.kind == ControlKind::kGroupBox) groups.push_back(control);
+    if (entry.kind == ControlKind::kGroupBox) groups.push_back(control);
     if (control->focusPolicy() != Qt::NoFocus) {
       if (previousFocusable != nullptr) QWidget::setTabOrder(previousFocusable, control);
       previousFocusable = control;
