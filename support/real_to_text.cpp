@@ -41,7 +41,8 @@ std::string RealToText(double x, int width, int decimals) {
   if (std::isnan(x)) return Finish("NaN", 3, 3, width);
   if (std::isinf(x)) return x < 0 ? Finish("-Inf", 4, 4, width) : Finish("Inf", 3, 3, width);
 
-  const int d = std::min(std::abs(decimals), kMaxDecimals);
+  // In long long, as the magnitude of INT_MIN has no int.
+  const int d = static_cast<int>(std::min<long long>(std::llabs(decimals), kMaxDecimals));
 
   // digits[0..count) with digits[0] standing at 10^exponent; count 0 means the value is 0.
   std::array<char, kSignificantDigits + 1> digits{};
