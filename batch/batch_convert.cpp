@@ -81,7 +81,7 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
   }
   TextWriter out;
   if (!OpenTextWrite(out, state.GaussFile, /*backup=*/true)) {
-    console.WriteLine("Kann Datei nicht zum Schreiben \xF6" "ffnen: " + state.GaussFile);
+    console.WriteLine(std::string(kCannotWrite) + state.GaussFile);
     in.Close();
     return finish({BatchStatus::kOutputNotWritable, out.Error()});
   }

@@ -6,8 +6,12 @@
 // progress and errors go to CurrentConsole(). It streams: memory does not grow with the file.
 
 #include <functional>
+#include <string_view>
 
 namespace vermatik {
+
+// The report of a file that cannot be written, followed by its name; the dialogs use it too.
+inline constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben \xF6" "ffnen: ";
 
 enum class BatchStatus {
   kDone,               // converted to the end of the input

@@ -153,11 +153,17 @@ void ExtendedDialog::HandOffLocation() {
     bool failed = false;
     state.Zeitzone = ReadTimeZone(failed);
     if (failed) return;
-    // A failed write is not reported; Sternrad then keeps its old location.
-    WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);
-    WriteProfileReal(kSternradSection, "Ort.Laenge", state.Laenge, kProfileDecimals);
-    WriteProfileReal(kSternradSection, "Ort.Breite", state.Breite, kProfileDecimals);
-    WriteProfileReal(kSternradSection, "BasisZeitzone", state.Zeitzone, kProfileDecimals);
+    // Sternrad keeps its old location when a write fails: the user is told, and no news goes
+    // out of a change that did not happen.
+    bool written = WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);
+    written &= WriteProfileReal(kSternradSection, "Ort.Laenge", state.Laenge, kProfileDecimals);
+    written &= WriteProfileReal(kSternradSection, "Ort.Breite", state.Breite, kProfileDecimals);
+    written &=
+        WriteProfileReal(kSternradSection, "BasisZeitzone", state.Zeitzone, kProfileDecimals);
+    if (!written) {
+      ShowError(CutText(std::string(kCannotWrite) + ProfilePath()));
+      return;
+    }
   }
   // Receivers read the profile, so the entries are in place before the news goes out.
   BroadcastOrtChanged();
@@ -170,11 +176,13 @@ void ExtendedDialog::RunBatchFromDialog() {
   CoordinateState& state = State();
   state.GeoFile = CutText(GetItemText(kIdGeoFile), kMaxStateText);
   state.GaussFile = CutText(GetItemText(kIdGaussFile), kMaxStateText);
-  // The flags are written back unchanged, so that the keys are there for hand editing.
-  WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);
-  WriteProfileString(kVermatikSection, "GaussFile", state.GaussFile);
-  WriteProfileBool(kVermatikSection, "EchoOutput", state.EchoOutput);
-  WriteProfileBool(kVermatikSection, "MitHeader", state.MitHeader);
+  // The flags are written back unchanged, so that the keys are there for hand editing. The run
+  // goes on without them stored; the console says so first.
+  bool stored = WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);
+  stored &= WriteProfileString(kVermatikSection, "GaussFile", state.GaussFile);
+  stored &= WriteProfileBool(kVermatikSection, "EchoOutput", state.EchoOutput);
+  stored &= WriteProfileBool(kVermatikSection, "MitHeader", state.MitHeader);
+  if (!stored) CurrentConsole().WriteLine(std::string(kCannotWrite) + ProfilePath());
 
   BatchHooks hooks;
   hooks.beep = &Beep;

@@ -34,11 +34,13 @@ class ExtendedDialog : public FieldDialog {
   // IsSoundEllipsoid); otherwise the field's error box, the focus in it, and nothing changes.
   bool MayClose() override;
 
-  // Button "Ort in &Sternrad übertragen".
+  // Button "Ort in &Sternrad übertragen". A profile that cannot be written is named in a box,
+  // and then no signal is sent and nothing is asked.
   void HandOffLocation();
-  // Button "Go!": stores the file names (cut to 32) and both flags in [Vermatik], runs the
-  // batch conversion and beeps. A read or write error in the run ends the program with the
-  // error number as its exit status, after the run-time error report.
+  // Button "Go!": stores the file names (cut to 32) and both flags in [Vermatik] (a profile that
+  // cannot be written is named on the console, and the run goes on), runs the batch conversion
+  // and beeps. A read or write error in the run ends the program with the error number as its
+  // exit status, after the run-time error report.
   void RunBatchFromDialog();
 
  protected:

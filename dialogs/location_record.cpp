@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "batch/batch_convert.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/sternrad_profile.h"
 #include "dialogs/valid_data.h"
@@ -98,12 +100,14 @@ void AppendLocationRecord(FieldDialog& dialog) {
   }
   if (failed) return;
 
-  // A failed write is not reported; the file keeps what could be written.
+  // A file that cannot be written is reported; it keeps what could be written.
   TextWriter out;
-  if (OpenTextAppend(out, file)) {
+  bool appended = OpenTextAppend(out, file);
+  if (appended) {
     out.WriteLine(*record);
-    out.Close();
+    appended = out.Close();
   }
+  if (!appended) ShowError(CutText(std::string(kCannotWrite) + file));
 }
 
 }  // namespace vermatik

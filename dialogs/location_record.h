@@ -39,7 +39,8 @@ std::optional<std::string> BuildLocationRecord(std::string_view name, std::strin
 // The command of button "Zu Ortsdatei &hinzufügen": name, country and time zone from the
 // fields, the position from the state (whose Laenge is brought into -180..180 on the way),
 // appended to the file named by OrtsDatName of Sternrad's profile (default "ORTE.DAT"), which
-// must exist. Every refusal shows its box; a missing name or bad time zone writes nothing.
+// must exist. Every refusal shows its box, a file that cannot be written too; a missing name or
+// bad time zone writes nothing.
 void AppendLocationRecord(FieldDialog& dialog);
 
 }  // namespace vermatik

@@ -1,0 +1,147 @@
+// Faults behind the extended dialog's commands: a profile or a location file that cannot be
+// written. The command says so (a box, or for "Go!" a console line before the run), leaves the
+// file byte for byte as it was, and selects the program's own profile again.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/erweitert_form.h"
+#include "dialogs/extended_dialog.h"
+#include "state/coordinate_state.h"
+#include "support/console.h"
+#include "support/profile.h"
+#include "tests/fault_dirs.h"
+#include "tests/scratch_dir.h"
+#include "tests/support/offscreen_app.h"
+#include "tests/support/recording_console.h"
+#include "tests/support/recording_message_ui.h"
+
+namespace vermatik {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben \xF6" "ffnen: ";
+constexpr const char* kSternrad =
+    "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Alt\r\nOrtsDatName=ORTE.DAT\r\n";
+constexpr const char* kOrte = "Berlin, Deutschland              52.52N  13.40E MEZ    \r\n";
+
+// A completed conversion, the settings in "Vermatik.ini" as given, the dialog open.
+class DialogFaultTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + dir_.c_str() + "/no-bus");
+    OffscreenApplication();
+    ResetCoordinateState();
+    SetConsole(&console);
+  }
+  void TearDown() override {
+    dialog.reset();
+    SetConsole(nullptr);
+    ScratchDirTest::TearDown();
+  }
+
+  void Open(const std::string& settings, const std::string& commandLine = "") {
+    WriteBytes("Vermatik.ini", settings);
+    InitCoordinateState(commandLine);
+    State().Laenge = 7.0;
+    State().Breite = 50.0;
+    State().Gueltig = true;
+    dialog = std::make_unique<ExtendedDialog>(nullptr, commandLine);
+    dialog->show();
+  }
+  void Type(int id, const char* text) const {
+    qobject_cast<QLineEdit*>(dialog->Item(id))->setText(QString::fromUtf8(text));
+  }
+  void Click(int id) const {
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Item(id)), Qt::LeftButton);
+  }
+  // The one box of a refused write naming path.
+  void ExpectCannotWriteBox(const std::string& path) const {
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, std::string(kCannotWrite) + path);
+    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ProfilePath(), dir_ + "/Vermatik.ini");
+    EXPECT_TRUE(dialog->isVisible());
+  }
+
+  RecordingMessageUi ui;
+  RecordingConsole console;
+  std::unique_ptr<ExtendedDialog> dialog;
+};
+
+// "Go!" whose profile lies in a read-only directory, or below a regular file: the console
+// names the profile, the run goes on with the names typed, the profile stays as it was.
+TEST_F(DialogFaultTest, GoWithAProfileThatCannotBeWrittenSaysSoAndStillConverts) {
+  const std::string profile = "[Vermatik]\r\nGeoFile=Geo.dat\r\n";
+  const ReadOnlyDirectory locked(dir_ + "/locked", {{"Vermatik.ini", profile}});
+  ASSERT_TRUE(locked.Usable()) << "no read-only directory here";
+  WriteBytes("cfg", "a file, not a directory\r\n");
+  WriteBytes("Geo.dat", "50 7\r\n");
+  for (const std::string redirect : {"locked/Vermatik.ini", "cfg/Vermatik.ini"}) {
+    SCOPED_TRACE(redirect);
+    fs::remove("Gauss.dat");
+    RecordingConsole run;
+    SetConsole(&run);
+    ui.beeps = 0;
+    Open("[Ini]\r\nIniFile=" + redirect + "\r\n");
+    Type(kIdGaussFile, "Gauss.dat");
+    Click(kIdGo);
+    const std::string report = std::string(kCannotWrite) + dir_ + "/" + redirect + "\n";
+    EXPECT_EQ(run.Text().substr(0, report.size()), report);
+    EXPECT_NE(run.Text().find(" >      2571.6864     5540.7588\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists("Gauss.dat"));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.beeps, 2);  // the run's own and the command's
+    SetConsole(&console);
+  }
+  EXPECT_EQ(ReadBytes("locked/Vermatik.ini"), profile);
+  EXPECT_EQ(EntriesOf(dir_ + "/locked"), std::vector<std::string>{"Vermatik.ini"});
+  EXPECT_EQ(ReadBytes("cfg"), "a file, not a directory\r\n");
+}
+
+// The hand-off into a Sternrad.Ini in a read-only directory, or one that is a directory: the
+// box names it, nothing is written, and with "Close" no question follows a hand-off that failed.
+TEST_F(DialogFaultTest, HandOffThatCannotWriteSaysSoAndAsksNothing) {
+  const ReadOnlyDirectory locked(dir_ + "/locked", {{"Sternrad.Ini", kSternrad}});
+  ASSERT_TRUE(locked.Usable()) << "no read-only directory here";
+  fs::create_directory("Stern.d");
+  for (const std::string sternrad : {"locked/Sternrad.Ini", "Stern.d"}) {
+    SCOPED_TRACE(sternrad);
+    ui.boxes.clear();
+    Open("[Vermatik]\r\nSternrad.Ini=" + sternrad + "\r\n", "Close");
+    Type(kIdOrtsName, "Bonn");
+    Type(kIdZeitzone, "1");
+    Click(kIdSternrad);
+    ExpectCannotWriteBox(dir_ + "/" + sternrad);
+  }
+  EXPECT_EQ(ReadBytes("locked/Sternrad.Ini"), kSternrad);
+  EXPECT_EQ(EntriesOf(dir_ + "/locked"), std::vector<std::string>{"Sternrad.Ini"});
+  EXPECT_TRUE(fs::is_empty("Stern.d"));
+}
+
+// A location file that exists but cannot be written: the box names it, the file stays.
+TEST_F(DialogFaultTest, LocationFileThatCannotBeWrittenSaysSoAndStays) {
+  const ReadOnlyDirectory locked(dir_ + "/locked", {{"ORTE.DAT", kOrte}});
+  ASSERT_TRUE(locked.Usable()) << "no read-only directory here";
+  WriteBytes("Sternrad.Ini",
+             "[Astronomieprogramm Einstellungen]\r\nOrtsDatName=locked/ORTE.DAT\r\n");
+  Open("");
+  Type(kIdOrtsName, "Bonn");
+  Type(kIdZeitzone, "1");
+  Click(kIdOrtsdatei);
+  ExpectCannotWriteBox("locked/ORTE.DAT");
+  EXPECT_EQ(ReadBytes("locked/ORTE.DAT"), kOrte);
+}
+
+}  // namespace
+}  // namespace vermatik
