@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "dialogs/form_font.h"
+
 namespace vermatik {
 namespace {
 
@@ -50,9 +52,7 @@ const FormSpec& ErweitertForm() {
       .y = 39,
       .width = 220,
       .height = 204,
-      // The main window's narrow face: in the wide faces desktops default to, "Zeitzone    (UT + "
-      // and "Zu Ortsdatei &hinzufügen" do not fit their boxes.
-      .font = {.family = "DejaVu Sans Condensed", .pointSize = 9},
+      .font = kFormFont,
       .controls = kControls,
   };
   return form;

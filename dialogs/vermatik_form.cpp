@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "dialogs/form_font.h"
+
 namespace vermatik {
 namespace {
 
@@ -74,9 +76,7 @@ const FormSpec& VermatikForm() {
       .width = 241,
       .height = 225,
       .minimizeBox = true,
-      // A narrow face, installed with the program: the texts of this form are long for their
-      // boxes in the wide sans-serif faces that desktops default to.
-      .font = {.family = "DejaVu Sans Condensed", .pointSize = 9},
+      .font = kFormFont,
       .controls = kControls,
   };
   return form;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "support/dialog_form.h"
+
+namespace vermatik {
+
+// The face both windows are laid out in, installed with the program (fonts-dejavu-extra): the
+// forms' texts are long for their boxes in the wide sans-serif faces desktops default to.
+inline constexpr FontSpec kFormFont{.family = "DejaVu Sans Condensed", .pointSize = 9};
+
+}  // namespace vermatik
