@@ -1,5 +1,6 @@
 #include "dialogs/location_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -63,6 +64,8 @@ std::optional<std::string> BuildLocationRecord(std::string_view name, std::strin
   std::string text(name);
   if (!country.empty()) text += ", " + std::string(country);
   ReplaceSharpS(text);
+  // An end-of-file mark in a line would cut the file there at the next append.
+  std::replace(text.begin(), text.end(), kCtrlZ, ' ');
   std::string record = PadRight(CutText(text, kNameChars), kNameField);
   record += RealToText(std::fabs(breite), 5, 2) + (breite >= 0.0 ? "N" : "S");
   laenge = NormalizeLongitude(laenge);

@@ -3,6 +3,7 @@
 // them for every position a conversion gives (|Breite| up to 90, any finite Laenge), and the
 // helpers keep their ranges.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -57,8 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double breite = input.Number(90.0);
   const double laenge = input.Number(1000.0);
   const double hours = input.Number(14.0);
-  const std::string name = input.Text(40);
-  const std::string country(input.Rest().substr(0, 40));
+  // The fields give one line each (GetItemText cuts at the first line break).
+  std::string name = input.Text(40);
+  std::string country(input.Rest().substr(0, 40));
+  name.resize(std::min(name.find_first_of("\r\n"), name.size()));
+  country.resize(std::min(country.find_first_of("\r\n"), country.size()));
 
   CheckHelpers(laenge, hours);
   const float tz = ToSingle(hours);
@@ -66,10 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(record.has_value() == TimeZoneText(tz).has_value());
   if (!record) return 0;
   FUZZ_CHECK(record->size() == kLocationRecordChars);
+  // One line, and no end-of-file mark that a later append would cut the file at.
+  FUZZ_CHECK(record->find_first_of("\r\n\x1A") == std::string::npos);
 
   std::string text = name;
   if (!country.empty()) text += ", " + country;
   ReplaceSharpS(text);
+  std::replace(text.begin(), text.end(), '\x1A', ' ');
   FUZZ_CHECK(record->substr(0, 33) == PadRight(CutText(text, 32), 33));
   FUZZ_CHECK((*record)[32] == ' ');
   if (!(std::fabs(breite) <= 90.0) || !std::isfinite(laenge)) return 0;

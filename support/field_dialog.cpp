@@ -13,6 +13,7 @@
 #include <QSessionManager>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -58,7 +59,10 @@ FieldDialog::FieldDialog(const FormSpec& form, QWidget* parent)
 std::string FieldDialog::GetItemText(int id) const {
   const QWidget* control = Item(id);
   if (control == nullptr) return std::string();
-  return CutText(FromQt(ControlText(control)), kItemTextChars);
+  // As in the original edit control, so no line break reaches a profile or the location file.
+  std::string text = FromQt(ControlText(control));
+  text.resize(std::min(text.find_first_of("\r\n"), text.size()));
+  return CutText(text, kItemTextChars);
 }
 
 double FieldDialog::GetItemNumber(int id, bool& failed) {

@@ -36,7 +36,8 @@ class FieldDialog : public QDialog {
   // Builds the form's controls on this dialog.
   explicit FieldDialog(const FormSpec& form, QWidget* parent = nullptr);
 
-  // The control's text, cut at 253 characters; empty for an unknown id.
+  // The control's text up to its first line break (a single-line edit keeps one line of pasted
+  // text), cut at 253 characters; empty for an unknown id.
   std::string GetItemText(int id) const;
   // The validated number of an edit field (the rule of ConvertFieldText). On bad input: a beep
   // when failed is still false, the box "Bitte Ziffern eingeben!" / "FEHLER" (OK, stop icon,

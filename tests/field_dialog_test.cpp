@@ -152,6 +152,12 @@ TEST_F(FieldDialogTest, TextsCrossAsCodePage1252AndAreCut) {
   EXPECT_EQ(Edit(kFirst)->text().size(), 255);  // a text holds 255 characters
   EXPECT_EQ(dialog.GetItemText(kFirst), std::string(253, 'a'));  // read with room for 253
 
+  // Pasted lines: only the first counts.
+  Edit(kFirst)->setText(QStringLiteral("Bonn\r\nBeuel"));
+  EXPECT_EQ(dialog.GetItemText(kFirst), "Bonn");
+  Edit(kFirst)->setText(QStringLiteral("Bonn\nBeuel\n"));
+  EXPECT_EQ(dialog.GetItemText(kFirst), "Bonn");
+
   EXPECT_EQ(dialog.GetItemText(kButton), "&Rechnen");
   EXPECT_EQ(dialog.GetItemText(kSecond), "0");  // the table's initial text
   EXPECT_EQ(dialog.GetItemText(999), "");
