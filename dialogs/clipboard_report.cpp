@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "dialogs/angle_parts.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/valid_data.h"
-#include "geodesy/rounding.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
 #include "support/cp1252.h"
@@ -26,24 +26,16 @@ constexpr std::string_view kCrLf = "\r\n";
 // Added before the angles are cut up, so that a value stored a hair below a round number
 // still shows the round number.
 constexpr double kNudgeDegrees = 0.0000001;
-// 0.05 seconds of arc, in degrees: half the last shown digit of the seconds.
-constexpr double kHalfTenthSecond = 1.0 / 72000.0;
 // The UTM label only exists within the UTM bands.
 constexpr double kUtmLimitDegrees = 80.0;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
-double Frac(double x) { return x - std::trunc(x); }
-
 // Degrees, minutes and seconds of a non-negative angle, as 6 + 1, 3 + 1 and 5 + 1 characters.
 std::string AngleText(double v) {
-  // Seconds that would show as 60.0 carry into the next minute.
-  if (Round(Frac(v * 60.0) * 600.0) == 600) v += kHalfTenthSecond;
-  std::string text = RealToText(std::trunc(v), 6, 0) + "\xB0";
-  const double minutes = Frac(v) * 60.0;
-  text += RealToText(std::trunc(minutes), 3, 0) + "'";
-  text += RealToText(Frac(minutes) * 60.0, 5, 1) + "\"";
-  return text;
+  const AngleParts parts = SplitAngle(v);
+  return RealToText(parts.degrees, 6, 0) + "\xB0" + RealToText(parts.minutes, 3, 0) + "'" +
+         RealToText(parts.seconds, 5, 1) + "\"";
 }
 
 std::string Km(std::string_view axis, double metres) {

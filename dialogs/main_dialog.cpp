@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/angle_parts.h"
 #include "dialogs/help_service.h"
 #include "dialogs/vermatik_form.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/gauss_krueger.h"
-#include "geodesy/rounding.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
 #include "support/take_number.h"
@@ -28,11 +28,6 @@ constexpr double kUtmLimitDegrees = 80.0;
 // Added before the angles are cut into fields, so that a value stored a hair below a round
 // number still shows the round number.
 constexpr double kDisplayNudgeDegrees = 0.0000001;
-
-// 0.05 seconds of arc, in degrees: half the last shown digit of the seconds.
-constexpr double kHalfTenthSecond = 1.0 / 72000.0;
-
-double Frac(double x) { return x - std::trunc(x); }
 
 Ellipsoid Bessel() { return Ellipsoid{State().BesselA, State().BesselB}; }
 
@@ -171,13 +166,10 @@ void MainDialog::ConvertFromCartesian() {
 }
 
 void MainDialog::ShowDms(double degrees, int degreeId, int minuteId, int secondId) {
-  // Seconds that would show as 60.0 carry into the next minute.
-  if (Round(Frac(degrees * 60.0) * 600.0) == 600) degrees += kHalfTenthSecond;
-  SetItemNumber(degreeId, std::trunc(degrees), 1, 0);
-  double rest = Frac(degrees) * 60.0;
-  SetItemNumber(minuteId, std::trunc(rest), 1, 0);
-  rest = Frac(rest) * 60.0;
-  SetItemNumber(secondId, rest, 1, 1);
+  const AngleParts parts = SplitAngle(degrees);
+  SetItemNumber(degreeId, parts.degrees, 1, 0);
+  SetItemNumber(minuteId, parts.minutes, 1, 0);
+  SetItemNumber(secondId, parts.seconds, 1, 1);
 }
 
 void MainDialog::Display() {
