@@ -4,7 +4,8 @@
 #   tools/fuzz.sh 600                 every target for ten minutes
 #   tools/fuzz.sh 60 take_number_fuzz one target
 # Corpora start from fuzz/seeds and fuzz/regressions and live in a temporary directory
-# (CORPUS_DIR keeps them instead). A crash, a failed check or a run longer than 5 s (a hang)
+# (CORPUS_DIR keeps them instead). FUZZ_RUNS=N runs each target for N inputs from a fixed
+# seed instead of for a time, so that a run repeats exactly (CI's smoke run). A crash, a failed check or a run longer than 5 s (a hang)
 # leaves its input in build-fuzz/findings/<target>/ and makes the script fail; copy it to
 # fuzz/regressions/<target>/ once fixed, so the normal test suite replays it.
 set -euo pipefail
@@ -39,14 +40,16 @@ run_one() {
   for folder in seeds regressions; do
     [[ -d "$root/fuzz/$folder/$target" ]] && seeds+=("$root/fuzz/$folder/$target")
   done
+  local limit=(-max_total_time="$seconds")
+  [[ -n "${FUZZ_RUNS:-}" ]] && limit=(-runs="$FUZZ_RUNS" -seed=1)
   local status=0
   VERMATIK_FUZZ_TMP="$scratch/tmp-$target" "$build_dir/fuzz/$target" \
-    -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${limit[@]}" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$found/" "$corpus" "${seeds[@]}" >"$found/log.txt" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$found/log.txt")
   if ((status == 0)); then
-    echo "$target: ${runs:-?} runs in $seconds s, nothing found"
+    echo "$target: ${runs:-?} runs, nothing found"
   else
     echo "$target: FOUND a fault after ${runs:-?} runs, see $found/"
     grep -m 3 -E 'check failed|ERROR:|runtime error' "$found/log.txt" || true
