@@ -48,7 +48,7 @@ void EchoInput(double latitude, double longitude) {
   console.Write(" > ");
 }
 
-// The run-time error report of the original run time; there is no code address to give.
+// The run-time error report the program has always given; there is no code address to give.
 BatchOutcome StopWithRuntimeError(int error, TextReader& in, TextWriter& out) {
   out.Close();  // keeps what was written before the failure
   in.Close();

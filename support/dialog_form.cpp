@@ -23,7 +23,7 @@ namespace vermatik {
 namespace {
 
 // A radio button whose mark only the program sets: a click reports the command and nothing
-// else, as the look-alike buttons of the original dialogs did.
+// else.
 class MarkButton final : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;

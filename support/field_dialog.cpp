@@ -59,7 +59,7 @@ FieldDialog::FieldDialog(const FormSpec& form, QWidget* parent)
 std::string FieldDialog::GetItemText(int id) const {
   const QWidget* control = Item(id);
   if (control == nullptr) return std::string();
-  // As in the original edit control, so no line break reaches a profile or the location file.
+  // A single-line edit holds one line: no line break may reach a profile or the location file.
   std::string text = FromQt(ControlText(control));
   text.resize(std::min(text.find_first_of("\r\n"), text.size()));
   return CutText(text, kItemTextChars);
