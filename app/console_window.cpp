@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "support/cp1252.h"
+#include "support/qt_text.h"
 
 namespace vermatik {
 namespace {
@@ -100,7 +100,7 @@ void ConsoleWindow::PushIfDue() {
 
 void ConsoleWindow::Push() {
   if (pending_.empty() && !replace_) return;
-  const QString text = QString::fromUtf8(Cp1252ToUtf8(pending_));
+  const QString text = ToQt(pending_);
   if (replace_) {
     view_->setPlainText(text);
   } else {

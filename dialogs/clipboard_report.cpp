@@ -11,7 +11,7 @@
 #include "dialogs/valid_data.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "support/cp1252.h"
+#include "support/qt_text.h"
 #include "support/field_dialog.h"
 #include "support/real_to_text.h"
 #include "support/text.h"
@@ -29,7 +29,6 @@ constexpr double kNudgeDegrees = 0.0000001;
 // The UTM label only exists within the UTM bands.
 constexpr double kUtmLimitDegrees = 80.0;
 
-QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
 // Degrees, minutes and seconds of a non-negative angle, as 6 + 1, 3 + 1 and 5 + 1 characters.
 std::string AngleText(double v) {

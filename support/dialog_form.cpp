@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "support/cp1252.h"
+#include "support/qt_text.h"
 
 namespace vermatik {
 namespace {
@@ -32,7 +32,6 @@ class MarkButton final : public QRadioButton {
   void nextCheckState() override {}
 };
 
-QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
 int MulDivRounded(int units, int base, int divisor) {
   return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));

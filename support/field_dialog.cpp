@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <string>
 
-#include "support/cp1252.h"
+#include "support/qt_text.h"
 #include "support/field_number.h"
 #include "support/file_names.h"
 #include "support/message_ui.h"
@@ -32,7 +32,6 @@ constexpr std::size_t kItemTextChars = 253;
 
 constexpr std::string_view kErrorCaption = "FEHLER";
 
-std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toUtf8().toStdString()); }
 
 // The UTF-16 index of a character counted in 1252 bytes, where each byte stands for one code
 // point of the field (a character outside 1252 read as one "?").
@@ -87,7 +86,7 @@ double FieldDialog::GetItemNumber(int id, bool& failed) {
 
 void FieldDialog::SetItemText(int id, std::string_view text) {
   if (QWidget* control = Item(id)) {
-    SetControlText(control, QString::fromUtf8(Cp1252ToUtf8(CutText(text))));
+    SetControlText(control, ToQt(CutText(text)));
   }
 }
 

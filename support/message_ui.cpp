@@ -8,13 +8,13 @@
 #include <string>
 
 #include "support/cp1252.h"
+#include "support/qt_text.h"
 
 namespace vermatik {
 namespace {
 
 MessageUi* g_installed = nullptr;
 
-QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
 // Texts of the program end lines with CR LF and sometimes LF CR; either pair is one break.
 std::string LineBreaks(std::string_view text) {
