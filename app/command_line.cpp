@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "dialogs/help_service.h"
-#include "support/cp1252.h"
-#include "support/file_names.h"
+#include "textio/cp1252.h"
+#include "textio/file_names.h"
 
 #ifndef VERMATIK_VERSION
 #error "VERMATIK_VERSION must name the project version"

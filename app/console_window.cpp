@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "support/qt_text.h"
+#include "widgets/qt_text.h"
 
 namespace vermatik {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/console.h"
+#include "textio/console.h"
 
 class QPlainTextEdit;
 

@@ -20,10 +20,10 @@
 #include "dialogs/extended_dialog.h"
 #include "dialogs/main_dialog.h"
 #include "state/coordinate_state.h"
-#include "support/console.h"
-#include "support/cp1252.h"
-#include "support/file_names.h"
-#include "support/timing.h"
+#include "textio/console.h"
+#include "textio/cp1252.h"
+#include "textio/file_names.h"
+#include "widgets/timing.h"
 
 namespace vermatik {
 namespace {

@@ -9,12 +9,12 @@
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
-#include "support/console.h"
-#include "support/date_text.h"
-#include "support/real_to_text.h"
-#include "support/take_number.h"
-#include "support/text.h"
-#include "support/text_file.h"
+#include "textio/console.h"
+#include "textio/date_text.h"
+#include "textio/real_to_text.h"
+#include "textio/take_number.h"
+#include "textio/text.h"
+#include "textio/text_file.h"
 
 namespace vermatik {
 namespace {

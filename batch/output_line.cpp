@@ -1,7 +1,7 @@
 #include "batch/output_line.h"
 
-#include "support/console.h"
-#include "support/real_to_text.h"
+#include "textio/console.h"
+#include "textio/real_to_text.h"
 
 namespace vermatik {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/text_file.h"
+#include "textio/text_file.h"
 
 namespace vermatik {
 

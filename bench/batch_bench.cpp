@@ -22,7 +22,7 @@
 
 #include "batch/batch_convert.h"
 #include "state/coordinate_state.h"
-#include "support/console.h"
+#include "textio/console.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "support/real_to_text.h"
-#include "support/take_number.h"
+#include "textio/real_to_text.h"
+#include "textio/take_number.h"
 
 namespace {
 

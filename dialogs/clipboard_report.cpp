@@ -11,10 +11,10 @@
 #include "dialogs/valid_data.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "support/qt_text.h"
-#include "support/field_dialog.h"
-#include "support/real_to_text.h"
-#include "support/text.h"
+#include "widgets/qt_text.h"
+#include "widgets/field_dialog.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
 
 namespace vermatik {
 namespace {

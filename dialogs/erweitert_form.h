@@ -2,7 +2,7 @@
 
 // The form ERWEITERT of the extended dialog: its control ids and its table of controls.
 
-#include "support/dialog_form.h"
+#include "widgets/dialog_form.h"
 
 namespace vermatik {
 

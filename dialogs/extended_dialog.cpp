@@ -17,13 +17,13 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/rounding.h"
 #include "state/coordinate_state.h"
-#include "support/console.h"
-#include "support/file_names.h"
-#include "support/message_ui.h"
-#include "support/profile.h"
-#include "support/real_to_text.h"
-#include "support/text.h"
-#include "support/timing.h"
+#include "textio/console.h"
+#include "textio/file_names.h"
+#include "widgets/message_ui.h"
+#include "textio/profile.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
+#include "widgets/timing.h"
 
 namespace vermatik {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/field_dialog.h"
+#include "widgets/field_dialog.h"
 
 namespace vermatik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/dialog_form.h"
+#include "widgets/dialog_form.h"
 
 namespace vermatik {
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "support/cp1252.h"
+#include "textio/cp1252.h"
 
 namespace vermatik {
 namespace {

@@ -10,12 +10,12 @@
 #include "dialogs/sternrad_profile.h"
 #include "dialogs/valid_data.h"
 #include "state/coordinate_state.h"
-#include "support/field_dialog.h"
-#include "support/file_names.h"
-#include "support/profile.h"
-#include "support/real_to_text.h"
-#include "support/text.h"
-#include "support/text_file.h"
+#include "widgets/field_dialog.h"
+#include "textio/file_names.h"
+#include "textio/profile.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
+#include "textio/text_file.h"
 
 namespace vermatik {
 namespace {

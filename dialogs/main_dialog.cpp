@@ -13,7 +13,7 @@
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "support/take_number.h"
+#include "textio/take_number.h"
 
 namespace vermatik {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-#include "support/field_dialog.h"
+#include "widgets/field_dialog.h"
 
 namespace vermatik {
 

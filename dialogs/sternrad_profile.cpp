@@ -3,8 +3,8 @@
 #include <string>
 
 #include "state/coordinate_state.h"
-#include "support/file_names.h"
-#include "support/profile.h"
+#include "textio/file_names.h"
+#include "textio/profile.h"
 
 namespace vermatik {
 

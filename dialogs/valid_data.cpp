@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "state/coordinate_state.h"
-#include "support/field_dialog.h"
+#include "widgets/field_dialog.h"
 
 namespace vermatik {
 namespace {

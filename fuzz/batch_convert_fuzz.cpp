@@ -15,11 +15,11 @@
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
-#include "support/console.h"
-#include "support/date_text.h"
-#include "support/real_to_text.h"
-#include "support/take_number.h"
-#include "support/text.h"
+#include "textio/console.h"
+#include "textio/date_text.h"
+#include "textio/real_to_text.h"
+#include "textio/take_number.h"
+#include "textio/text.h"
 #include "tests/support/recording_console.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/text.h"
+#include "textio/text.h"
 
 namespace vermatik::fuzz {
 

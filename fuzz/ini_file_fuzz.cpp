@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "support/ini_file.h"
-#include "support/profile.h"
-#include "support/text.h"
+#include "textio/ini_file.h"
+#include "textio/profile.h"
+#include "textio/text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "dialogs/location_record.h"
 #include "fuzz/fuzz_support.h"
-#include "support/real_to_text.h"
-#include "support/text.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
 
 namespace {
 

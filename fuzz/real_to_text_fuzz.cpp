@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "support/real_to_text.h"
+#include "textio/real_to_text.h"
 
 namespace {
 

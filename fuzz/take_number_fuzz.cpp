@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "support/number_conversion.h"
-#include "support/take_number.h"
+#include "textio/number_conversion.h"
+#include "textio/take_number.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "fuzz/batch_lines.h"
 #include "fuzz/fuzz_support.h"
-#include "support/text.h"
-#include "support/text_file.h"
+#include "textio/text.h"
+#include "textio/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vermatik::fuzz::FuzzInput input(data, size);

@@ -1,7 +1,7 @@
 #include "state/coordinate_state.h"
 
-#include "support/profile.h"
-#include "support/text.h"
+#include "textio/profile.h"
+#include "textio/text.h"
 
 namespace vermatik {
 

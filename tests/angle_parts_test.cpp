@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "support/real_to_text.h"
+#include "textio/real_to_text.h"
 
 namespace vermatik {
 namespace {

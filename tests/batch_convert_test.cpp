@@ -12,7 +12,7 @@
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
-#include "support/date_text.h"
+#include "textio/date_text.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/recording_console.h"
 

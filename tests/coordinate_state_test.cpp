@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/file_names.h"
-#include "support/profile.h"
+#include "textio/file_names.h"
+#include "textio/profile.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

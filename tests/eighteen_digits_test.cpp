@@ -1,4 +1,4 @@
-#include "support/eighteen_digits.h"
+#include "textio/eighteen_digits.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/dialog_form.h"
-#include "support/field_dialog.h"
+#include "widgets/dialog_form.h"
+#include "widgets/field_dialog.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/field_number.h"
+#include "textio/field_number.h"
 
 namespace vermatik {
 namespace {

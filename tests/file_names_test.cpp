@@ -1,4 +1,4 @@
-#include "support/file_names.h"
+#include "textio/file_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "support/ini_file.h"
+#include "textio/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

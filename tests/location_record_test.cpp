@@ -15,7 +15,7 @@
 #include "dialogs/extended_dialog.h"
 #include "dialogs/location_record.h"
 #include "state/coordinate_state.h"
-#include "support/profile.h"
+#include "textio/profile.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"

@@ -20,7 +20,7 @@
 #include "dialogs/vermatik_form.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "support/cp1252.h"
+#include "textio/cp1252.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"

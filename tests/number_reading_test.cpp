@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/number_conversion.h"
-#include "support/take_number.h"
+#include "textio/number_conversion.h"
+#include "textio/take_number.h"
 
 namespace vermatik {
 namespace {

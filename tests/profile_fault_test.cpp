@@ -18,8 +18,8 @@
 
 #include "fault_dirs.h"
 #include "scratch_dir.h"
-#include "support/ini_file.h"
-#include "support/profile.h"
+#include "textio/ini_file.h"
+#include "textio/profile.h"
 
 namespace vermatik {
 namespace {

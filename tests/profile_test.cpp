@@ -1,4 +1,4 @@
-#include "support/profile.h"
+#include "textio/profile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "support/file_names.h"
-#include "support/ini_file.h"
+#include "textio/file_names.h"
+#include "textio/ini_file.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

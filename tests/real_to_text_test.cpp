@@ -1,4 +1,4 @@
-#include "support/real_to_text.h"
+#include "textio/real_to_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "support/number_conversion.h"
+#include "textio/number_conversion.h"
 
 namespace vermatik {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "program_run.h"
 #include "scratch_dir.h"
-#include "support/date_text.h"
+#include "textio/date_text.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/text_file.h"
+#include "textio/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/file_names.h"
+#include "textio/file_names.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

@@ -1,4 +1,4 @@
-#include "support/text.h"
+#include "textio/text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "support/cp1252.h"
-#include "support/date_text.h"
+#include "textio/cp1252.h"
+#include "textio/date_text.h"
 
 namespace vermatik {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "support/timing.h"
+#include "widgets/timing.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/console.h"
+#include "textio/console.h"
 
 namespace vermatik {
 

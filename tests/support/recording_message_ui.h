@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/message_ui.h"
+#include "widgets/message_ui.h"
 
 namespace vermatik {
 

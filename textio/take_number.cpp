@@ -1,8 +1,8 @@
-#include "support/take_number.h"
+#include "textio/take_number.h"
 
 #include <cstddef>
 
-#include "support/number_conversion.h"
+#include "textio/number_conversion.h"
 
 namespace vermatik {
 namespace {

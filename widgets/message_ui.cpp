@@ -1,4 +1,4 @@
-#include "support/message_ui.h"
+#include "widgets/message_ui.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "support/cp1252.h"
-#include "support/qt_text.h"
+#include "textio/cp1252.h"
+#include "widgets/qt_text.h"
 
 namespace vermatik {
 namespace {

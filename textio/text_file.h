@@ -3,7 +3,7 @@
 // Text files as the program has always read and written them: lines end at a carriage return
 // (a line feed right after it belongs to the line end), Ctrl-Z marks the end of the file, and
 // written lines end with CR LF. Reads and writes go through 64 KiB buffers, so files of
-// millions of lines cost no system call per line. Names are 1252 texts (support/file_names.h).
+// millions of lines cost no system call per line. Names are 1252 texts (textio/file_names.h).
 //
 // Failures never stop the program here: each file keeps the errno of its first failed read or
 // write in Error(), and the caller decides (the batch run stops with the run-time error report).

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "support/number_conversion.h"
+#include "textio/number_conversion.h"
 
 namespace vermatik {
 

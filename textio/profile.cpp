@@ -1,12 +1,12 @@
-#include "support/profile.h"
+#include "textio/profile.h"
 
 #include <cstddef>
 
-#include "support/file_names.h"
-#include "support/ini_file.h"
-#include "support/number_conversion.h"
-#include "support/real_to_text.h"
-#include "support/text.h"
+#include "textio/file_names.h"
+#include "textio/ini_file.h"
+#include "textio/number_conversion.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
 
 namespace vermatik {
 namespace {

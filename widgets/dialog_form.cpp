@@ -1,4 +1,4 @@
-#include "support/dialog_form.h"
+#include "widgets/dialog_form.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "support/qt_text.h"
+#include "widgets/qt_text.h"
 
 namespace vermatik {
 namespace {

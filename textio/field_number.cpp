@@ -1,4 +1,4 @@
-#include "support/field_number.h"
+#include "textio/field_number.h"
 
 #include <string>
 

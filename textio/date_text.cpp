@@ -1,4 +1,4 @@
-#include "support/date_text.h"
+#include "textio/date_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "support/file_names.h"
+#include "textio/file_names.h"
 
 #include <dirent.h>
 #include <pwd.h>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <system_error>
 
-#include "support/cp1252.h"
-#include "support/ini_file.h"
+#include "textio/cp1252.h"
+#include "textio/ini_file.h"
 
 namespace vermatik {
 namespace {

@@ -5,15 +5,15 @@
 // decimals, while 2.675 (2.67499999999999982) gives 2.67 with 2. No C library formatting
 // is used, so the C locale that QApplication sets cannot change the text.
 
-#include "support/real_to_text.h"
+#include "textio/real_to_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-#include "support/eighteen_digits.h"
-#include "support/text.h"
+#include "textio/eighteen_digits.h"
+#include "textio/text.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/number_conversion.h"
+#include "textio/number_conversion.h"
 
 #include <charconv>
 #include <cstddef>

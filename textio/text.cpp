@@ -1,4 +1,4 @@
-#include "support/text.h"
+#include "textio/text.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "support/field_dialog.h"
+#include "widgets/field_dialog.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,12 +17,12 @@
 #include <cerrno>
 #include <string>
 
-#include "support/qt_text.h"
-#include "support/field_number.h"
-#include "support/file_names.h"
-#include "support/message_ui.h"
-#include "support/real_to_text.h"
-#include "support/text.h"
+#include "widgets/qt_text.h"
+#include "textio/field_number.h"
+#include "textio/file_names.h"
+#include "widgets/message_ui.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
 
 namespace vermatik {
 namespace {

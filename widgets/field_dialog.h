@@ -1,6 +1,6 @@
 #pragma once
 
-// FieldDialog: the base of both dialogs. It builds a form (support/dialog_form.h), gives
+// FieldDialog: the base of both dialogs. It builds a form (widgets/dialog_form.h), gives
 // access to the controls by id (validated numbers, texts, marks), refreshes them with Display
 // on every show and hide, and routes every close request through MayClose.
 //
@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/dialog_form.h"
+#include "widgets/dialog_form.h"
 
 class QCloseEvent;
 class QHideEvent;

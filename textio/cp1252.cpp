@@ -1,4 +1,4 @@
-#include "support/cp1252.h"
+#include "textio/cp1252.h"
 
 #include <array>
 #include <cstddef>

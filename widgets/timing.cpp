@@ -1,11 +1,11 @@
-#include "support/timing.h"
+#include "widgets/timing.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 
 #include "geodesy/rounding.h"
-#include "support/message_ui.h"
+#include "widgets/message_ui.h"
 
 namespace vermatik {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/cp1252.h"
+#include "textio/cp1252.h"
 
 namespace vermatik {
 

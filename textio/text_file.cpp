@@ -1,4 +1,4 @@
-#include "support/text_file.h"
+#include "textio/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "support/file_names.h"
-#include "support/text.h"
+#include "textio/file_names.h"
+#include "textio/text.h"
 
 namespace vermatik {
 namespace {

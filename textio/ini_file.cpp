@@ -1,4 +1,4 @@
-#include "support/ini_file.h"
+#include "textio/ini_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "support/file_names.h"
+#include "textio/file_names.h"
 
 namespace vermatik {
 namespace {

@@ -1,10 +1,10 @@
-#include "support/console.h"
+#include "textio/console.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
-#include "support/cp1252.h"
+#include "textio/cp1252.h"
 
 namespace vermatik {
 namespace {
