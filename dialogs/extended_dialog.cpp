@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "batch/batch_convert.h"
-#include "dialogs/clipboard_report.h"
+#include "convert/ellipsoid_axes.h"
+#include "convert/sternrad_profile.h"
+#include "convert/time_zone.h"
+#include "dialogs/clipboard.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/location_broadcast.h"
-#include "dialogs/location_record.h"
+#include "dialogs/location_file.h"
 #include "dialogs/main_dialog.h"
-#include "dialogs/sternrad_profile.h"
-#include "dialogs/valid_data.h"
-#include "geodesy/ellipsoid.h"
-#include "geodesy/rounding.h"
+#include "dialogs/no_valid_data.h"
 #include "state/coordinate_state.h"
 #include "textio/console.h"
 #include "textio/file_names.h"
@@ -36,13 +36,6 @@ constexpr std::string_view kCloseCommandLine = "Close";
 // The profile values Sternrad reads: at most three decimals, trailing zeros removed.
 constexpr std::int16_t kProfileDecimals = -3;
 
-// A stored time zone this far from the longitude's is replaced by the longitude's.
-constexpr double kZoneToleranceHours = 2.5;
-constexpr double kDegreesPerHour = 15.0;
-constexpr float kHighestZone = 13.0f;
-constexpr float kLowestZone = -12.0f;
-constexpr float kHoursPerDay = 24.0f;
-
 constexpr double kMetresPerKm = 1000.0;
 
 constexpr const char* kBadNumber = "Bitte Ziffern eingeben!";
@@ -59,22 +52,6 @@ std::string SternradMissing(std::string_view path) {
 }
 
 }  // namespace
-
-float DerivedTimeZone(float zone, double laenge) {
-  const double hours = laenge / kDegreesPerHour;
-  if (!std::isfinite(zone) || std::fabs(zone - hours) > kZoneToleranceHours) {
-    zone = static_cast<float>(Round(hours));  // NaN gives 0, huge values saturate
-  }
-  // Whole days first, or a huge value would never get down; both ways are exact.
-  if (zone > kHighestZone || zone < kLowestZone) zone = std::fmod(zone, kHoursPerDay);
-  while (zone > kHighestZone) zone -= kHoursPerDay;
-  while (zone < kLowestZone) zone += kHoursPerDay;
-  return zone;
-}
-
-bool IsSoundEllipsoid(double a, double b) {
-  return IsUsableEllipsoid(Ellipsoid{a, b}) && std::isnormal(a * a) && std::isnormal(b * b);
-}
 
 ExtendedDialog::ExtendedDialog(QWidget* parent, std::string commandLine)
     : FieldDialog(ErweitertForm(), parent), commandLine_(std::move(commandLine)) {

@@ -58,13 +58,4 @@ class ExtendedDialog : public FieldDialog {
 // Runs the extended dialog modally over parent and returns its result.
 int OpenExtendedDialog(QWidget* parent, std::string_view commandLine);
 
-// The time zone the dialog shows for a stored one and a longitude: Round(laenge / 15) (ties to
-// even) when the stored zone is more than 2.5 hours off (a zone not yet chosen, 100, always
-// is) or not finite, then by whole days into -12..13 (above 13 down, below -12 up).
-float DerivedTimeZone(float zone, double laenge);
-
-// Semi-axes in metres that the cartesian conversions can work with: 0 < b <= a, and both
-// squares normal doubles (no overflow, no underflow to 0).
-bool IsSoundEllipsoid(double a, double b);
-
 }  // namespace vermatik

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/angle_parts.h"
+#include "convert/angle_parts.h"
 #include "dialogs/help_service.h"
 #include "dialogs/vermatik_form.h"
 #include "geodesy/angles.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/clipboard_report.h"
+#include "convert/clipboard_report.h"
 #include "fuzz/fuzz_support.h"
 #include "state/coordinate_state.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "dialogs/location_record.h"
+#include "convert/location_record.h"
 #include "fuzz/fuzz_support.h"
 #include "textio/real_to_text.h"
 #include "textio/text.h"

@@ -1,4 +1,4 @@
-#include "dialogs/angle_parts.h"
+#include "convert/angle_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,25 +1,15 @@
-#include "dialogs/clipboard_report.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include "convert/clipboard_report.h"
 
 #include <cmath>
+#include <string_view>
 
-#include "dialogs/angle_parts.h"
-#include "dialogs/erweitert_form.h"
-#include "dialogs/valid_data.h"
+#include "convert/angle_parts.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "widgets/qt_text.h"
-#include "widgets/field_dialog.h"
 #include "textio/real_to_text.h"
-#include "textio/text.h"
 
 namespace vermatik {
 namespace {
-
-ClipboardText* installed_clipboard = nullptr;
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -28,7 +18,6 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr double kNudgeDegrees = 0.0000001;
 // The UTM label only exists within the UTM bands.
 constexpr double kUtmLimitDegrees = 80.0;
-
 
 // Degrees, minutes and seconds of a non-negative angle, as 6 + 1, 3 + 1 and 5 + 1 characters.
 std::string AngleText(double v) {
@@ -42,36 +31,6 @@ std::string Km(std::string_view axis, double metres) {
 }
 
 }  // namespace
-
-std::optional<QString> QtClipboardText::Text() {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (data == nullptr || !data->hasText()) return std::nullopt;
-  return data->text();
-}
-
-bool QtClipboardText::SetText(const QString& text) {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  QGuiApplication::clipboard()->setText(text);
-  return true;
-}
-
-ClipboardText& CurrentClipboard() {
-  static QtClipboardText qt;
-  return installed_clipboard != nullptr ? *installed_clipboard : qt;
-}
-
-void SetClipboard(ClipboardText* clipboard) { installed_clipboard = clipboard; }
-
-bool ClipboardPutText(std::string_view text) { return CurrentClipboard().SetText(ToQt(text)); }
-
-bool ClipboardAppendText(std::string_view text, bool newlineFirst) {
-  ClipboardText& clipboard = CurrentClipboard();
-  const std::optional<QString> old = clipboard.Text();
-  if (!old) return clipboard.SetText(ToQt(text));
-  return clipboard.SetText(*old + ToQt(newlineFirst ? std::string(kCrLf) + std::string(text)
-                                                    : std::string(text)));
-}
 
 std::vector<std::string> ReportLines(const CoordinateState& state) {
   const std::string crLf(kCrLf);
@@ -102,18 +61,6 @@ std::string ReportText(const CoordinateState& state) {
   std::string text = lines.front();
   for (std::size_t i = 1; i < lines.size(); ++i) text += std::string(kCrLf) + lines[i];
   return text;
-}
-
-void CopyResultsToClipboard(FieldDialog& dialog) {
-  if (EndWithoutValidData(dialog)) return;
-  CoordinateState& state = State();
-  state.OrtsName = CutText(TrimBlanks(dialog.GetItemText(kIdOrtsName)), kMaxStateText);
-  state.Land = CutText(TrimBlanks(dialog.GetItemText(kIdLand)), kMaxStateText);
-  // A line the clipboard did not take is lost without a message; the others go on.
-  const std::vector<std::string> lines = ReportLines(state);
-  ClipboardPutText(lines.front());
-  for (std::size_t i = 1; i < lines.size(); ++i) ClipboardAppendText(lines[i], true);
-  dialog.done(0);
 }
 
 }  // namespace vermatik

@@ -1,16 +1,13 @@
-#include "dialogs/valid_data.h"
+#include "dialogs/no_valid_data.h"
 
 #include <QDialog>
 
-#include <cmath>
-
+#include "convert/valid_data.h"
 #include "state/coordinate_state.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {
 namespace {
-
-constexpr double kPoleDegrees = 90.0;
 
 constexpr const char* kNoValidData =
     "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
@@ -24,12 +21,10 @@ bool Refuse(QDialog& dialog) {
 
 }  // namespace
 
-bool EndWithoutValidData(QDialog& dialog) { return !State().Gueltig && Refuse(dialog); }
+bool EndWithoutValidData(QDialog& dialog) { return !HasValidData(State()) && Refuse(dialog); }
 
 bool EndWithoutValidPosition(QDialog& dialog) {
-  const CoordinateState& state = State();
-  const bool onEarth = std::isfinite(state.Laenge) && std::fabs(state.Breite) <= kPoleDegrees;
-  return (!state.Gueltig || !onEarth) && Refuse(dialog);
+  return !HasValidPosition(State()) && Refuse(dialog);
 }
 
 }  // namespace vermatik

@@ -1,20 +1,17 @@
 #pragma once
 
-// The report of the current position in every coordinate system, put on the clipboard as plain
-// text line by line: the first line replaces the clipboard's content, every further one is
-// appended to what the clipboard then holds.
+// The clipboard and the extended dialog's command that copies the report onto it: the first
+// line replaces the clipboard's content, every further one is appended to what the clipboard
+// then holds.
 
 #include <QString>
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace vermatik {
 
 class FieldDialog;
-struct CoordinateState;
 
 // The clipboard's plain text, behind an interface so tests put a fake in its place. Texts are
 // Unicode here: what other programs left there passes through unchanged.
@@ -45,16 +42,9 @@ bool ClipboardPutText(std::string_view text);
 // text alone, without the CR LF, when the clipboard holds no text.
 bool ClipboardAppendText(std::string_view text, bool newlineFirst);
 
-// The report's eleven parts as they go to the clipboard, in code page 1252: the first with
-// its CR LF for ClipboardPutText, the others for ClipboardAppendText with newline first
-// (with their own CR LF where an empty line follows). Name and country come from the state.
-std::vector<std::string> ReportLines(const CoordinateState& state);
-// The whole text the clipboard ends up with.
-std::string ReportText(const CoordinateState& state);
-
 // The command of button "&Zwischenablage": name and country from the fields into the state,
-// the report onto the clipboard; the dialog then ends with result 0, as it does with the error
-// box when there is no valid position.
+// the report (ReportLines) onto the clipboard; the dialog then ends with result 0, as it does
+// with the error box when there is no valid position.
 void CopyResultsToClipboard(FieldDialog& dialog);
 
 }  // namespace vermatik

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace vermatik {
+#include "convert/time_zone.h"
 
-class FieldDialog;
+namespace vermatik {
 
 inline constexpr std::size_t kLocationRecordChars = 55;
 
@@ -24,23 +24,16 @@ inline constexpr std::size_t kLocationRecordChars = 55;
 // back unchanged.
 double NormalizeLongitude(double laenge);
 
-// A double as the single-precision number the time zone is held in; beyond the float range it
-// is infinite (with its sign), where a plain conversion would be undefined.
-float ToSingle(double x);
-
-// " GMT" for 0, " MEZ" for 1, else " GMT" for negative and " GMT+" for positive hours with at
-// most two decimals (" GMT-3.5", " GMT+5.5"); none outside the open range -13..13 (NaN too).
-std::optional<std::string> TimeZoneText(float tz);
-
-// The 55 bytes of one line, without its line end; none when tz has no text.
+// The 55 bytes of one line, without its line end; none when tz has no text (TimeZoneText).
 std::optional<std::string> BuildLocationRecord(std::string_view name, std::string_view country,
                                                double breite, double laenge, float tz);
 
-// The command of button "Zu Ortsdatei &hinzufügen": name, country and time zone from the
-// fields, the position from the state (whose Laenge is brought into -180..180 on the way),
-// appended to the file named by OrtsDatName of Sternrad's profile (default "ORTE.DAT"), which
-// must exist. Every refusal shows its box, a file that cannot be written too; a missing name or
-// bad time zone writes nothing.
-void AppendLocationRecord(FieldDialog& dialog);
+// The location file's name: OrtsDatName of Sternrad's profile (default "ORTE.DAT"), as the
+// program's short name.
+std::string LocationFileName();
+
+// Appends record and CR LF to the existing file; false when it could not be opened or written
+// (it then keeps what could be written).
+bool AppendToLocationFile(const std::string& file, std::string_view record);
 
 }  // namespace vermatik

@@ -1,4 +1,4 @@
-#include "dialogs/sternrad_profile.h"
+#include "convert/sternrad_profile.h"
 
 #include <string>
 

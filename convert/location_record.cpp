@@ -1,0 +1,64 @@
+#include "convert/location_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "convert/sternrad_profile.h"
+#include "textio/file_names.h"
+#include "textio/profile.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
+#include "textio/text_file.h"
+
+namespace vermatik {
+namespace {
+
+constexpr std::size_t kNameChars = 32;
+constexpr std::size_t kNameField = 33;  // so that at least one blank ends the name
+constexpr double kHalfTurn = 180.0;
+constexpr double kFullTurn = 360.0;
+
+}  // namespace
+
+double NormalizeLongitude(double laenge) {
+  if (!std::isfinite(laenge)) return laenge;
+  // Whole turns first, or a huge value would never get down; both ways are exact, so the
+  // result is the same as by the loops alone.
+  if (std::fabs(laenge) > kHalfTurn) laenge = std::fmod(laenge, kFullTurn);
+  while (laenge > kHalfTurn) laenge -= kFullTurn;
+  while (laenge < -kHalfTurn) laenge += kFullTurn;
+  return laenge;
+}
+
+std::optional<std::string> BuildLocationRecord(std::string_view name, std::string_view country,
+                                               double breite, double laenge, float tz) {
+  const std::optional<std::string> zone = TimeZoneText(tz);
+  if (!zone) return std::nullopt;
+  std::string text(name);
+  if (!country.empty()) text += ", " + std::string(country);
+  ReplaceSharpS(text);
+  // An end-of-file mark in a line would cut the file there at the next append.
+  std::replace(text.begin(), text.end(), kCtrlZ, ' ');
+  std::string record = PadRight(CutText(text, kNameChars), kNameField);
+  record += RealToText(std::fabs(breite), 5, 2) + (breite >= 0.0 ? "N" : "S");
+  laenge = NormalizeLongitude(laenge);
+  record += RealToText(std::fabs(laenge), 7, 2) + (laenge >= 0.0 ? "E" : "W");
+  record += *zone + "      ";
+  return PadRight(CutText(record, kLocationRecordChars), kLocationRecordChars);
+}
+
+std::string LocationFileName() {
+  // Sternrad's profile only names the file; when it is missing the default applies.
+  const SternradProfileScope sternrad;
+  return ShortFileName(ReadProfileString(kSternradSection, "OrtsDatName", "ORTE.DAT"));
+}
+
+bool AppendToLocationFile(const std::string& file, std::string_view record) {
+  TextWriter out;
+  if (!OpenTextAppend(out, file)) return false;
+  out.WriteLine(record);
+  return out.Close();
+}
+
+}  // namespace vermatik

@@ -1,0 +1,52 @@
+#include "dialogs/location_file.h"
+
+#include <optional>
+#include <string>
+
+#include "batch/batch_convert.h"
+#include "convert/location_record.h"
+#include "dialogs/erweitert_form.h"
+#include "dialogs/no_valid_data.h"
+#include "state/coordinate_state.h"
+#include "textio/text.h"
+#include "widgets/field_dialog.h"
+
+namespace vermatik {
+namespace {
+
+constexpr const char* kZoneRangeError = "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";
+constexpr const char* kNoName = "Kein Ortsname eingegeben!";
+
+}  // namespace
+
+void AppendLocationRecord(FieldDialog& dialog) {
+  if (EndWithoutValidPosition(dialog)) return;
+  CoordinateState& state = State();
+  state.OrtsName = CutText(TrimBlanks(dialog.GetItemText(kIdOrtsName)), kMaxStateText);
+  if (state.OrtsName.empty()) {
+    ShowError(kNoName);
+    return;
+  }
+
+  const std::string file = LocationFileName();
+  if (FileMissing(file)) return;  // never created here: the file belongs to Sternrad
+
+  state.Land = CutText(TrimBlanks(dialog.GetItemText(kIdLand)), kMaxStateText);
+  state.Laenge = NormalizeLongitude(state.Laenge);
+  bool failed = false;
+  const float tz = ToSingle(dialog.GetItemNumber(kIdZeitzone, failed));
+  const std::optional<std::string> record =
+      BuildLocationRecord(state.OrtsName, state.Land, state.Breite, state.Laenge, tz);
+  if (!record) {
+    ShowError(kZoneRangeError);
+    return;
+  }
+  if (failed) return;
+
+  // A file that cannot be written is reported; it keeps what could be written.
+  if (!AppendToLocationFile(file, *record)) {
+    ShowError(CutText(std::string(kCannotWrite) + file));
+  }
+}
+
+}  // namespace vermatik
