@@ -13,7 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 shift || true
 build_dir=${BUILD_DIR:-"$root/build-fuzz"}
-"$root/tools/ensure-packages.sh"
+"$root/tools/ensure-packages.sh" test
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVERMATIK_FUZZ=ON -DVERMATIK_BENCH=OFF >/dev/null
