@@ -151,8 +151,8 @@ void ExtendedDialog::HandOffLocation() {
 
 void ExtendedDialog::RunBatchFromDialog() {
   CoordinateState& state = State();
-  state.GeoFile = CutText(GetItemText(kIdGeoFile), kMaxStateText);
-  state.GaussFile = CutText(GetItemText(kIdGaussFile), kMaxStateText);
+  state.GeoFile = GetItemText(kIdGeoFile, kMaxFileNameText);
+  state.GaussFile = GetItemText(kIdGaussFile, kMaxFileNameText);
   // The flags are written back unchanged, so that the keys are there for hand editing. The run
   // goes on without them stored; the console says so first.
   bool stored = WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);

@@ -1,7 +1,6 @@
 // The batch run's line reader over any file bytes, read as the batch run reads: a line, then
 // white space skipped, until the end or a Ctrl-Z. The lines must be those of the plain rule
-// (a line ends at CR, an LF right after it belongs to the line end, at most 255 bytes of a
-// line count), whatever the place of the 64 KiB buffer boundary, and the loop must end.
+// (a line ends at CR, LF or CR LF, at most 255 bytes of a line count), whatever the place of the 64 KiB buffer boundary, and the loop must end.
 
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vermatik::TextReader reader;
   FUZZ_CHECK(vermatik::OpenTextRead(reader, path));
 
-  // As the batch run reads: each line numbered by the carriage returns before it.
+  // As the batch run reads: each line numbered by the line ends before it.
   std::vector<vermatik::fuzz::BatchLine> lines;
   std::size_t lineEnds = 0;
   std::string line;

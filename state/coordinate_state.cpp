@@ -22,9 +22,8 @@ void InitCoordinateState(std::string_view commandLine) {
   SelectProfile(kVermatikProfile);
   s.BesselA = ReadProfileReal(kVermatikSection, "BesselA", BesselEllipsoid.A);
   s.BesselB = ReadProfileReal(kVermatikSection, "BesselB", BesselEllipsoid.B);
-  s.GeoFile = CutText(ReadProfileString(kVermatikSection, "GeoFile", "Geo.dat"), kMaxStateText);
-  s.GaussFile =
-      CutText(ReadProfileString(kVermatikSection, "GaussFile", "Gauss.dat"), kMaxStateText);
+  s.GeoFile = ReadProfileString(kVermatikSection, "GeoFile", "Geo.dat", kMaxFileNameText);
+  s.GaussFile = ReadProfileString(kVermatikSection, "GaussFile", "Gauss.dat", kMaxFileNameText);
   s.EchoOutput = ReadProfileBool(kVermatikSection, "EchoOutput", true);
   s.MitHeader = ReadProfileBool(kVermatikSection, "MitHeader", true);
   s.FileCon = HasFileConSwitch(commandLine);

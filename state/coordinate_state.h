@@ -17,8 +17,10 @@ namespace vermatik {
 inline constexpr std::string_view kVermatikProfile = "Vermatik.ini";
 inline constexpr std::string_view kVermatikSection = "Vermatik";
 
-// Texts of the record keep at most this many characters; longer ones are cut.
+// The location's name and country keep at most this many characters; longer ones are cut.
 inline constexpr std::size_t kMaxStateText = 32;
+// The batch file names keep the program's whole text length: ordinary paths are longer than 32.
+inline constexpr std::size_t kMaxFileNameText = 255;
 
 struct CoordinateState {
   double Laenge = 0.0;  // geographic longitude, degrees, east positive (Bessel datum)

@@ -118,7 +118,9 @@ TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
       {"later empty lines", "52 13\r\n\r\n \t\r\n53 14\r\n\r\n\r\n", {{52, 13}, {53, 14}}},
       {"text only", "Breite Laenge\r\n52 13\r\n", {{0, 0}, {52, 13}}},
       {"CR only", "52 13\r53 14\r", {{52, 13}, {53, 14}}},
-      {"LF only is one line", "52 13\n53 14\n", {{52, 13}}},
+      {"LF", "52 13\n53 14\n", {{52, 13}, {53, 14}}},
+      {"LF, then empty lines", "52 13\n\n\n53 14\n\n", {{52, 13}, {53, 14}}},
+      {"CR, LF and CR LF mixed", "52 13\r53 14\n54 15\r\n55 16", {{52, 13}, {53, 14}, {54, 15}, {55, 16}}},
       {"decimal commas", "48,5;11,25\r\n", {{48.5, 11.25}}},
       {"comma after a number", "48.5, 11.25\r\n", {{48.5, 0}}},
       {"plus skipped", "+33.9 18.4\r\n", {{33.9, 18.4}}},
@@ -186,20 +188,27 @@ TEST_F(BatchConvertTest, ProjectsOnTheAxesOfTheState) {
 }
 
 TEST_F(BatchConvertTest, NonFiniteLinesAreMarkedAndNamed) {
-  Quiet();
-  WriteBytes("Geo.dat", "52 13\r\n1E400 13\r\n\r\n91 13\r\n52 1" + std::string(400, '0') + "\r\n");
-  ASSERT_EQ(Run().status, BatchStatus::kDone);
-  std::string invalid;
-  FormatInvalidLine(invalid);
-  EXPECT_EQ(ReadBytes("Gauss.dat"), DataLineFor(52, 13) + "\r\n" + invalid + "\r\n" + invalid +
-                                        "\r\n" + invalid + "\r\n");
-  EXPECT_EQ(console_.Text(),
-            "Zeile 2: keine g\xFCltige Position\n"
-            "Zeile 4: keine g\xFCltige Position\n"
-            "Zeile 5: keine g\xFCltige Position\n");
-  const GaussKrueger first = GeoToGaussKrueger(DegToRad(52), DegToRad(13), BesselEllipsoid, false);
-  EXPECT_EQ(State().Rechtswert, first.Rechtswert);
-  EXPECT_EQ(State().Hochwert, first.Hochwert);
+  // The lines are numbered alike whichever line ends the file has.
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    Quiet();
+    console_.Clear();
+    WriteBytes("Geo.dat", "52 13" + end + "1E400 13" + end + end + "91 13" + end + "52 1" +
+                              std::string(400, '0') + end);
+    ASSERT_EQ(Run().status, BatchStatus::kDone);
+    std::string invalid;
+    FormatInvalidLine(invalid);
+    EXPECT_EQ(ReadBytes("Gauss.dat"), DataLineFor(52, 13) + "\r\n" + invalid + "\r\n" + invalid +
+                                          "\r\n" + invalid + "\r\n");
+    EXPECT_EQ(console_.Text(),
+              "Zeile 2: keine g\xFCltige Position\n"
+              "Zeile 4: keine g\xFCltige Position\n"
+              "Zeile 5: keine g\xFCltige Position\n");
+    const GaussKrueger first =
+        GeoToGaussKrueger(DegToRad(52), DegToRad(13), BesselEllipsoid, false);
+    EXPECT_EQ(State().Rechtswert, first.Rechtswert);
+    EXPECT_EQ(State().Hochwert, first.Hochwert);
+  }
 }
 
 TEST_F(BatchConvertTest, NonFiniteEchoShowsWhatWasRead) {

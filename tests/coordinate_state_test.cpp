@@ -85,14 +85,14 @@ TEST_F(CoordinateStateTest, SettingsComeFromVermatikIni) {
              "[Vermatik]\r\n"
              "BesselA=6378137\r\n"
              "BesselB=6356752.31425\r\n"
-             "GeoFile=" + std::string(40, 'g') + "\r\n"
+             "GeoFile=" + std::string(300, 'g') + "\r\n"
              "GaussFile=out.dat\r\n"
              "EchoOutput=0\r\n"
              "MitHeader=False\r\n");
   InitCoordinateState("");
   EXPECT_EQ(State().BesselA, 6378137.0);
   EXPECT_EQ(State().BesselB, 6356752.31425);
-  EXPECT_EQ(State().GeoFile, std::string(32, 'g'));
+  EXPECT_EQ(State().GeoFile, std::string(255, 'g'));
   EXPECT_EQ(State().GaussFile, "out.dat");
   EXPECT_FALSE(State().EchoOutput);
   EXPECT_FALSE(State().MitHeader);

@@ -422,19 +422,19 @@ TEST_F(ExtendedDialogTest, CancelLeavesTheAxesAlone) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST_F(ExtendedDialogTest, GoStoresTheNamesCutTo32AndRunsTheConversion) {
-  const std::string name40 = "eine_sehr_lange_Eingabedatei_mit_40_Zeic";
-  ASSERT_EQ(name40.size(), 40u);
-  const std::string name32 = name40.substr(0, 32);
-  WriteBytes(name32, "52.5 13.4\r\n");
+TEST_F(ExtendedDialogTest, GoStoresWholePathsAndRunsTheConversion) {
+  // An ordinary path, well beyond 32 characters, is taken whole.
+  const std::string input = "projekte/vermessung-2024/frankfurt/punkte.txt";
+  std::filesystem::create_directories("projekte/vermessung-2024/frankfurt");
+  WriteBytes(input, "52.5 13.4\r\n");
   State().EchoOutput = false;
   Open();
-  Type(kIdGeoFile, name40.c_str());
+  Type(kIdGeoFile, input.c_str());
   Type(kIdGaussFile, " out.dat");  // not trimmed
   Click(kIdGo);
-  EXPECT_EQ(State().GeoFile, name32);
+  EXPECT_EQ(State().GeoFile, input);
   EXPECT_EQ(State().GaussFile, " out.dat");
-  EXPECT_EQ(ReadBytes("Vermatik.ini"), "[Vermatik]\r\nGeoFile=" + name32 +
+  EXPECT_EQ(ReadBytes("Vermatik.ini"), "[Vermatik]\r\nGeoFile=" + input +
                                            "\r\nGaussFile= out.dat\r\nEchoOutput=False\r\n"
                                            "MitHeader=True\r\n");
   EXPECT_TRUE(std::filesystem::exists(" out.dat"));
@@ -442,6 +442,11 @@ TEST_F(ExtendedDialogTest, GoStoresTheNamesCutTo32AndRunsTheConversion) {
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
+
+  // A name beyond the program's 255 characters is cut there.
+  Type(kIdGaussFile, std::string(300, 'g').c_str());
+  Click(kIdGo);
+  EXPECT_EQ(State().GaussFile, std::string(255, 'g'));
 }
 
 TEST_F(ExtendedDialogTest, GoWithAMissingInputReportsOnTheConsole) {

@@ -79,8 +79,8 @@ bool WriteProfileBool(std::string_view section, std::string_view key, bool value
 }
 
 std::string ReadProfileString(std::string_view section, std::string_view key,
-                              std::string_view defaultValue) {
-  return ProfileText(section, key, defaultValue, kTextBuffer);
+                              std::string_view defaultValue, std::size_t maxChars) {
+  return ProfileText(section, key, defaultValue, maxChars + 1);
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {

@@ -3,6 +3,7 @@
 // The one current profile file and the typed values in it. Every read and write goes to the
 // file at once; nothing is cached and nothing is reported (reads give their defaults).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,9 +34,11 @@ bool ReadProfileBool(std::string_view section, std::string_view key, bool defaul
 // Writes "True" or "False".
 bool WriteProfileBool(std::string_view section, std::string_view key, bool value);
 
-// At most 253 characters of the value, or of defaultValue when the key is missing.
+// At most maxChars characters of the value, or of defaultValue when the key is missing.
+inline constexpr std::size_t kProfileTextChars = 253;
 std::string ReadProfileString(std::string_view section, std::string_view key,
-                              std::string_view defaultValue);
+                              std::string_view defaultValue,
+                              std::size_t maxChars = kProfileTextChars);
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace vermatik

@@ -77,14 +77,15 @@ void TextReader::ReadLine(std::string& line) {
   while (Fill()) {
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* at = std::find_if(begin, stop, [](char c) { return c == '\r' || c == kCtrlZ; });
+    const char* at = std::find_if(
+        begin, stop, [](char c) { return c == '\r' || c == '\n' || c == kCtrlZ; });
     const std::size_t length = static_cast<std::size_t>(at - begin);
     line.append(begin, std::min(length, kMaxText - line.size()));
     pos_ += length;
     if (at == stop) continue;
     if (*at == kCtrlZ) return;  // the mark stays, so the file stays ended
     ++pos_;
-    if (Fill() && buffer_[pos_] == '\n') ++pos_;
+    if (*at == '\r' && Fill() && buffer_[pos_] == '\n') ++pos_;
     return;
   }
 }
@@ -92,11 +93,14 @@ void TextReader::ReadLine(std::string& line) {
 bool TextReader::AtEnd() { return !Fill() || buffer_[pos_] == kCtrlZ; }
 
 bool TextReader::SkipWhiteSpace(std::size_t* lineEnds) {
+  // ReadLine took the whole end of its line, so a CR LF never begins here half taken.
+  bool afterCr = false;
   while (Fill()) {
     const unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
     if (c == kCtrlZ) return true;
     if (c > 32) return false;
-    if (c == '\r' && lineEnds != nullptr) ++*lineEnds;
+    if (lineEnds != nullptr && (c == '\r' || (c == '\n' && !afterCr))) ++*lineEnds;
+    afterCr = c == '\r';
     ++pos_;
   }
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Text files as the program has always read and written them: lines end at a carriage return
-// (a line feed right after it belongs to the line end), Ctrl-Z marks the end of the file, and
-// written lines end with CR LF. Reads and writes go through 64 KiB buffers, so files of
+// Text files as the program reads and writes them: a line ends at a carriage return, at a line
+// feed, or at both as CR LF (files from Windows and from Linux alike), Ctrl-Z marks the end of
+// the file, and written lines end with CR LF. Reads and writes go through 64 KiB buffers, so files of
 // millions of lines cost no system call per line. Names are 1252 texts (textio/file_names.h).
 //
 // Failures never stop the program here: each file keeps the errno of its first failed read or
@@ -32,8 +32,8 @@ class TextReader {
   // True at the end of the file or when the next character is a Ctrl-Z.
   bool AtEnd();
   // Skips every character of code 32 or lower (blanks, tabs, line ends, empty lines); true
-  // when that reaches the end of the file or a Ctrl-Z. Adds the carriage returns passed over
-  // to *lineEnds when given (the batch run names input lines by number).
+  // when that reaches the end of the file or a Ctrl-Z. Adds the line ends passed over (CR LF
+  // counting once) to *lineEnds when given (the batch run names input lines by number).
   bool SkipWhiteSpace(std::size_t* lineEnds = nullptr);
 
   // errno of the failed open or of the first failed read, 0 while none failed. A failed read

@@ -27,9 +27,6 @@
 namespace vermatik {
 namespace {
 
-// A control's text is read with room for this many characters and the terminating zero.
-constexpr std::size_t kItemTextChars = 253;
-
 constexpr std::string_view kErrorCaption = "FEHLER";
 
 
@@ -55,13 +52,13 @@ bool IsEnter(const QKeyEvent& event) {
 FieldDialog::FieldDialog(const FormSpec& form, QWidget* parent)
     : QDialog(parent), controls_(BuildForm(*this, form, [this](int id) { Command(id); })) {}
 
-std::string FieldDialog::GetItemText(int id) const {
+std::string FieldDialog::GetItemText(int id, std::size_t maxChars) const {
   const QWidget* control = Item(id);
   if (control == nullptr) return std::string();
   // A single-line edit holds one line: no line break may reach a profile or the location file.
   std::string text = FromQt(ControlText(control));
   text.resize(std::min(text.find_first_of("\r\n"), text.size()));
-  return CutText(text, kItemTextChars);
+  return CutText(text, maxChars);
 }
 
 double FieldDialog::GetItemNumber(int id, bool& failed) {

@@ -37,8 +37,9 @@ class FieldDialog : public QDialog {
   explicit FieldDialog(const FormSpec& form, QWidget* parent = nullptr);
 
   // The control's text up to its first line break (a single-line edit keeps one line of pasted
-  // text), cut at 253 characters; empty for an unknown id.
-  std::string GetItemText(int id) const;
+  // text), cut at maxChars characters; empty for an unknown id.
+  static constexpr std::size_t kItemTextChars = 253;
+  std::string GetItemText(int id, std::size_t maxChars = kItemTextChars) const;
   // The validated number of an edit field (the rule of ConvertFieldText). On bad input: a beep
   // when failed is still false, the box "Bitte Ziffern eingeben!" / "FEHLER" (OK, stop icon,
   // this dialog as owner), failed := true, the focus into the field with the offending

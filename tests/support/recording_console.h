@@ -15,6 +15,7 @@ class RecordingConsole final : public Console {
   void EndLine() override { text_ += '\n'; }
   void Flush() override { ++flushes_; }
   const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
   int Flushes() const { return flushes_; }
 
  private:
