@@ -61,10 +61,17 @@ bool ChooseOffscreenWithoutDisplay(bool batchMode) {
   return true;
 }
 
+// On these platforms the windows exist but nobody can see them.
+bool WindowsAreUnseen() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 // The main dialog is on the screen during a batch run, which handles no events: give the
-// window system a moment to show it, and paint it.
+// window system a moment to show it, and paint it, where anyone can see it.
 void ShowForBatchRun(QWidget& dialog) {
   dialog.show();
+  if (WindowsAreUnseen()) return;
   const auto deadline = std::chrono::steady_clock::now() + kShowWait;
   while (dialog.windowHandle() != nullptr && !dialog.windowHandle()->isExposed() &&
          std::chrono::steady_clock::now() < deadline) {
@@ -74,15 +81,16 @@ void ShowForBatchRun(QWidget& dialog) {
   PaintWindows();
 }
 
-// Batch mode: the conversion once, then a second's wait that hands on window events. A read or
-// write error stops at once, as the run time did.
+// Batch mode: the conversion once, then a second's wait that hands on window events, so the
+// main dialog stands on the screen a moment; without a display there is nothing to see and no
+// wait. A read or write error stops at once, as the run time did.
 int RunBatch(ConsoleWindow& console) {
   BatchHooks hooks;
   hooks.beep = &Beep;
   const BatchOutcome outcome = BatchConvert(hooks);
   console.Flush();
   if (outcome.status == BatchStatus::kRuntimeError) return ExitStatusOf(outcome);
-  Delay(kBatchEndDelayMs);
+  if (!WindowsAreUnseen()) Delay(kBatchEndDelayMs);
   return ExitStatusOf(outcome);
 }
 
@@ -110,7 +118,6 @@ int RunProgram(int argc, char** argv) {
   if (const InfoRequest request = FindInfoRequest(argc, argv); request != InfoRequest::kNone) {
     return AnswerInfoRequest(request, argc, argv);
   }
-  InitTiming();
   InitFileNames();
   // A closed pipe on standard output must not kill a batch run halfway through its file.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,47 +1,59 @@
 #include "widgets/timing.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
-#include "geodesy/rounding.h"
 #include "widgets/message_ui.h"
 
 namespace vermatik {
 namespace {
 
-constexpr double kLongWaitMs = 100.0;          // longer waits never count loops
-constexpr double kLoopCeiling = 2147483632.0;  // nor do counts beyond this
-constexpr float kCalibrationStepMs = 50.0f;
+using Clock = std::chrono::steady_clock;
 
-std::int32_t g_loopsPerMs = kStartLoopsPerMs;
+// Longer waits hand on events; shorter ones never did, so no handler runs inside them.
+constexpr float kLongWaitMs = 100.0f;
+// Beyond this (about 3000 years) a wait cannot end within the clock's range: it is endless.
+constexpr float kEndlessMs = 1e14f;
+// A single timer's interval is an int of milliseconds; an endless wait re-arms it in steps.
+constexpr std::chrono::milliseconds kLongestTimer{1 << 30};
 
-// The tick count in milliseconds.
-std::int64_t Ticks() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+Clock::time_point DeadlineAfter(float ms) {
+  if (!(ms < kEndlessMs)) return Clock::time_point::max();  // also +inf
+  return Clock::now() +
+         std::chrono::ceil<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
 }
 
-// The empty loop over a 32-bit counter; the volatile store keeps the optimiser from removing it.
-void CountLoop(double loops) {
-  const std::int32_t n = Round(loops);  // saturates; nothing happens below 1
-  [[maybe_unused]] volatile std::int32_t counter = 0;
-  for (std::int32_t i = 0; i < n; ++i) counter = i;
+// Whole milliseconds left, at least 1 so that a timer never fires before the deadline.
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(1), kLongestTimer).count());
 }
 
-// The calibration's own waits count loops directly: a wait inside it never calibrates again,
-// even when LoopsPerMs has grown so large that Delay would take the long wait.
-void CalibrationStep() {
-  CountLoop(static_cast<double>(g_loopsPerMs) * kCalibrationStepMs);
+// Blocks in the event dispatcher: it wakes for each event (a repaint, a key, a timer of the
+// program) and for its own timer at the deadline, and sleeps in between.
+void SleepInEventLoop(Clock::time_point deadline) {
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  while (Clock::now() < deadline) {
+    if (!wake.isActive()) wake.start(MillisecondsLeft(deadline));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+void SleepUntil(Clock::time_point deadline) {
+  // sleep_until may come back early (a signal); only the clock decides.
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(MillisecondsLeft(deadline)));
+  }
 }
 
 }  // namespace
-
-std::int32_t LoopsPerMs() { return g_loopsPerMs; }
-
-void SetLoopsPerMs(std::int32_t loops) { g_loopsPerMs = loops >= 1 ? loops : 1; }
-
-void InitTiming() { g_loopsPerMs = kStartLoopsPerMs; }
 
 void Beep() { CurrentMessageUi().Beep(); }
 
@@ -49,33 +61,11 @@ void PumpOneMessage() { QCoreApplication::processEvents(); }
 
 void Delay(float ms) {
   if (!(ms > 0.0f)) return;  // NaN and negative too
-  const double loops = static_cast<double>(g_loopsPerMs) * ms;
-  if (ms > kLongWaitMs || loops > kLoopCeiling) {
-    CalibrateDelay();
-    const std::int64_t t0 = Ticks();
-    while (static_cast<double>(Ticks() - t0) < ms) PumpOneMessage();
-    return;
-  }
-  CountLoop(loops);
-}
-
-void CalibrateDelay() {
-  std::int64_t t0 = Ticks();
-  std::int64_t t1 = t0;
-  double nominal = 0.0;
-  // Ends once 150 ms have passed on the clock, however fast or slow the loop is.
-  do {
-    for (int i = 0; i < 3; ++i) CalibrationStep();
-    nominal += 3 * kCalibrationStepMs;
-    t1 = Ticks();
-  } while (t1 - t0 < 150);
-  SetLoopsPerMs(Round(static_cast<double>(g_loopsPerMs) * nominal / static_cast<double>(t1 - t0)));
-
-  t0 = Ticks();
-  for (int i = 0; i < 10; ++i) CalibrationStep();
-  t1 = Ticks();
-  if (t1 > t0) {
-    SetLoopsPerMs(Round(static_cast<double>(g_loopsPerMs) * 500.0 / static_cast<double>(t1 - t0)));
+  const Clock::time_point deadline = DeadlineAfter(ms);
+  if (ms > kLongWaitMs && QCoreApplication::instance() != nullptr) {
+    SleepInEventLoop(deadline);
+  } else {
+    SleepUntil(deadline);
   }
 }
 
