@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QIcon>
@@ -11,11 +13,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/command_line.h"
 #include "app/console_window.h"
+#include "app/qt_messages.h"
 #include "batch/batch_convert.h"
 #include "dialogs/extended_dialog.h"
 #include "dialogs/main_dialog.h"
@@ -35,29 +39,48 @@ constexpr std::chrono::milliseconds kShowWait{500};
 // Exit status of dialog mode where no window can be shown.
 constexpr int kNoDisplayStatus = 1;
 
-constexpr const char* kNoDisplayMessage =
-    "vermatik: no display (DISPLAY/WAYLAND_DISPLAY unset); only batch mode (FILECON) runs "
-    "without one\n";
-
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
 }
 
-// With no display to connect to, Qt's offscreen platform keeps batch mode running. A platform
-// the user chose stays. True when the program has no display.
-bool ChooseOffscreenWithoutDisplay(bool batchMode) {
-  if (IsSet("QT_QPA_PLATFORM")) return false;
-  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) {
-    // A display that cannot be reached (a stale DISPLAY over ssh) would abort Qt; a batch
-    // run falls back to offscreen instead, a dialog still needs the real display.
-    if (batchMode) {
-      qputenv("QT_QPA_PLATFORM",
-              IsSet("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
-    }
-    return false;
+// The displays named in the environment, as the one line of dialog mode shows them.
+std::string NamedDisplays() {
+  std::string named;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    if (!IsSet(variable)) continue;
+    if (!named.empty()) named += ", ";
+    named += std::string(variable) + "=" + std::getenv(variable);
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return named;
+}
+
+// The compositor's socket that WAYLAND_DISPLAY names (a name relative to XDG_RUNTIME_DIR)
+// exists. Without it the Wayland library would only complain on standard error.
+bool WaylandSocketThere() {
+  if (!IsSet("WAYLAND_DISPLAY")) return false;
+  std::string path = std::getenv("WAYLAND_DISPLAY");
+  if (path.front() != '/') {
+    if (!IsSet("XDG_RUNTIME_DIR")) return false;
+    path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + path;
+  }
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Qt aborts when its platform cannot reach the display (a stale DISPLAY over ssh), so the
+// platforms are offered as a list ending in offscreen: an unreachable display and no display
+// at all both end on the offscreen platform, which keeps batch mode running. A platform the
+// user chose stays as it is. True when the program chose the platform.
+bool ChoosePlatform() {
+  if (IsSet("QT_QPA_PLATFORM")) return false;
+  if (WaylandSocketThere()) {
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
+  } else if (IsSet("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   return true;
 }
 
@@ -65,6 +88,15 @@ bool ChooseOffscreenWithoutDisplay(bool batchMode) {
 bool WindowsAreUnseen() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void ReportNoDisplay(const std::string& namedDisplays) {
+  const std::string line =
+      "vermatik: no display (" +
+      (namedDisplays.empty() ? std::string("DISPLAY/WAYLAND_DISPLAY unset")
+                             : namedDisplays + " cannot be reached") +
+      "); only batch mode (FILECON) runs without one\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 // The main dialog is on the screen during a batch run, which handles no events: give the
@@ -127,7 +159,9 @@ int RunProgram(int argc, char** argv) {
 
   // Taken before Qt removes the options it knows from argv.
   const std::string commandLine = CommandLineText(argc, argv);
-  const bool noDisplay = ChooseOffscreenWithoutDisplay(HasFileConSwitch(commandLine));
+  FilterQtMessages();
+  const std::string namedDisplays = NamedDisplays();
+  const bool choseThePlatform = ChoosePlatform();
 
   int status = 0;
   {
@@ -136,6 +170,10 @@ int RunProgram(int argc, char** argv) {
     // The desktop entry and the icon that the installation puts into the desktop's places.
     QApplication::setDesktopFileName(QStringLiteral("vermatik"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vermatik")));
+    const bool noDisplay =
+        choseThePlatform && QGuiApplication::platformName() == QLatin1String("offscreen");
+    // The help viewer and other programs started from here choose their own platform.
+    if (choseThePlatform) qunsetenv("QT_QPA_PLATFORM");
     QPointer<MainDialog> dialog = new MainDialog(commandLine);
     dialog->openExtended = [commandLine](MainDialog& main) {
       return OpenExtendedDialog(&main, commandLine);
@@ -144,7 +182,7 @@ int RunProgram(int argc, char** argv) {
       ShowForBatchRun(*dialog);
       status = RunBatch(console);
     } else if (noDisplay) {
-      std::fputs(kNoDisplayMessage, stderr);
+      ReportNoDisplay(namedDisplays);
       status = kNoDisplayStatus;
     } else {
       dialog->show();

@@ -30,7 +30,7 @@ struct Finished {
 };
 
 // Runs program with args and waits for it to end. runtimeDir becomes XDG_RUNTIME_DIR (as in a
-// desktop session; without it Qt warns on standard error). Standard output and error pass
+// desktop session); an empty one leaves it unset (ssh, cron, containers). Standard output and error pass
 // through the files stdout.txt and stderr.txt of the current directory; with closedOutput
 // standard output is a pipe that nobody reads any more. extraEnvironment ("NAME=value") is
 // added last.
@@ -51,7 +51,7 @@ inline Finished RunWithoutDisplay(const std::string& program,
       environment.emplace_back(entry);
     }
   }
-  environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+  if (!runtimeDir.empty()) environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
   environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());

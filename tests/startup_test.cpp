@@ -93,14 +93,25 @@ TEST_F(StartupTest, ClosedStandardOutputDoesNotStopTheRun) {
   EXPECT_EQ(gauss, ExpectedGaussFile(SecondLine(gauss)));
 }
 
-TEST_F(StartupTest, BatchModeRunsWhenTheDisplayCannotBeReached) {
+// Where nobody can see a window (no desktop session, no runtime directory, a stale DISPLAY
+// over ssh or a Wayland socket that is gone) the batch run still converts, and standard error
+// carries nothing: none of Qt's own warnings.
+class UnseenBatchRunTest : public StartupTest,
+                           public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UnseenBatchRunTest, ConvertsWithNothingOnStandardError) {
   WriteBytes("Geo.dat", kTwoPositions);
-  // No X server listens on this display; a stale DISPLAY over ssh looks the same.
-  const Finished run = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, dir_, false,
-                                         {"DISPLAY=:4711"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  const Finished run = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, "", false, GetParam());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadBytes("Gauss.dat"), ExpectedGaussFile(SecondLine(ReadBytes("Gauss.dat"))));
 }
+
+// No X server listens on display 4711, and no compositor on the socket "nowhere".
+INSTANTIATE_TEST_SUITE_P(Startup, UnseenBatchRunTest,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"DISPLAY=:4711"},
+                                           std::vector<std::string>{"WAYLAND_DISPLAY=nowhere"}));
 
 TEST_F(StartupTest, MissingInputEndsWithStatusOne) {
   const Finished run = Run({"FILECON"});
@@ -127,22 +138,34 @@ TEST_F(StartupTest, WriteErrorEndsWithItsErrorNumber) {
   EXPECT_NE(run.out.find("Runtime error 28 at 0000:0000.\n"), std::string::npos) << run.out;
 }
 
-// Without FILECON the program needs a window: one line on standard error, status 1.
-class NoDisplayTest : public StartupTest,
-                      public ::testing::WithParamInterface<std::vector<std::string>> {};
+// Without FILECON the program needs a window: with no display, or one that cannot be reached,
+// one line on standard error and status 1, never Qt's abort.
+struct NoDisplayCase {
+  std::vector<std::string> args;
+  std::vector<std::string> environment;
+  std::string_view named;  // how the line names the display
+};
+
+class NoDisplayTest : public StartupTest, public ::testing::WithParamInterface<NoDisplayCase> {};
 
 TEST_P(NoDisplayTest, DialogModeRefusesToStart) {
-  const Finished run = Run(GetParam());
+  const Finished run = RunWithoutDisplay(VERMATIK_EXE, GetParam().args, "", false,
+                                         GetParam().environment);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   ASSERT_FALSE(run.err.empty());
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.rfind("vermatik: no display (", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().named), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, NoDisplayTest,
-                         ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"FILE", "CON"}));
+INSTANTIATE_TEST_SUITE_P(
+    Startup, NoDisplayTest,
+    ::testing::Values(NoDisplayCase{{}, {}, "unset"},
+                      NoDisplayCase{{"FILE", "CON"}, {}, "unset"},
+                      NoDisplayCase{{}, {"DISPLAY=:4711"}, "DISPLAY=:4711 cannot be reached"},
+                      NoDisplayCase{{}, {"WAYLAND_DISPLAY=nowhere", "DISPLAY=:4711"},
+                                    "WAYLAND_DISPLAY=nowhere, DISPLAY=:4711 cannot be reached"}));
 
 }  // namespace
 }  // namespace vermatik
