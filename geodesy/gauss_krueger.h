@@ -21,7 +21,8 @@ struct GeoDegrees {
 // Forward transverse Mercator (scale 1 on the central meridian) into 3-degree strips.
 // lat, lon: radians, east and north positive. The strip is the nearest central meridian to
 // 180 * lon / pi (an exact half going to the even strip); nachbarstreifen takes the strip next
-// to it on the point's side, the eastern one for a point on the central meridian.
+// to it on the point's side, the eastern one for a point on the central meridian (within a few
+// units in the last place of it, so that DegToRad of any central meridian counts as on it).
 // Within +-1.5 degrees of the central meridian it agrees with an exact transverse Mercator to
 // better than 0.1 mm; the series degrades further out and is not meant for more than a few
 // degrees. A zero axis selects BesselEllipsoid; kilometres are the caller's business.

@@ -11,6 +11,8 @@
 //   quantities that depend on the axes alone are computed once for Bessel's axes (speed, and
 //   no large t near the poles; the results differ from the literal formulas in the last bits
 //   only, a few nanometres).
+// - With Nachbarstreifen, a point within a few units in the last place of the central meridian
+//   counts as on it, so that every central meridian typed in degrees gets the eastern neighbour.
 // - At the poles every meridian meets, so l is taken as 0 there: no easting, and the
 //   northing is the quarter meridian (the series alone would differ by nanometres).
 // - Latitudes beyond the poles, non-finite input, strip numbers beyond int32 and axes that
@@ -38,6 +40,11 @@ constexpr double kArcInN[3][3] = {
     {0.0, 15.0 / 16.0, 0.0},
     {0.0, 0.0, -35.0 / 48.0},
 };
+
+// A point on the central meridian gets the eastern neighbour strip. A meridian typed in
+// degrees comes back from DegToRad's radians up to one unit in the last place off (15 E as
+// 14.999999999999998), so "on" means within a few such units (relative to the meridian).
+constexpr double kOnMeridian = 4.0 * std::numeric_limits<double>::epsilon();
 
 // |lon / 3 degrees| below this keeps the strip number and its neighbours inside int32.
 constexpr double kMaxStripIndex = 2147483646.0;
@@ -71,7 +78,10 @@ GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool
   const double strip_index = lon_deg / 3.0;
   if (!(std::fabs(strip_index) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
   std::int32_t strip = Round(strip_index);
-  if (nachbarstreifen) strip += (lon_deg >= 3.0 * strip) ? 1 : -1;  // on L0: the eastern one
+  if (nachbarstreifen) {
+    const double central = 3.0 * strip;
+    strip += (lon_deg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
+  }
   const double l = (std::fabs(lat) == kHalfPi) ? 0.0 : lon - kPi * (3.0 * strip) / 180.0;
 
   // The settings' axes are nearly always Bessel's.

@@ -57,6 +57,23 @@ TEST(GeoToGaussKrueger, StripTieIsExactHalf) {
   EXPECT_EQ(180.0 * DegToRad(13.5) / std::numbers::pi / 3.0, 4.5);
 }
 
+TEST(GeoToGaussKrueger, NachbarstreifenOnEveryCentralMeridianIsTheEasternOne) {
+  // Typed exactly, every one of the 121 central meridians 180 W .. 180 E counts as on it, also
+  // where 180 * DegToRad(x) / pi comes back a unit in the last place below x (15 E); a point
+  // a little west of it still gets the western neighbour.
+  const double lat = DegToRad(50.0);
+  for (int k = -60; k <= 60; ++k) {
+    SCOPED_TRACE(3 * k);
+    const double central = 3.0 * k;
+    const GaussKrueger on = GeoToGaussKrueger(lat, DegToRad(central), BesselEllipsoid, true);
+    EXPECT_EQ(std::floor(on.Rechtswert / 1e6), k + 1);
+    EXPECT_NEAR(on.Rechtswert - (k + 1) * 1e6 - 5e5, -215044.050, kGridTolerance);  // 3 deg west
+    const GaussKrueger west =
+        GeoToGaussKrueger(lat, DegToRad(central - 1e-9), BesselEllipsoid, true);
+    EXPECT_EQ(std::floor(west.Rechtswert / 1e6), k - 1);
+  }
+}
+
 TEST(GaussKrueger, ZeroAxisSelectsBessel) {
   const double lat = DegToRad(50.0);
   const double lon = DegToRad(7.0);
