@@ -2,14 +2,16 @@
 
 // The main window "Koordinatenumwandlung". The user types a position in one of four forms
 // (degrees/minutes/seconds, decimal degrees, Gauss-Krueger km, cartesian km) and presses that
-// form's arrow button; the command reads and checks the fields, converts the position into
-// every form on the Bessel datum (shifting GPS input first), stores all of it in the one
-// CoordinateState and calls Display, which writes every field back from the state. The
-// window keeps nothing of its own: switch marks live in the controls, the rest in the state.
+// form's arrow button; the command reads the fields, has the engine (convert/main_conversions.h)
+// convert the position into every form on the Bessel datum, stores all of it in the one
+// CoordinateState and calls Display, which writes every field back from the state. A value the
+// engine refuses gets its box and the focus, and nothing changes. The window keeps nothing of
+// its own: switch marks live in the controls, the rest in the state.
 
 #include <functional>
 #include <string_view>
 
+#include "convert/main_conversions.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {
@@ -30,9 +32,6 @@ class MainDialog : public FieldDialog {
   void ConvertFromDecimal();
   void ConvertFromGaussKrueger();
   void ConvertFromCartesian();
-  // The common second half of ConvertFromDms and ConvertFromDecimal, once Laenge and Breite
-  // hold the typed position: height, GPS shift, projection, display.
-  void CompleteFromGeographic();
 
   // Shows the state in every field; before the first conversion only "&Ost" and "&Nord".
   void Display() override;
@@ -50,9 +49,19 @@ class MainDialog : public FieldDialog {
   void Command(int id) override;
 
  private:
+  // The fields a refusal of a conversion puts the focus in: those of the typed longitude and
+  // latitude, and the first field of the conversion for what belongs to no field.
+  struct ConversionFields {
+    int laenge;
+    int breite;
+    int first;
+  };
+
   void OpenExtended();
-  // Degrees, minutes and seconds of a non-negative angle into three fields.
-  void ShowDms(double degrees, int degreeId, int minuteId, int secondId);
+  GeographicSwitches GeographicSwitchesMarked() const;
+  // Stores and shows a completed conversion, or refuses the value the engine names.
+  void Show(const Conversion& conversion, ConversionFields fields);
+  static int FieldOf(ConversionError error, ConversionFields fields);
 };
 
 }  // namespace vermatik

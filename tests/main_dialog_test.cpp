@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -442,14 +443,90 @@ TEST_F(MainDialogTest, EnterOnAFocusedButtonPressesIt) {
   EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
 }
 
-TEST_F(MainDialogTest, NonFiniteInputStillFormats) {
-  Type(kIdX, "1e308");
-  Type(kIdY, "0");
-  Type(kIdZ, "0");
-  Click(kIdVonKartesisch);
-  EXPECT_TRUE(State().Gueltig);
-  EXPECT_EQ(Text(kIdX), "Inf");
-  EXPECT_EQ(Text(kIdUtmZone), "");
+struct RangeCase {
+  int button;
+  std::vector<std::pair<int, const char*>> typed;
+  int focus;          // the field the refusal puts the focus in
+  const char* start;  // how the box's text begins
+};
+
+// Every edit field of the window, to see that a refusal leaves each as it was.
+constexpr int kEdits[] = {kIdLaengeGrad, kIdLaengeMinuten, kIdLaengeSekunden, kIdLaengeDezimal,
+                          kIdBreiteGrad, kIdBreiteMinuten, kIdBreiteSekunden, kIdBreiteDezimal,
+                          kIdRechtswert, kIdHochwert,      kIdX,              kIdY,
+                          kIdZ,          kIdHoehe};
+
+// Values no conversion can serve (metres in km fields, beyond the poles, far out in space) get
+// one beep and one box in the program's style, the focus in the field, and change nothing.
+TEST_F(MainDialogTest, ValuesOutOfRangeAreRefusedAndChangeNothing) {
+  const RangeCase cases[] = {
+      {kIdVonGaussKrueger, {{kIdRechtswert, "3477276"}, {kIdHochwert, "5552701"}}, kIdRechtswert,
+       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!"},
+      {kIdVonGaussKrueger, {{kIdRechtswert, "3477.276"}, {kIdHochwert, "5552701"}}, kIdHochwert,
+       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!"},
+      {kIdVonDezimal, {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "95"}}, kIdBreiteDezimal,
+       "Die Breite"},
+      {kIdVonDezimal, {{kIdLaengeDezimal, "1e300"}, {kIdBreiteDezimal, "50"}}, kIdLaengeDezimal,
+       "Die L\xE4" "nge"},
+      {kIdVonGradMinSek,
+       {{kIdLaengeGrad, "7"}, {kIdBreiteGrad, "89"}, {kIdBreiteMinuten, "120"}},
+       kIdBreiteGrad, "Die Breite"},
+      {kIdVonGradMinSek, {{kIdLaengeGrad, "7"}, {kIdLaengeSekunden, "1e999"}, {kIdBreiteGrad, "50"}},
+       kIdLaengeGrad, "Die L\xE4" "nge"},
+      {kIdVonDezimal, {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "50"}, {kIdHoehe, "1e300"}},
+       kIdHoehe, "Die H\xF6" "he"},
+      {kIdVonKartesisch, {{kIdX, "1e308"}, {kIdY, "0"}, {kIdZ, "0"}}, kIdX, "Kartesische"},
+      {kIdVonKartesisch, {{kIdX, "4076"}, {kIdY, "500"}, {kIdZ, "4862294"}}, kIdZ, "Kartesische"},
+      {kIdVonKartesisch, {{kIdX, "0"}, {kIdY, "0"}, {kIdZ, "0"}}, kIdX, "Der Punkt"},
+  };
+  ConvertDecimal("7", "50");
+  ASSERT_TRUE(ui.boxes.empty());
+  const CoordinateState before = State();
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.typed.front().second);
+    for (const auto& [id, text] : c.typed) Type(id, text);
+    std::vector<std::string> fields;
+    for (int id : kEdits) fields.push_back(Text(id));
+    const std::string utm = Text(kIdUtmZone);
+    ui.beeps = 0;
+    ui.boxes.clear();
+    Click(c.button);
+    EXPECT_EQ(ui.beeps, 1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kStop);
+    EXPECT_EQ(ui.boxes[0].text.rfind(c.start, 0), 0u) << ui.boxes[0].text;
+    EXPECT_EQ(dialog->focusWidget(), Edit(c.focus));
+    EXPECT_EQ(Edit(c.focus)->selectedText(), Edit(c.focus)->text());
+    std::vector<std::string> after;
+    for (int id : kEdits) after.push_back(Text(id));
+    EXPECT_EQ(after, fields);
+    EXPECT_EQ(Text(kIdUtmZone), utm);
+    EXPECT_EQ(State().Laenge, before.Laenge);
+    EXPECT_EQ(State().Breite, before.Breite);
+    EXPECT_EQ(State().Hoehe, before.Hoehe);
+    EXPECT_EQ(State().X, before.X);
+    EXPECT_EQ(State().Rechtswert, before.Rechtswert);
+    EXPECT_EQ(State().Hochwert, before.Hochwert);
+    for (const auto& [id, text] : c.typed) Type(id, "");
+    Type(kIdHoehe, "0");
+  }
+}
+
+// The edges themselves convert, and every field shows a number.
+TEST_F(MainDialogTest, ValuesOnTheEdgesOfTheRangesConvert) {
+  Click(kIdGpsGeografisch);
+  ConvertDecimal("360", "90");
+  Click(kIdSued);
+  ConvertDecimal("-360", "90");
+  Type(kIdRechtswert, "-120500");  // on the central meridian: the pole stays within reach
+  Type(kIdHochwert, "-10000");
+  Click(kIdVonGaussKrueger);
+  EXPECT_TRUE(ui.boxes.empty());
+  for (int id : kEdits) {
+    const std::string text = Text(id);
+    EXPECT_EQ(text.find_first_of("aINn"), std::string::npos) << id << " " << text;
+  }
 }
 
 TEST(HelpServiceTest, DocumentLivesBesideTheProgram) {

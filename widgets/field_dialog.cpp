@@ -20,6 +20,7 @@
 #include "widgets/qt_text.h"
 #include "textio/field_number.h"
 #include "textio/file_names.h"
+#include "textio/messages.h"
 #include "widgets/message_ui.h"
 #include "textio/real_to_text.h"
 #include "textio/text.h"
@@ -27,7 +28,6 @@
 namespace vermatik {
 namespace {
 
-constexpr std::string_view kErrorCaption = "FEHLER";
 
 
 // The UTF-16 index of a character counted in 1252 bytes, where each byte stands for one code
@@ -65,20 +65,34 @@ double FieldDialog::GetItemNumber(int id, bool& failed) {
   const NumberConversion number = ConvertFieldText(GetItemText(id));
   if (number.errorPos == 0) return number.value;
 
+  // Characters P-1 to P, counted from 0: the offending one, or the caret past the end.
+  int start = 0;
+  int length = 0;
+  if (const auto* edit = qobject_cast<const QLineEdit*>(Item(id))) {
+    const QString text = edit->text();
+    start = Utf16Index(text, number.errorPos - 1);
+    length = Utf16Index(text, number.errorPos) - start;
+  }
+  RefuseField(id, kBadNumber, failed, start, length);
+  return 0.0;
+}
+
+void FieldDialog::RefuseField(int id, std::string_view text, bool& failed, int start,
+                              int length) {
   MessageUi& ui = CurrentMessageUi();
   if (!failed) ui.Beep();
-  ui.Box(this, "Bitte Ziffern eingeben!", kErrorCaption, MessageIcon::kStop, MessageButtons::kOk);
+  ui.Box(this, text, kErrorCaption, MessageIcon::kStop, MessageButtons::kOk);
   failed = true;
   if (QWidget* control = Item(id)) {
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-      // Characters P-1 to P, counted from 0: the offending one, or the caret past the end.
-      const QString text = edit->text();
-      const int start = Utf16Index(text, number.errorPos - 1);
-      edit->setSelection(start, Utf16Index(text, number.errorPos) - start);
+      if (length < 0) {
+        edit->selectAll();
+      } else {
+        edit->setSelection(start, length);
+      }
     }
   }
-  return 0.0;
 }
 
 void FieldDialog::SetItemText(int id, std::string_view text) {

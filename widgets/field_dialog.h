@@ -67,6 +67,11 @@ class FieldDialog : public QDialog {
   void reject() override;
 
  protected:
+  // The refusal of what a field holds: a beep unless failed is already true (one per command),
+  // the error box with text, the focus into the field with the characters start..start+length
+  // (UTF-16 indices) selected, all of it when length is negative; failed := true.
+  void RefuseField(int id, std::string_view text, bool& failed, int start = 0, int length = -1);
+
   // A command by control id; see the top of this file.
   virtual void Command(int id);
   // done(result) when MayClose agrees; tells whether the dialog ended.

@@ -1,0 +1,203 @@
+#include "convert/main_conversions.h"
+
+#include <cmath>
+
+#include "convert/ellipsoid_axes.h"
+#include "convert/gps_chain.h"
+#include "geodesy/angles.h"
+#include "geodesy/cartesian.h"
+#include "geodesy/gauss_krueger.h"
+#include "state/coordinate_state.h"
+#include "textio/messages.h"
+#include "textio/real_to_text.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kMetresPerKm = 1000.0;
+constexpr double kMinutesPerDegree = 60.0;
+constexpr double kSecondsPerDegree = 3600.0;
+
+constexpr double kBreiteLimit = 90.0;
+// One turn either way: the strips up to 120 that the inverse projection gives stay reachable.
+constexpr double kLaengeLimit = 360.0;
+// The heights for which the cartesian round trip is exact to a few nanometres.
+constexpr double kLowestHoehe = -1000000.0;
+constexpr double kHighestHoehe = 10000000.0;
+// The strips of the longitudes above, with the neighbouring strip: 121 million metres.
+constexpr double kRechtswertLimitKm = 121000.0;
+// Beyond this a component lies outside the height range anyway.
+constexpr double kCartesianLimitKm = 20000.0;
+
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+bool IsFinite(const ConvertedPosition& p) {
+  for (const double v : {p.Laenge, p.Breite, p.Hoehe, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert}) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+// A computed position that is not finite is refused on the field the conversion started from.
+Conversion Checked(const ConvertedPosition& position, ConversionError blame) {
+  if (!IsFinite(position)) return {blame, {}};
+  return {ConversionError::kNone, position};
+}
+
+// The Hochwert of the poles on this ellipsoid, in km.
+double QuarterMeridianKm(Ellipsoid bessel) {
+  const double e = std::sqrt(1.0 - (bessel.B * bessel.B) / (bessel.A * bessel.A));
+  return bessel.A * EllipticE(e) / kMetresPerKm;
+}
+
+Ellipsoid Resolved(Ellipsoid bessel) { return ResolveEllipsoid(bessel); }
+
+bool IsSound(Ellipsoid bessel) {
+  const Ellipsoid e = Resolved(bessel);
+  return IsSoundEllipsoid(e.A, e.B);
+}
+
+Conversion FromGeographic(double laenge, double breite, double hoehe, GeographicSwitches switches,
+                          Ellipsoid bessel) {
+  if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
+  if (switches.west) laenge = -laenge;
+  if (switches.sued) breite = -breite;
+  if (!Within(laenge, -kLaengeLimit, kLaengeLimit)) return {ConversionError::kLaenge, {}};
+  if (!Within(breite, -kBreiteLimit, kBreiteLimit)) return {ConversionError::kBreite, {}};
+  if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
+
+  ConvertedPosition p;
+  Cartesian xyz;
+  if (switches.gps) {
+    const BesselPosition shifted = GpsToBesselGeographic({laenge, breite, hoehe}, bessel);
+    p.Laenge = shifted.geo.Laenge;
+    p.Breite = shifted.geo.Breite;
+    p.Hoehe = shifted.geo.Hoehe;
+    xyz = shifted.xyz;
+  } else {
+    p.Laenge = laenge;
+    p.Breite = breite;
+    p.Hoehe = hoehe;
+    xyz = GeoToCartesian(DegToRad(laenge), DegToRad(breite), hoehe, bessel);
+  }
+  p.X = xyz.X;
+  p.Y = xyz.Y;
+  p.Z = xyz.Z;
+  const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, switches.nachbarstreifen);
+  p.Rechtswert = grid.Rechtswert;
+  p.Hochwert = grid.Hochwert;
+  return Checked(p, ConversionError::kLaenge);
+}
+
+}  // namespace
+
+Ellipsoid BesselOf(const CoordinateState& state) { return Ellipsoid{state.BesselA, state.BesselB}; }
+
+double DmsToDegrees(DmsInput angle) {
+  return (std::fabs(angle.grad) + angle.minuten / kMinutesPerDegree +
+          angle.sekunden / kSecondsPerDegree) *
+         (angle.grad < 0.0 ? -1.0 : 1.0);
+}
+
+Conversion ConvertDms(DmsInput laenge, DmsInput breite, double hoehe, GeographicSwitches switches,
+                      Ellipsoid bessel) {
+  return FromGeographic(DmsToDegrees(laenge), DmsToDegrees(breite), hoehe, switches, bessel);
+}
+
+Conversion ConvertDecimal(double laenge, double breite, double hoehe, GeographicSwitches switches,
+                          Ellipsoid bessel) {
+  return FromGeographic(laenge, breite, hoehe, switches, bessel);
+}
+
+Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,
+                               Ellipsoid bessel) {
+  if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
+  if (!Within(rechtswertKm, -kRechtswertLimitKm, kRechtswertLimitKm)) {
+    return {ConversionError::kRechtswert, {}};
+  }
+  const double quarter = QuarterMeridianKm(Resolved(bessel));
+  if (!Within(hochwertKm, -quarter, quarter)) return {ConversionError::kHochwert, {}};
+  if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
+
+  ConvertedPosition p;
+  p.Rechtswert = rechtswertKm * kMetresPerKm;
+  p.Hochwert = hochwertKm * kMetresPerKm;
+  p.Hoehe = hoehe;
+  const GeoDegrees geo = GaussKruegerToGeo(p.Rechtswert, p.Hochwert, bessel);
+  p.Breite = geo.Lat;
+  p.Laenge = geo.Lon;
+  const Cartesian xyz = GeoToCartesian(DegToRad(p.Laenge), DegToRad(p.Breite), p.Hoehe, bessel);
+  p.X = xyz.X;
+  p.Y = xyz.Y;
+  p.Z = xyz.Z;
+  return Checked(p, ConversionError::kHochwert);
+}
+
+Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
+                            Ellipsoid bessel) {
+  if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
+  if (!Within(xKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kX, {}};
+  if (!Within(yKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kY, {}};
+  if (!Within(zKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kZ, {}};
+
+  Cartesian xyz{xKm * kMetresPerKm, yKm * kMetresPerKm, zKm * kMetresPerKm};
+  if (gps) xyz = GpsToBessel(xyz);
+  const GeoRadians geo = CartesianToGeo(xyz, bessel);
+  if (!Within(geo.Height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
+
+  ConvertedPosition p;
+  p.X = xyz.X;
+  p.Y = xyz.Y;
+  p.Z = xyz.Z;
+  p.Hoehe = geo.Height;
+  // The projection takes the radians as they come, before the reduction to degrees.
+  const GaussKrueger grid = GeoToGaussKrueger(geo.Lat, geo.Lon, bessel, nachbarstreifen);
+  p.Rechtswert = grid.Rechtswert;
+  p.Hochwert = grid.Hochwert;
+  p.Laenge = RadToDegMod360(geo.Lon);
+  p.Breite = RadToDegMod360(geo.Lat);
+  return Checked(p, ConversionError::kX);
+}
+
+void StoreConversion(const ConvertedPosition& position, CoordinateState& state) {
+  state.Laenge = position.Laenge;
+  state.Breite = position.Breite;
+  state.Hoehe = position.Hoehe;
+  state.X = position.X;
+  state.Y = position.Y;
+  state.Z = position.Z;
+  state.Rechtswert = position.Rechtswert;
+  state.Hochwert = position.Hochwert;
+  state.Gueltig = true;
+}
+
+std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
+  switch (error) {
+    case ConversionError::kNone:
+      return std::string();
+    case ConversionError::kLaenge:
+      return std::string(kLaengeRange);
+    case ConversionError::kBreite:
+      return std::string(kBreiteRange);
+    case ConversionError::kHoehe:
+      return std::string(kHoeheRange);
+    case ConversionError::kRechtswert:
+      return std::string(kRechtswertRange);
+    case ConversionError::kHochwert: {
+      const std::string quarter = RealToText(QuarterMeridianKm(Resolved(bessel)), 1, 3);
+      return std::string(kHochwertRangeStart) + quarter + " und " + quarter +
+             std::string(kHochwertRangeEnd);
+    }
+    case ConversionError::kX:
+    case ConversionError::kY:
+    case ConversionError::kZ:
+      return std::string(kCartesianRange);
+    case ConversionError::kPointHeight:
+      return std::string(kPointHeightRange);
+    case ConversionError::kEllipsoid:
+      return std::string(kBadAxes);
+  }
+  return std::string();
+}
+
+}  // namespace vermatik

@@ -1,0 +1,95 @@
+#pragma once
+
+// The four conversions of the main window, as plain functions: in, the numbers and switches the
+// fields hold (kilometres where the fields show kilometres); out, the position in every form on
+// the Bessel datum, ready for the CoordinateState, or the typed value that is out of range.
+//
+// Ranges: a latitude within -90..90 degrees, a longitude within -360..360, a height within
+// -1000 km..+10000 km (where the cartesian round trip holds), a Rechtswert within
+// -121000..121000 km (the strips a longitude of that range gives), a Hochwert within the quarter
+// meridian, cartesian values within -20000..20000 km and a cartesian point within the height
+// range. Values in metres typed into kilometre fields fall outside. No field ever has to show a
+// value that is not finite: a result that is not finite is refused as well.
+
+#include <string>
+
+#include "geodesy/ellipsoid.h"
+
+namespace vermatik {
+
+struct CoordinateState;
+
+// What a conversion refuses; each names the field the user has to correct.
+enum class ConversionError {
+  kNone,
+  kLaenge,
+  kBreite,
+  kHoehe,
+  kRechtswert,
+  kHochwert,
+  kX,
+  kY,
+  kZ,
+  kPointHeight,  // a cartesian point too near the centre or too far out
+  kEllipsoid,    // the Bessel axes of the settings make no ellipsoid
+};
+
+// Every form of one position, as the CoordinateState holds it: degrees, metres.
+struct ConvertedPosition {
+  double Laenge = 0.0;
+  double Breite = 0.0;
+  double Hoehe = 0.0;
+  double X = 0.0;
+  double Y = 0.0;
+  double Z = 0.0;
+  double Rechtswert = 0.0;
+  double Hochwert = 0.0;
+};
+
+struct Conversion {
+  ConversionError error = ConversionError::kNone;
+  ConvertedPosition position;  // only when error is kNone
+};
+
+// The three fields of an angle in degrees, minutes and seconds.
+struct DmsInput {
+  double grad = 0.0;
+  double minuten = 0.0;
+  double sekunden = 0.0;
+};
+
+// The switches that act on a typed geographic position.
+struct GeographicSwitches {
+  bool west = false;             // "&West": the longitude is negated
+  bool sued = false;             // "&Süd": the latitude is negated
+  bool gps = false;              // the position is on the GPS datum
+  bool nachbarstreifen = false;  // Gauss-Krueger values in the neighbouring strip
+};
+
+// The axes the conversions compute on.
+Ellipsoid BesselOf(const CoordinateState& state);
+
+// The degrees carry the sign; minutes and seconds enter with their own signs, as typed:
+// (|grad| + minuten / 60 + sekunden / 3600), negative when grad is.
+double DmsToDegrees(DmsInput angle);
+
+// Geographic input, then the GPS shift when switched on, the cartesian coordinates and the
+// projection. hoehe is the height field's number.
+Conversion ConvertDms(DmsInput laenge, DmsInput breite, double hoehe, GeographicSwitches switches,
+                      Ellipsoid bessel);
+Conversion ConvertDecimal(double laenge, double breite, double hoehe, GeographicSwitches switches,
+                          Ellipsoid bessel);
+// Grid input in km, always on the Bessel datum; Rechtswert and Hochwert stay as typed.
+Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,
+                               Ellipsoid bessel);
+// Cartesian input in km, shifted when gps; the height comes out of the conversion.
+Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
+                            Ellipsoid bessel);
+
+// Writes a completed conversion into the state and sets Gueltig.
+void StoreConversion(const ConvertedPosition& position, CoordinateState& state);
+
+// The error box's text for a refusal, in code page 1252; empty for kNone.
+std::string ConversionErrorText(ConversionError error, Ellipsoid bessel);
+
+}  // namespace vermatik

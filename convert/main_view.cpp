@@ -1,0 +1,59 @@
+#include "convert/main_view.h"
+
+#include <cmath>
+
+#include "convert/angle_parts.h"
+#include "geodesy/utm_zone.h"
+#include "state/coordinate_state.h"
+#include "textio/real_to_text.h"
+
+namespace vermatik {
+namespace {
+
+// The UTM label is only shown within the UTM bands.
+constexpr double kUtmLimitDegrees = 80.0;
+
+// Added before the angles are cut into fields, so that a value stored a hair below a round
+// number still shows the round number.
+constexpr double kDisplayNudgeDegrees = 0.0000001;
+
+constexpr double kMetresPerKm = 1000.0;
+
+std::string Km(double metres) { return RealToText(metres / kMetresPerKm, 1, 3); }
+
+}  // namespace
+
+MainView ViewOf(const CoordinateState& state) {
+  MainView view;
+  view.west = state.Gueltig && state.Laenge < 0.0;
+  view.sued = state.Gueltig && state.Breite < 0.0;
+  view.showsPosition = state.Gueltig;
+  if (!state.Gueltig) return view;
+
+  const double lon = std::fabs(state.Laenge) + kDisplayNudgeDegrees;
+  const double lat = std::fabs(state.Breite) + kDisplayNudgeDegrees;
+  view.laengeDezimal = RealToText(lon, 1, 5);
+  view.breiteDezimal = RealToText(lat, 1, 5);
+  const AngleParts lonParts = SplitAngle(lon);
+  view.laengeGrad = RealToText(lonParts.degrees, 1, 0);
+  view.laengeMinuten = RealToText(lonParts.minutes, 1, 0);
+  view.laengeSekunden = RealToText(lonParts.seconds, 1, 1);
+  const AngleParts latParts = SplitAngle(lat);
+  view.breiteGrad = RealToText(latParts.degrees, 1, 0);
+  view.breiteMinuten = RealToText(latParts.minutes, 1, 0);
+  view.breiteSekunden = RealToText(latParts.seconds, 1, 1);
+  view.rechtswert = Km(state.Rechtswert);
+  view.hochwert = Km(state.Hochwert);
+  // A label computed from a non-finite position is empty too; then the field stays empty.
+  const std::string utm = std::fabs(state.Breite) > kUtmLimitDegrees
+                              ? std::string()
+                              : UtmZoneLabel(state.Laenge, state.Breite);
+  view.utmZone = utm.empty() ? std::string() : "UTM-Zone " + utm;
+  view.x = Km(state.X);
+  view.y = Km(state.Y);
+  view.z = Km(state.Z);
+  view.hoehe = RealToText(state.Hoehe, 1, -1);
+  return view;
+}
+
+}  // namespace vermatik

@@ -1,0 +1,211 @@
+#include "convert/main_conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "convert/gps_chain.h"
+#include "convert/main_view.h"
+#include "geodesy/angles.h"
+#include "geodesy/cartesian.h"
+#include "geodesy/gauss_krueger.h"
+#include "state/coordinate_state.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr GeographicSwitches kPlain{};
+
+TEST(DmsToDegrees, TheDegreesCarryTheSign) {
+  struct Case {
+    DmsInput angle;
+    double degrees;
+  };
+  const Case cases[] = {
+      {{0.0, 30.0, 0.0}, 0.5},   {{-7.0, 30.0, 0.0}, -7.5}, {{7.0, -30.0, 0.0}, 6.5},
+      {{7.0, 0.0, 36.0}, 7.01},  {{-0.0, 30.0, 0.0}, 0.5},  {{-1.0, -30.0, 0.0}, -0.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(DmsToDegrees(c.angle), c.degrees, 1e-12) << c.angle.grad << " " << c.angle.minuten;
+  }
+}
+
+TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
+  const Conversion west = ConvertDecimal(-7.5, 33.0, 0.0, {true, true, false, false}, BesselEllipsoid);
+  ASSERT_EQ(west.error, ConversionError::kNone);
+  EXPECT_EQ(west.position.Laenge, 7.5);
+  EXPECT_EQ(west.position.Breite, -33.0);
+  const Conversion dms =
+      ConvertDms({-7.0, 30.0, 0.0}, {50.0, 0.0, 0.0}, 0.0, {true, false, false, false}, BesselEllipsoid);
+  EXPECT_EQ(dms.position.Laenge, 7.5);
+}
+
+// The window's chain, step by step through the geodesy: the engine computes exactly that.
+TEST(ConvertGeographic, GpsInputTakesTheChainOfTheWindow) {
+  const Ellipsoid bessel = BesselEllipsoid;
+  const Conversion c = ConvertDecimal(7.0, 50.0, 0.0, {false, false, true, false}, bessel);
+  ASSERT_EQ(c.error, ConversionError::kNone);
+  const Cartesian xyz =
+      GpsToBessel(GeoToCartesian(DegToRad(7.0), DegToRad(50.0), 0.0, Wgs84Ellipsoid));
+  const GeoRadians geo = CartesianToGeo(xyz, bessel);
+  const double laenge = RadToDegMod360(geo.Lon);
+  const double breite = RadToDegMod360(geo.Lat);
+  const GaussKrueger grid = GeoToGaussKrueger(DegToRad(breite), DegToRad(laenge), bessel, false);
+  EXPECT_EQ(c.position.Laenge, laenge);
+  EXPECT_EQ(c.position.Breite, breite);
+  EXPECT_EQ(c.position.Hoehe, geo.Height);
+  EXPECT_EQ(c.position.X, xyz.X);
+  EXPECT_EQ(c.position.Y, xyz.Y);
+  EXPECT_EQ(c.position.Z, xyz.Z);
+  EXPECT_EQ(c.position.Rechtswert, grid.Rechtswert);
+  EXPECT_EQ(c.position.Hochwert, grid.Hochwert);
+  EXPECT_NEAR(c.position.Breite, 50.0011497, 1e-7);
+  EXPECT_NEAR(c.position.Laenge, 7.0007524, 1e-7);
+  EXPECT_NEAR(c.position.Hoehe, -48.956, 1e-3);
+
+  const BesselPosition chain = GpsToBesselGeographic({7.0, 50.0, 0.0}, bessel);
+  EXPECT_EQ(chain.geo.Laenge, laenge);
+  EXPECT_EQ(chain.xyz.Z, xyz.Z);
+  EXPECT_EQ(ProjectDegrees(breite, laenge, bessel, false).Hochwert, grid.Hochwert);
+}
+
+TEST(ConvertGaussKrueger, KeepsTheTypedGridValues) {
+  const Conversion c = ConvertGaussKrueger(2571.686387, 5540.758788, 100.0, BesselEllipsoid);
+  ASSERT_EQ(c.error, ConversionError::kNone);
+  EXPECT_EQ(c.position.Rechtswert, 2571686.387);
+  EXPECT_EQ(c.position.Hochwert, 5540758.788);
+  EXPECT_NEAR(c.position.Breite, 50.0, 1e-7);
+  EXPECT_NEAR(c.position.Laenge, 7.0, 2e-7);
+  EXPECT_EQ(c.position.Hoehe, 100.0);
+}
+
+TEST(ConvertCartesian, ProjectsTheRadiansAndShiftsGpsInput) {
+  const Conversion plain =
+      ConvertCartesian(4076.747720, 500.561679, 4862.294250, false, false, BesselEllipsoid);
+  ASSERT_EQ(plain.error, ConversionError::kNone);
+  EXPECT_NEAR(plain.position.Breite, 50.0, 1e-7);
+  EXPECT_NEAR(plain.position.Laenge, 7.0, 1e-7);
+  EXPECT_NEAR(plain.position.Rechtswert, 2571686.387, 1e-3);
+  const Conversion gps =
+      ConvertCartesian(4077.244695, 500.622700, 4862.789038, true, false, BesselEllipsoid);
+  EXPECT_NEAR(gps.position.Breite, 50.0011497, 1e-7);
+  EXPECT_NEAR(gps.position.Hoehe, -48.956, 1e-3);
+  const Conversion east =
+      ConvertCartesian(4076.747720, 500.561679, 4862.294250, false, true, BesselEllipsoid);
+  EXPECT_NEAR(east.position.Rechtswert / 1e6, 3.0, 0.5);  // the strip east of 7 degrees
+}
+
+struct RangeCase {
+  const char* what;
+  Conversion conversion;
+  ConversionError error;
+};
+
+TEST(ConversionRanges, EachConversionRefusesWhatItCannotServe) {
+  const Ellipsoid b = BesselEllipsoid;
+  const double nan = std::nan("");
+  const GeographicSwitches gps{false, false, true, false};
+  const RangeCase cases[] = {
+      {"metres typed as km", ConvertGaussKrueger(3477276.0, 5552701.0, 0.0, b),
+       ConversionError::kRechtswert},
+      {"Hochwert in metres", ConvertGaussKrueger(3477.276, 5552701.0, 0.0, b),
+       ConversionError::kHochwert},
+      {"Hochwert past the pole", ConvertGaussKrueger(3500.0, -10001.0, 0.0, b),
+       ConversionError::kHochwert},
+      {"Rechtswert NaN", ConvertGaussKrueger(nan, 5000.0, 0.0, b), ConversionError::kRechtswert},
+      {"grid height", ConvertGaussKrueger(3500.0, 5000.0, -1e6 - 1.0, b), ConversionError::kHoehe},
+      {"latitude 95", ConvertDecimal(7.0, 95.0, 0.0, kPlain, b), ConversionError::kBreite},
+      {"latitude -90.000001", ConvertDecimal(7.0, -90.000001, 0.0, gps, b),
+       ConversionError::kBreite},
+      {"longitude 360.5", ConvertDecimal(360.5, 50.0, 0.0, kPlain, b), ConversionError::kLaenge},
+      {"longitude inf", ConvertDecimal(-kInf, 50.0, 0.0, kPlain, b), ConversionError::kLaenge},
+      {"latitude NaN", ConvertDms({7.0, 0.0, 0.0}, {nan, 0.0, 0.0}, 0.0, kPlain, b),
+       ConversionError::kBreite},
+      {"minutes past the pole", ConvertDms({7.0, 0.0, 0.0}, {89.0, 61.0, 0.0}, 0.0, kPlain, b),
+       ConversionError::kBreite},
+      {"height 1e7 + 1", ConvertDecimal(7.0, 50.0, 1e7 + 1.0, gps, b), ConversionError::kHoehe},
+      {"height NaN", ConvertDecimal(7.0, 50.0, nan, kPlain, b), ConversionError::kHoehe},
+      {"X in metres", ConvertCartesian(4076747.0, 500.0, 4862.0, false, false, b),
+       ConversionError::kX},
+      {"Y inf", ConvertCartesian(4076.0, kInf, 4862.0, false, false, b), ConversionError::kY},
+      {"Z NaN", ConvertCartesian(4076.0, 500.0, nan, true, false, b), ConversionError::kZ},
+      {"centre of the earth", ConvertCartesian(0.0, 0.0, 0.0, false, false, b),
+       ConversionError::kPointHeight},
+      {"far out", ConvertCartesian(20000.0, 20000.0, 0.0, false, false, b),
+       ConversionError::kPointHeight},
+      {"axes b > a", ConvertDecimal(7.0, 50.0, 0.0, kPlain, {6000000.0, 6100000.0}),
+       ConversionError::kEllipsoid},
+      {"axes NaN", ConvertCartesian(4076.0, 500.0, 4862.0, false, false, {nan, 6e6}),
+       ConversionError::kEllipsoid},
+  };
+  for (const RangeCase& c : cases) {
+    EXPECT_EQ(c.conversion.error, c.error) << c.what;
+  }
+}
+
+TEST(ConversionRanges, TheEdgesConvertToFiniteValues) {
+  const Ellipsoid b = BesselEllipsoid;
+  for (const bool gps : {false, true}) {
+    for (const bool neighbour : {false, true}) {
+      const GeographicSwitches switches{false, false, gps, neighbour};
+      for (const double laenge : {-360.0, -180.0, 0.0, 180.0, 360.0}) {
+        for (const double breite : {-90.0, 0.0, 90.0}) {
+          for (const double hoehe : {-1e6, 0.0, 1e7}) {
+            const Conversion c = ConvertDecimal(laenge, breite, hoehe, switches, b);
+            EXPECT_EQ(c.error, ConversionError::kNone)
+                << laenge << " " << breite << " " << hoehe << " " << gps << neighbour;
+          }
+        }
+      }
+    }
+  }
+  // Zero axes stand for Bessel.
+  EXPECT_EQ(ConvertGaussKrueger(121000.0, 0.0, 0.0, {0.0, 0.0}).error, ConversionError::kNone);
+  EXPECT_EQ(ConvertGaussKrueger(-121000.0, 5000.0, 0.0, b).error, ConversionError::kNone);
+  EXPECT_EQ(ConvertCartesian(6377.397155, 0.0, 0.0, true, true, b).error, ConversionError::kNone);
+}
+
+TEST(ConversionRanges, TextsNameTheRangeOrTheUnit) {
+  const std::string hochwert = ConversionErrorText(ConversionError::kHochwert, BesselEllipsoid);
+  EXPECT_NE(hochwert.find("in km eingeben"), std::string::npos);
+  EXPECT_NE(hochwert.find("-10000.856 und 10000.856 km"), std::string::npos) << hochwert;
+  EXPECT_NE(ConversionErrorText(ConversionError::kBreite, BesselEllipsoid).find("-90 und 90 Grad"),
+            std::string::npos);
+  EXPECT_EQ(ConversionErrorText(ConversionError::kNone, BesselEllipsoid), "");
+  for (const ConversionError e : {ConversionError::kX, ConversionError::kY, ConversionError::kZ}) {
+    EXPECT_NE(ConversionErrorText(e, BesselEllipsoid).find("in km eingeben"), std::string::npos);
+  }
+}
+
+TEST(StoreConversion, WritesEveryFormAndMarksTheStateValid) {
+  CoordinateState state;
+  const Conversion c = ConvertDecimal(7.0, 50.0, 12.0, kPlain, BesselOf(state));
+  StoreConversion(c.position, state);
+  EXPECT_TRUE(state.Gueltig);
+  EXPECT_EQ(state.Laenge, 7.0);
+  EXPECT_EQ(state.Hoehe, 12.0);
+  EXPECT_EQ(state.Z, c.position.Z);
+  EXPECT_EQ(state.Hochwert, c.position.Hochwert);
+}
+
+TEST(MainView, BeforeAConversionOnlyTheSwitches) {
+  CoordinateState state;
+  state.Laenge = -7.0;
+  const MainView before = ViewOf(state);
+  EXPECT_FALSE(before.showsPosition);
+  EXPECT_FALSE(before.west);
+  EXPECT_EQ(before.laengeDezimal, "");
+  state.Gueltig = true;
+  state.Breite = -80.0001;
+  const MainView after = ViewOf(state);
+  EXPECT_TRUE(after.west);
+  EXPECT_TRUE(after.sued);
+  EXPECT_EQ(after.laengeDezimal, "7.00000");
+  EXPECT_EQ(after.utmZone, "");
+}
+
+}  // namespace
+}  // namespace vermatik
