@@ -1,14 +1,21 @@
 // Geographic and geocentric cartesian coordinates.
 //
-// Follows the program's historic method: the closed formulas with the prime vertical radius
-// N = A / sqrt(1 - e^2 sin^2 phi) one way, and the other way the fixed-point iteration
-// phi = atan(q / (1 - e^2 N cos phi / p)), q = Z / p, from a start of 50 degrees until two
-// iterates agree. Knowing deviations:
-// - The iteration has a pass limit and a NaN-safe stopping test, as two neighbouring doubles
-//   can alternate for ever.
+// Geographic to cartesian: the closed formulas with the prime vertical radius
+// N = A / sqrt(1 - e^2 sin^2 phi). Cartesian to geographic: Bowring's formula (B. R. Bowring,
+// "Transformation from spatial to geographical coordinates", Survey Review 23 (181), 1976):
+// tan phi = (Z + e'^2 B sin^3 u) / (p - e^2 A cos^3 u) with the reduced latitude u, started
+// from tan u = (A Z) / (B p), which is exact on the ellipsoid, and stepped again with
+// tan u = (B / A) tan phi. Sines and cosines come from normalised vectors, so only the two
+// arctangents of the results are transcendental. Knowing deviations from the program's historic
+// method, the fixed-point iteration phi = atan(q / (1 - e^2 N cos phi / p)), q = Z / p, from a
+// start of 50 degrees until two iterates agree:
+// - Bowring's steps give the same latitude to about 2e-14 degrees (height to rounding) from
+//   half the equatorial radius outwards, in two steps for every height the earth knows, in a
+//   fraction of the time. Deeper inside, where Bowring's start is poor, and for points too far
+//   out to square, the historic iteration remains, with a pass limit and a NaN-safe stopping
+//   test, as two neighbouring doubles can alternate for ever.
 // - The height is p cos phi + Z sin phi - A sqrt(1 - e^2 sin^2 phi), equal to p / cos phi - N
 //   but without its loss of digits toward the poles and insensitive to the last bit of phi.
-// - p = sqrt(X^2 + Y^2) by hypot, which cannot overflow.
 // - The polar axis (where the iteration divides by p = 0, or cannot get cos phi small enough)
 //   and the equatorial plane get their latitude directly; a zero axis falls back to Bessel as
 //   in the Gauss-Krueger operations; non-finite input and unusable axes give NaN.
@@ -24,7 +31,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// 50 degrees, whatever the point: the historic start value.
+// 50 degrees, whatever the point: the historic iteration's start value.
 constexpr double kStartLatitude = 0.8726646259971648;
 
 // From the 50 degree start three to ten passes end with two equal iterates, for heights from
@@ -37,8 +44,99 @@ constexpr double kTolerance = 1e-23;  // radians: in effect two equal doubles
 // iteration, whose cos phi stops at about 6e-17, would swing to the wrong pole.
 constexpr double kAxisDistance = 1e-9;  // metres
 
+// Bowring's steps serve from half the equatorial radius out to where the squares still fit a
+// double; elsewhere the historic iteration runs.
+constexpr double kBowringInnerRadius = 0.5;  // times A
+constexpr double kBowringOuterSquare = 1e300;  // m^2
+// Once a step moves the reduced latitude by less than this (radians), the latitude it gives
+// is right to rounding: the first step moves it by about e^2 / 2, the second by 1e-11 or less
+// for heights up to 10 000 km, so two steps serve the earth. The limit guards very flat
+// ellipsoids, where the steps converge slowly.
+constexpr double kBowringSettled = 1e-9;
+constexpr int kMaxBowringSteps = 8;
+
 bool IsFinite(double x, double y, double z) {
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
+// What the inverse needs of the axes alone.
+struct InverseTerms {
+  double e2;        // e^2 = (A^2 - B^2) / A^2
+  double b_over_a;  // B / A
+  double ep2_b;     // e'^2 B = (A^2 - B^2) / B
+  double e2_a;      // e^2 A = (A^2 - B^2) / A
+
+  explicit constexpr InverseTerms(Ellipsoid e)
+      : e2((e.A * e.A - e.B * e.B) / (e.A * e.A)),
+        b_over_a(e.B / e.A),
+        ep2_b((e.A * e.A - e.B * e.B) / e.B),
+        e2_a((e.A * e.A - e.B * e.B) / e.A) {}
+};
+
+struct Latitude {
+  double phi;
+  double sin_phi;
+  double cos_phi;
+};
+
+// One of Bowring's steps: from the reduced latitude u, given as (su, cu) up to a common factor,
+// the latitude as tan phi = num / den, and from it the next u, tan u = (B / A) tan phi.
+struct BowringStep {
+  double s, c;      // sin u, cos u
+  double num, den;  // tan phi = num / den
+
+  BowringStep(double su, double cu, double p, double z, const InverseTerms& terms) {
+    const double scale = 1.0 / std::sqrt(su * su + cu * cu);
+    s = su * scale;
+    c = cu * scale;
+    num = z + terms.ep2_b * s * s * s;
+    den = p - terms.e2_a * c * c * c;
+  }
+  double NextSu(const InverseTerms& terms) const { return terms.b_over_a * num; }
+  double NextCu() const { return den; }
+  // Whether the next u lies less than kBowringSettled from this one (the sine of the move,
+  // squared, against the bound, without a root).
+  bool Settled(const InverseTerms& terms) const {
+    const double su = NextSu(terms);
+    const double cross = su * c - den * s;
+    return !(cross * cross > kBowringSettled * kBowringSettled * (su * su + den * den));
+  }
+};
+
+// Bowring's steps, for a point off the axis and the equatorial plane, at p from the axis:
+// two always, more only while a step still moves u (very flat ellipsoids).
+Latitude BowringLatitude(double p, double z, const InverseTerms& terms) {
+  BowringStep step(z, terms.b_over_a * p, p, z, terms);  // tan u = (A Z) / (B p)
+  step = BowringStep(step.NextSu(terms), step.NextCu(), p, z, terms);
+  for (int more = 2; more < kMaxBowringSteps && !step.Settled(terms); ++more) {
+    step = BowringStep(step.NextSu(terms), step.NextCu(), p, z, terms);
+  }
+  const double scale = 1.0 / std::sqrt(step.num * step.num + step.den * step.den);
+  // den > 0 but for points deep inside; there atan2 keeps the quadrant.
+  const double phi =
+      step.den > 0.0 ? std::atan(step.num / step.den) : std::atan2(step.num, step.den);
+  return {phi, step.num * scale, step.den * scale};
+}
+
+// The historic iteration, with the polar axis and the equatorial plane taken first.
+Latitude IteratedLatitude(double p, double z, double a, double e2) {
+  double phi = 0.0;
+  if (z == 0.0) {
+    phi = 0.0;  // the equator's normal is the only one through the point; also the centre
+  } else if (p < kAxisDistance) {
+    phi = std::copysign(std::numbers::pi / 2.0, z);
+  } else {
+    const double q = z / p;
+    phi = kStartLatitude;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+      const double previous = phi;
+      const double sin_prev = std::sin(previous);
+      const double n_radius = a / std::sqrt(1.0 - e2 * sin_prev * sin_prev);
+      phi = std::atan(q / (1.0 - e2 * n_radius * std::cos(previous) / p));
+      if (!(std::fabs(phi - previous) >= kTolerance)) break;
+    }
+  }
+  return {phi, std::sin(phi), std::cos(phi)};
 }
 
 }  // namespace
@@ -60,34 +158,24 @@ Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellips
 GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
   if (!IsUsableEllipsoid(axes) || !IsFinite(xyz.X, xyz.Y, xyz.Z)) return {kNaN, kNaN, kNaN};
-  const double a = axes.A;
-  const double b = axes.B;
-  const double ecc2 = (a * a - b * b) / (a * a);
-  const double p = std::hypot(xyz.X, xyz.Y);
+  // The settings' axes are nearly always Bessel's.
+  static constexpr InverseTerms kBesselTerms(BesselEllipsoid);
+  const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
+  const InverseTerms terms = bessel ? kBesselTerms : InverseTerms(axes);
 
-  double phi = 0.0;
-  if (xyz.Z == 0.0) {
-    phi = 0.0;  // the equator's normal is the only one through the point; also the centre
-  } else if (p < kAxisDistance) {
-    phi = std::copysign(std::numbers::pi / 2.0, xyz.Z);
-  } else {
-    const double q = xyz.Z / p;
-    phi = kStartLatitude;
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-      const double previous = phi;
-      const double sin_prev = std::sin(previous);
-      const double n_radius = a / std::sqrt(1.0 - ecc2 * sin_prev * sin_prev);
-      phi = std::atan(q / (1.0 - ecc2 * n_radius * std::cos(previous) / p));
-      if (!(std::fabs(phi - previous) >= kTolerance)) break;
-    }
-  }
+  const double p2 = xyz.X * xyz.X + xyz.Y * xyz.Y;
+  const double r2 = p2 + xyz.Z * xyz.Z;
+  const double inner = kBowringInnerRadius * axes.A;
+  const bool bowring = xyz.Z != 0.0 && p2 >= kAxisDistance * kAxisDistance &&
+                       r2 >= inner * inner && r2 <= kBowringOuterSquare;
+  const double p = bowring ? std::sqrt(p2) : std::hypot(xyz.X, xyz.Y);
+  const Latitude lat = bowring ? BowringLatitude(p, xyz.Z, terms)
+                               : IteratedLatitude(p, xyz.Z, axes.A, terms.e2);
 
   const double lon = (p == 0.0) ? 0.0 : std::atan2(xyz.Y, xyz.X);
-  const double sin_phi = std::sin(phi);
-  const double cos_phi = std::cos(phi);
-  const double height =
-      p * cos_phi + xyz.Z * sin_phi - a * std::sqrt(1.0 - ecc2 * sin_phi * sin_phi);
-  return {lon, phi, height};
+  const double height = p * lat.cos_phi + xyz.Z * lat.sin_phi -
+                        axes.A * std::sqrt(1.0 - terms.e2 * lat.sin_phi * lat.sin_phi);
+  return {lon, lat.phi, height};
 }
 
 }  // namespace vermatik

@@ -123,6 +123,43 @@ TEST(Cartesian, RoundTripInsideGermany) {
   }
 }
 
+// The latitude by the program's historic method, a fixed-point iteration from 50 degrees until
+// two iterates agree: the reference for the closed steps that replaced it.
+double HistoricLatitude(Cartesian xyz, Ellipsoid e) {
+  const double e2 = (e.A * e.A - e.B * e.B) / (e.A * e.A);
+  const double p = std::hypot(xyz.X, xyz.Y);
+  double phi = 0.8726646259971648;
+  for (int pass = 0; pass < 50; ++pass) {  // alternating neighbours end it too
+    const double previous = phi;
+    const double n = e.A / std::sqrt(1.0 - e2 * std::sin(previous) * std::sin(previous));
+    phi = std::atan(xyz.Z / p / (1.0 - e2 * n * std::cos(previous) / p));
+    if (phi == previous) break;
+  }
+  return phi;
+}
+
+TEST(CartesianToGeo, AgreesWithTheHistoricIteration) {
+  // Within 1e-11 degrees of the latitude the program always gave, and its height (computed
+  // from that latitude) within 0.01 mm, from the deep inside to 10 000 km up, on both datums.
+  for (const Ellipsoid e : {BesselEllipsoid, Wgs84Ellipsoid}) {
+    for (double lat = -89.75; lat < 90.0; lat += 2.5) {
+      for (double lon = -179.0; lon < 180.0; lon += 29.0) {
+        for (const double height : {-3e6, -1e6, -400.0, 0.0, 2962.0, 1e5, 1e7}) {
+          const Cartesian xyz = GeoToCartesian(DegToRad(lon), DegToRad(lat), height, e);
+          const GeoRadians geo = CartesianToGeo(xyz, e);
+          const double want = HistoricLatitude(xyz, e);
+          const double s = std::sin(want);
+          const double want_height = std::hypot(xyz.X, xyz.Y) * std::cos(want) + xyz.Z * s -
+                                     e.A * std::sqrt(1.0 - (1.0 - e.B * e.B / (e.A * e.A)) * s * s);
+          SCOPED_TRACE(testing::Message() << lat << ", " << lon << ", " << height);
+          ASSERT_NEAR(Degrees(geo.Lat), Degrees(want), 1e-11);
+          ASSERT_NEAR(geo.Height, want_height, 1e-5);
+        }
+      }
+    }
+  }
+}
+
 TEST(CartesianToGeo, AlternatingIteratesStillEnd) {
   // Regression: here the latitude iteration swings between two neighbouring doubles for ever;
   // the pass limit ends it with either, both right.
