@@ -1,0 +1,183 @@
+// The program on a real Wayland compositor: Debian's weston with its headless backend, started
+// here with a runtime directory of its own. The same driven session (driven_program.cpp) runs
+// once on Qt's offscreen platform and once on Qt's wayland platform: on both the main window
+// is shown, the typed position gives the same numbers, the extended dialog opens and closes
+// and the program ends with status 0.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_run.h"
+#include "scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+using Report = std::map<std::string, std::string>;
+
+// How long weston may take to open its socket, and to end when asked.
+constexpr std::chrono::seconds kCompositorWait{20};
+constexpr const char* kSocketName = "wayland-vermatik";
+
+Report ReadReport(const std::string& path) {
+  Report report;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t equals = line.find('=');
+    report[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
+  }
+  return report;
+}
+
+// What the session sees on every platform: Frankfurt am Main typed in degrees, minutes and
+// seconds with a height of 112 m, as the main window's tests and the README give it.
+Report ExpectedReport(const std::string& platform) {
+  return {
+      {"platform", platform},
+      {"main.shown", "yes"},
+      {"main.title", "Koordinatenumwandlung"},
+      {"field.105", "8"},
+      {"field.106", "40"},
+      {"field.107", "56.2"},
+      {"field.115", "50"},
+      {"field.116", "6"},
+      {"field.117", "40.5"},
+      {"field.108", "8.68228"},
+      {"field.110", "50.11125"},
+      {"field.109", "3477.276"},
+      {"field.111", "5552.701"},
+      {"field.330", "UTM-Zone 32 U"},
+      {"field.225", "4050.989"},
+      {"field.226", "618.606"},
+      {"field.227", "4870.324"},
+      {"field.224", "112"},
+      {"extended.opened", "yes"},
+      {"extended.title", "Erweiterte Einstellungen"},
+      {"extended.shown", "yes"},
+      {"extended.closed", "yes"},
+      {"boxes", "0"},
+  };
+}
+
+// weston on its headless backend (no screen, no input devices, no configuration file), in a
+// fresh runtime directory; ended and removed with the object.
+class HeadlessWeston {
+ public:
+  HeadlessWeston() {
+    std::string pattern = "/tmp/vermatik-wayland-XXXXXX";  // short: a socket path is short
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    runtimeDir_ = pattern;
+    const std::string runtime = "XDG_RUNTIME_DIR=" + runtimeDir_;
+    const std::string log = "--log=" + runtimeDir_ + "/weston.log";
+    const std::string socket = std::string("--socket=") + kSocketName;
+    std::vector<std::string> args = {VERMATIK_WESTON, "--backend=headless-backend.so",
+                                      "--no-config", "--idle-time=0", socket, log};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string path = "PATH=/usr/local/bin:/usr/bin:/bin";
+    char* envp[] = {path.data(), const_cast<char*>(runtime.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  ~HeadlessWeston() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      const auto deadline = std::chrono::steady_clock::now() + kCompositorWait;
+      while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          ::kill(pid_, SIGKILL);
+          ::waitpid(pid_, nullptr, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    std::error_code ignored;
+    if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_, ignored);
+  }
+
+  HeadlessWeston(const HeadlessWeston&) = delete;
+  HeadlessWeston& operator=(const HeadlessWeston&) = delete;
+
+  // True once weston listens on its socket; false when it did not start or ended.
+  bool WaitUntilListening() {
+    if (pid_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kCompositorWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (std::filesystem::exists(runtimeDir_ + "/" + kSocketName)) return true;
+      if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
+        pid_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  const std::string& runtimeDir() const { return runtimeDir_; }
+  std::string Log() const {
+    std::ifstream in(runtimeDir_ + "/weston.log");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string runtimeDir_;
+};
+
+class WaylandTest : public ScratchDirTest {
+ protected:
+  // The driven session on platform; its report and exit status.
+  Report RunSession(const std::string& runtimeDir, std::vector<std::string> environment,
+                    const std::string& platform, int& status) {
+    const std::string report = dir_ + "/report-" + platform + ".txt";
+    environment.push_back("QT_QPA_PLATFORM=" + platform);
+    environment.push_back("VERMATIK_DRIVER_REPORT=" + report);
+    const Finished run = RunWithoutDisplay(VERMATIK_DRIVEN_PROGRAM, {}, runtimeDir, false,
+                                           environment);
+    status = run.status;
+    errors_ = run.err;
+    return ReadReport(report);
+  }
+
+  std::string errors_;  // standard error of the last session
+};
+
+TEST_F(WaylandTest, SessionOnWestonShowsTheNumbersOfTheOffscreenOne) {
+  int status = -1;
+  const Report offscreen = RunSession(dir_, {}, "offscreen", status);
+  EXPECT_EQ(status, 0) << errors_;
+  EXPECT_EQ(offscreen, ExpectedReport("offscreen")) << errors_;
+
+  HeadlessWeston weston;
+  ASSERT_TRUE(weston.WaitUntilListening()) << "weston (" VERMATIK_WESTON ") did not start\n"
+                                           << weston.Log();
+  const Report wayland = RunSession(
+      weston.runtimeDir(), {std::string("WAYLAND_DISPLAY=") + kSocketName}, "wayland", status);
+  EXPECT_EQ(status, 0) << errors_ << weston.Log();
+  EXPECT_EQ(wayland, ExpectedReport("wayland")) << errors_ << weston.Log();
+}
+
+}  // namespace
+}  // namespace vermatik
