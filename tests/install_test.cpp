@@ -22,8 +22,10 @@ TEST_F(InstallTest, InstalledProgramConvertsAndFindsItsHelp) {
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
   for (const char* file : {"bin/vermatik", "share/vermatik/vermatik.html",
-                           "share/applications/vermatik.desktop",
-                           "share/icons/hicolor/scalable/apps/vermatik.svg"}) {
+                           "share/man/man1/vermatik.1", "share/applications/vermatik.desktop",
+                           "share/icons/hicolor/scalable/apps/vermatik.svg",
+                           "share/metainfo/de.zelvinor.vermatik.metainfo.xml",
+                           "share/doc/vermatik/copyright", "share/doc/vermatik/changelog"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
   }
   const std::string entry = ReadBytes(prefix + "/share/applications/vermatik.desktop");

@@ -8,10 +8,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,10 +76,13 @@ Report ExpectedReport(const std::string& platform) {
 }
 
 // weston on its headless backend (no screen, no input devices, no configuration file), in a
-// fresh runtime directory; ended and removed with the object.
+// fresh runtime directory; ended and removed with the object. Its own clients (the shell's
+// panel, the on-screen keyboard) are orphaned when it ends: this process takes them in as
+// their reaper, so none is left behind as a zombie.
 class HeadlessWeston {
  public:
   HeadlessWeston() {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::string pattern = "/tmp/vermatik-wayland-XXXXXX";  // short: a socket path is short
     if (::mkdtemp(pattern.data()) == nullptr) return;
     runtimeDir_ = pattern;
@@ -113,6 +118,13 @@ class HeadlessWeston {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     }
+    const auto deadline = std::chrono::steady_clock::now() + kCompositorWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const pid_t reaped = ::waitpid(-1, nullptr, WNOHANG);
+      if (reaped < 0 && errno == ECHILD) break;
+      if (reaped == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     std::error_code ignored;
     if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_, ignored);
   }
@@ -173,8 +185,13 @@ TEST_F(WaylandTest, SessionOnWestonShowsTheNumbersOfTheOffscreenOne) {
   HeadlessWeston weston;
   ASSERT_TRUE(weston.WaitUntilListening()) << "weston (" VERMATIK_WESTON ") did not start\n"
                                            << weston.Log();
+  // The headless backend has no seat. Qt's Wayland text-input context takes a seat for
+  // granted and crashes on a key event without one, which on a desktop only a seat delivers;
+  // so the typing goes through Qt's compose context, as on X11.
   const Report wayland = RunSession(
-      weston.runtimeDir(), {std::string("WAYLAND_DISPLAY=") + kSocketName}, "wayland", status);
+      weston.runtimeDir(),
+      {std::string("WAYLAND_DISPLAY=") + kSocketName, "QT_IM_MODULE=compose"}, "wayland",
+      status);
   EXPECT_EQ(status, 0) << errors_ << weston.Log();
   EXPECT_EQ(wayland, ExpectedReport("wayland")) << errors_ << weston.Log();
 }
