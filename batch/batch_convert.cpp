@@ -49,8 +49,9 @@ void EchoInput(double latitude, double longitude) {
 }
 
 // The run-time error report the program has always given; there is no code address to give.
+// The new output is dropped, so the old one stays whole under its own name.
 BatchOutcome StopWithRuntimeError(int error, TextReader& in, TextWriter& out) {
-  out.Close();  // keeps what was written before the failure
+  out.Discard();
   in.Close();
   Console& console = CurrentConsole();
   console.WriteLine("Runtime error " + std::to_string(error) + " at 0000:0000.");
@@ -108,12 +109,14 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
     const double longitude = TakeNumber(line);
     const GaussKrueger grid =
         GeoToGaussKrueger(DegToRad(latitude), DegToRad(longitude), ellipsoid, false);
-    const bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
-                       std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
+    bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
+                 std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
+    if (valid) FormatDataLine(grid.Rechtswert, grid.Hochwert, dataLine);
+    // A wider value would shift the columns that other programs read by position.
+    valid = valid && dataLine.size() == static_cast<std::size_t>(2 * kFieldWidth);
     if (valid) {
       state.Rechtswert = grid.Rechtswert;
       state.Hochwert = grid.Hochwert;
-      FormatDataLine(grid.Rechtswert, grid.Hochwert, dataLine);
     } else {
       FormatInvalidLine(dataLine);
     }

@@ -36,14 +36,19 @@ struct BatchHooks {
 // Runs the whole conversion once with the settings of State().
 //
 // Every line yields a data line. A line whose position or projection is not finite (1E400,
-// digits beyond the double range, a latitude beyond the poles) is written with kInvalidField
-// in both fields, so output data line n still belongs to input position n, and the console
+// digits beyond the double range, a latitude beyond the poles), or whose kilometres do not fit
+// the 14-character fields (absurd axes such as BesselB=1), is written with kInvalidField in
+// both fields, so that no column ever shifts and output data line n still belongs to input position n, and the console
 // gets "Zeile N: keine gültige Position" (N counting the input's lines), with echo off too;
 // Rechtswert and Hochwert keep the last finite result and the run goes on.
 //
-// A read or write error after both files are open writes "Runtime error N at 0000:0000." to
-// the console, keeps what was written, closes both files and returns kRuntimeError with N,
-// the errno: the caller ends the program with N as its exit status.
+// The output is written as OpenTextWrite says: the new file takes the output's name only when
+// it is whole and synced, the old one becoming the backup. A read or write error after both
+// files are open, a write-back error found by the sync included, writes "Runtime error N at
+// 0000:0000." to the console, drops the new file (the old output and the old backup stay as
+// they were), closes both files and returns kRuntimeError with N, the errno: the caller ends
+// the program with N as its exit status. Written straight through (a device, a pipe), what was
+// written stays.
 BatchOutcome BatchConvert(const BatchHooks& hooks = {});
 
 // The program's exit status after an outcome: 0 when done, 1 when a file could not be opened,

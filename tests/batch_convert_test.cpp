@@ -232,15 +232,45 @@ TEST_F(BatchConvertTest, WriteErrorStopsWithTheRuntimeErrorReport) {
   EXPECT_EQ(beeps_, 0);
 }
 
-TEST_F(BatchConvertTest, ReadErrorStopsAndKeepsWhatWasWritten) {
+// The header is written before the input's first read fails: the new output is dropped, and the
+// old output and its backup stay as they were, with no other file beside them.
+TEST_F(BatchConvertTest, ReadErrorStopsAndKeepsTheOldOutput) {
   State().MitHeader = true;
   State().EchoOutput = false;
   State().GeoFile = "/proc/self/mem";  // reading at offset 0 fails with EIO
+  WriteBytes("Gauss.dat", "old output\r\n");
+  WriteBytes("Gauss.bak", "older\r\n");
   const BatchOutcome outcome = Run();
   EXPECT_EQ(outcome.status, BatchStatus::kRuntimeError);
   EXPECT_EQ(outcome.error, EIO);
   EXPECT_EQ(console_.Text(), "Runtime error " + std::to_string(EIO) + " at 0000:0000.\n");
-  EXPECT_EQ(ReadBytes("Gauss.dat").rfind("Vermatik File Conversion", 0), 0u);
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "old output\r\n");
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "older\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+// Axes far from the earth's give kilometres wider than the 14-character fields: such a line is
+// written as invalid, so that no column shifts, and named like a non-finite one.
+TEST_F(BatchConvertTest, ValuesWiderThanTheFieldsAreMarkedInvalid) {
+  Quiet();
+  State().BesselA = 6377397.155;
+  State().BesselB = 1;
+  WriteBytes("Geo.dat", "0 0\r\n52 13\r\n");
+  ASSERT_EQ(Run().status, BatchStatus::kDone);
+  std::string invalid;
+  FormatInvalidLine(invalid);
+  const std::string output = ReadBytes("Gauss.dat");
+  // The equator's point stays within the fields; 52 degrees north does not.
+  const GaussKrueger equator =
+      GeoToGaussKrueger(0, 0, Ellipsoid{6377397.155, 1}, false);
+  std::string first;
+  FormatDataLine(equator.Rechtswert, equator.Hochwert, first);
+  ASSERT_EQ(first.size(), 28u);
+  EXPECT_EQ(output, first + "\r\n" + invalid + "\r\n");
+  EXPECT_EQ(console_.Text(), "Zeile 2: keine g\xFCltige Position\n");
+  EXPECT_EQ(State().Rechtswert, equator.Rechtswert);
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
-// Faults around a batch run, with the program as a whole process: a full disk, output that
-// cannot be created, input that cannot be read. Each run ends with its console report and exit
-// status, and no file is lost or half-written: an existing output survives whole, either in
-// place or as the backup, and a run stopped by a write error leaves what it wrote.
+// Faults around a batch run, with the program as a whole process: a full disk, a device that
+// fails at write-back, output that cannot be created or may not be written through a link,
+// input that cannot be read, runs killed or started twice at once. Each run ends with its
+// console report and exit status, and no file is lost, mixed or half-written: the old output
+// survives whole under its own name or as the backup, and a failed run changes nothing.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fault_dirs.h"
@@ -22,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kOldOutput = "     1.0000     2.0000\r\nan earlier run\r\n";
+constexpr const char* kOldBackup = "the run before that\r\n";
 
 class BatchFaultTest : public ScratchDirTest {
  protected:
@@ -31,17 +40,43 @@ class BatchFaultTest : public ScratchDirTest {
                                    "\r\nEchoOutput=False\r\n");
   }
   Finished RunBatch() { return RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, dir_); }
+  // The same run in the directory cwd, not waited for; its console goes nowhere.
+  pid_t StartBatch(const std::string& cwd = ".") {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::execl(VERMATIK_EXE, VERMATIK_EXE, "FILECON", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  }
 
-  // A run over an old output in dir that a read or write error stops: its report and exit
-  // status, the old output kept as the backup. Gives what the run wrote.
-  std::string ExpectStoppedBy(int error, const std::string& geoFile, const std::string& dir) {
-    WriteBytes(dir + "/Gauss.dat", kOldOutput);
+  // A run over an old output and backup in dir that a read or write error stops: its report
+  // and exit status, and both old files as they were, with nothing beside them.
+  void ExpectStoppedBy(int error, const std::string& geoFile, const std::string& dir) {
     Settings(geoFile, dir + "/Gauss.dat");
     const Finished run = RunBatch();
     EXPECT_EQ(run.status, error);
     EXPECT_EQ(run.out, "Runtime error " + std::to_string(error) + " at 0000:0000.\n");
-    EXPECT_EQ(ReadBytes(dir + "/Gauss.bak"), kOldOutput);
-    return ReadBytes(dir + "/Gauss.dat");
+    ExpectOldFilesIn(dir);
+  }
+  void WriteOldFiles(const std::string& dir) {
+    WriteBytes(dir + "/Gauss.dat", kOldOutput);
+    WriteBytes(dir + "/Gauss.bak", kOldBackup);
+  }
+  void ExpectOldFilesIn(const std::string& dir) {
+    EXPECT_EQ(ReadBytes(dir + "/Gauss.dat"), kOldOutput);
+    EXPECT_EQ(ReadBytes(dir + "/Gauss.bak"), kOldBackup);
+    for (const std::string& name : EntriesOf(dir)) {
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
   }
 
   static std::string Positions(int count) {
@@ -53,23 +88,36 @@ class BatchFaultTest : public ScratchDirTest {
   }
 };
 
-// What a 64 KiB disk takes is kept, the rest of the run is not attempted: the report, exit
-// status 28, the old output as the backup, and the new output a true start of the full one.
-TEST_F(BatchFaultTest, FullDiskStopsWithErrorTwentyEightAndKeepsWhatWasWritten) {
-  if (!IsRoot()) GTEST_SKIP() << "mounting the small disk needs root";
+// A full 64 KiB disk stops the run with status 28; the retry a script makes fails the same way.
+// Neither touches the old output or its backup, and neither leaves its part behind.
+TEST_F(BatchFaultTest, FullDiskAndItsRetryKeepTheOldOutputWhole) {
   WriteBytes("Geo.dat", Positions(5000));  // about 150 KB of output
-  Settings("Geo.dat", "Gauss.dat");
-  ASSERT_EQ(RunBatch().status, 0);
-  const std::string complete = ReadBytes("Gauss.dat");
-
   fs::create_directory("full");
   const TmpfsMount disk(dir_ + "/full", 64);
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-  const std::string written = ExpectStoppedBy(ENOSPC, "Geo.dat", "full");
-  EXPECT_GT(written.size(), 32u * 1024);
-  EXPECT_LT(written.size(), complete.size());
-  EXPECT_EQ(complete.compare(0, written.size(), written), 0);
-  EXPECT_EQ(EntriesOf("full"), (std::vector<std::string>{"Gauss.bak", "Gauss.dat"}));
+  ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
+  WriteOldFiles("full");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "retry");
+    ExpectStoppedBy(ENOSPC, "Geo.dat", "full");
+    EXPECT_EQ(EntriesOf("full"), (std::vector<std::string>{"Gauss.bak", "Gauss.dat"}));
+  }
+}
+
+// The device under the file system fails when the kernel writes the pages back, after every
+// write() succeeded: the sync before the new output takes its name finds the error, and the
+// run reports it with its status, never 0. The old output and its backup are untouched.
+TEST_F(BatchFaultTest, WriteBackErrorIsReportedAndKeepsTheOldOutput) {
+  WriteBytes("Geo.dat", Positions(200000));  // about 6 MB of output
+  fs::create_directory("failing");
+  const FailingDiskMount disk(dir_ + "/failing", 2048, 16 * 1024);
+  ASSERT_TRUE(disk.Mounted()) << "needs root, loop devices and mkfs.ext2, as CI has";
+  WriteOldFiles("failing");
+  ::sync();  // the old files reach the device while it still has room
+  Settings("Geo.dat", "failing/Gauss.dat");
+  const Finished run = RunBatch();
+  EXPECT_TRUE(run.status == ENOSPC || run.status == EIO) << run.status;
+  EXPECT_EQ(run.out, "Runtime error " + std::to_string(run.status) + " at 0000:0000.\n");
+  ExpectOldFilesIn("failing");
 }
 
 // The backup cannot be made in a read-only directory, so the old output is not emptied.
@@ -124,11 +172,10 @@ TEST_F(BatchFaultTest, InputThatCannotBeOpenedTouchesNoOutput) {
 }
 
 // A read that fails after both files are open (reading /proc/self/mem at address 0 is an I/O
-// error for everyone): the report with EIO, status 5, the header that was written, the backup.
-TEST_F(BatchFaultTest, ReadErrorStopsWithItsNumberAndKeepsTheHeader) {
-  const std::string written = ExpectStoppedBy(EIO, "/proc/self/mem", ".");
-  EXPECT_EQ(written.substr(0, 42), "Vermatik File Conversion    Ver 25.02.2002");
-  EXPECT_EQ(written.substr(written.size() - 30), "     Rechts        Hoch     \r\n");
+// error for everyone), after the header went out: the report with EIO, status 5, the old files.
+TEST_F(BatchFaultTest, ReadErrorStopsWithItsNumberAndKeepsTheOldOutput) {
+  WriteOldFiles(".");
+  ExpectStoppedBy(EIO, "/proc/self/mem", ".");
 }
 
 // Output onto its own input: the input is already open when it becomes the backup, so the run
@@ -144,6 +191,166 @@ TEST_F(BatchFaultTest, OutputOntoTheInputKeepsTheInputAsTheBackup) {
   EXPECT_EQ(RunBatch().status, 0);
   EXPECT_EQ(ReadBytes("Geo.bak"), positions);
   EXPECT_EQ(ReadBytes("Geo.dat"), converted);
+}
+
+// An output name that is a link to a regular file, or to nothing, is never written through:
+// not to a file elsewhere, not to the input (which is converted whole), not to create a file
+// outside the directory. The run is refused with status 1 and everything stays as it was.
+TEST_F(BatchFaultTest, OutputLinksToFilesAreRefusedAndNothingChanges) {
+  const std::string positions = Positions(3);
+  fs::create_directory("elsewhere");
+  WriteBytes("elsewhere/precious.txt", "precious\r\n");
+  WriteBytes("Geo.dat", positions);
+  for (const std::string target : {"../elsewhere/precious.txt", "../Geo.dat", "../elsewhere/new"}) {
+    SCOPED_TRACE(target);
+    fs::create_directory("out");
+    fs::create_symlink(target, "out/Gauss.dat");
+    Settings("Geo.dat", "out/Gauss.dat");
+    const Finished run = RunBatch();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Kann Datei nicht zum Schreiben \xC3\xB6" "ffnen: out/Gauss.dat\n");
+    EXPECT_EQ(EntriesOf("out"), std::vector<std::string>{"Gauss.dat"});
+    EXPECT_EQ(fs::read_symlink("out/Gauss.dat"), target);
+    fs::remove_all("out");
+  }
+  EXPECT_EQ(ReadBytes("elsewhere/precious.txt"), "precious\r\n");
+  EXPECT_EQ(EntriesOf("elsewhere"), std::vector<std::string>{"precious.txt"});
+  EXPECT_EQ(ReadBytes("Geo.dat"), positions);
+}
+
+// Devices and pipes are written through as before: /dev/stdout (a link into /proc), /dev/null
+// and a FIFO that another process reads.
+TEST_F(BatchFaultTest, DevicesAndPipesAreWrittenThrough) {
+  WriteBytes("Geo.dat", "52.5 13.4\r\n");
+  const std::string line = "     4595.0603     5819.3018\r\n";
+  const auto Settings = [this](const std::string& geoFile, const std::string& gaussFile) {
+    WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=" + geoFile + "\r\nGaussFile=" +
+                                   gaussFile + "\r\nEchoOutput=False\r\nMitHeader=False\r\n");
+  };
+  Settings("Geo.dat", "/dev/stdout");
+  Finished run = RunBatch();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, line);
+
+  Settings("Geo.dat", "/dev/null");
+  EXPECT_EQ(RunBatch().status, 0);
+
+  ASSERT_EQ(::mkfifo("Gauss.dat", 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadBytes("Gauss.dat"); });
+  Settings("Geo.dat", "Gauss.dat");
+  run = RunBatch();
+  reader.join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(received, line);
+  EXPECT_TRUE(fs::is_fifo("Gauss.dat"));
+  EXPECT_FALSE(fs::exists("Gauss.bak"));
+}
+
+// Runs killed with SIGKILL at random moments while the new output is written (its hidden part
+// is there): afterwards the old output is whole under Gauss.dat (the run had not finished) or
+// under Gauss.bak with the complete new output in Gauss.dat (it had). At most the killed run's
+// part is left beside them.
+TEST_F(BatchFaultTest, KilledRunsLeaveTheOldOutputWhole) {
+  WriteBytes("Geo.dat", Positions(300000));
+  Settings("Geo.dat", "Gauss.dat");
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunBatch().status, 0);
+  const auto runTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
+  const std::string complete = ReadBytes("Gauss.dat");
+  const auto partLeft = [] {
+    for (const std::string& name : EntriesOf(".")) {
+      if (name.rfind(".Gauss.dat.", 0) == 0) return true;
+    }
+    return false;
+  };
+
+  std::mt19937 random(20261224);  // a fixed seed: the same moments on every run
+  std::uniform_int_distribution<long> pause(0, runTime.count());
+  int killedWhileWriting = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    WriteBytes("Gauss.dat", kOldOutput);
+    fs::remove("Gauss.bak");
+    const pid_t pid = StartBatch();
+    // Until the part appears (or the run is over), then a moment within the run's length.
+    int status = 0;
+    bool ended = false;
+    while (!partLeft() && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+      ::kill(pid, SIGKILL);
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    const std::string now = ReadBytes("Gauss.dat");
+    if (now == kOldOutput) {
+      EXPECT_FALSE(fs::exists("Gauss.bak"));
+      if (WIFSIGNALED(status)) ++killedWhileWriting;
+    } else {
+      EXPECT_EQ(now, complete);
+      EXPECT_EQ(ReadBytes("Gauss.bak"), kOldOutput);
+    }
+    int parts = 0;
+    for (const std::string& name : EntriesOf(".")) {
+      if (name.find(".tmp") == std::string::npos) continue;
+      EXPECT_EQ(name.rfind(".Gauss.dat.", 0), 0u) << name;
+      fs::remove(name);
+      ++parts;
+    }
+    EXPECT_LE(parts, 1);
+  }
+  EXPECT_GE(killedWhileWriting, 3);  // the moments did fall inside the writing
+}
+
+// Two runs of different inputs onto one output, started together: each ends with 0 or refuses
+// with status 1; Gauss.dat is the whole output of one of them, never a mix, and while one run
+// was refused the old output is the backup.
+TEST_F(BatchFaultTest, TwoRunsAtOnceGiveOneWholeOutputOrOneRefuses) {
+  // Each run has its own directory, profile and input; both write ../Gauss.dat.
+  std::string second;
+  for (int i = 0; i < 200000; ++i) second += "-33." + std::to_string(i % 97) + " 18.4\r\n";
+  const std::string inputs[] = {Positions(200000), second};
+  std::string outputs[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string run = i == 0 ? "a" : "b";
+    fs::create_directory(run);
+    WriteBytes(run + "/Geo.dat", inputs[i]);
+    WriteBytes(run + "/Vermatik.ini", "[Vermatik]\r\nGaussFile=../Gauss.dat\r\nEchoOutput=False\r\n");
+    const pid_t pid = StartBatch(run);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    outputs[i] = ReadBytes("Gauss.dat");
+  }
+  ASSERT_NE(outputs[0], outputs[1]);
+
+  int refusals = 0;
+  for (int trial = 0; trial < 6; ++trial) {
+    SCOPED_TRACE(trial);
+    fs::remove("Gauss.bak");
+    WriteBytes("Gauss.dat", kOldOutput);
+    const pid_t pids[] = {StartBatch("a"), StartBatch("b")};
+    int codes[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pids[i], &status, 0), pids[i]);
+      ASSERT_TRUE(WIFEXITED(status));
+      codes[i] = WEXITSTATUS(status);
+      EXPECT_TRUE(codes[i] == 0 || codes[i] == 1) << codes[i];
+    }
+    EXPECT_LT(codes[0] + codes[1], 2) << "both refused";
+    const std::string now = ReadBytes("Gauss.dat");
+    EXPECT_TRUE(now == outputs[0] || now == outputs[1]) << "a mixed or cut output";
+    if (codes[0] == 1 || codes[1] == 1) {
+      ++refusals;
+      EXPECT_EQ(now, outputs[codes[0] == 0 ? 0 : 1]);
+      EXPECT_EQ(ReadBytes("Gauss.bak"), kOldOutput);
+    }
+  }
+  EXPECT_GE(refusals, 1);  // the runs did overlap
 }
 
 }  // namespace

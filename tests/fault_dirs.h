@@ -4,11 +4,15 @@
 // device of the machine) and a directory that no write can change, for a normal user and for
 // root alike (root passes every mode bit, but not a read-only file system).
 
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,6 +85,69 @@ class ReadOnlyDirectory {
   std::string dir_;
   TmpfsMount mount_;
   bool usable_ = false;
+};
+
+// A file system whose device fails when the kernel writes its pages back: ext2 on a loop
+// device whose backing file lies on a tmpfs of backingKiB, far smaller than the device's
+// deviceKiB. Writes land in the page cache and succeed; the sync that writes them back meets
+// the full tmpfs. Only root can set it up; Mounted() is false where the kernel or the tools
+// refuse (no loop devices, no mkfs.ext2).
+class FailingDiskMount {
+ public:
+  FailingDiskMount(std::string dir, int backingKiB, int deviceKiB)
+      : dir_(std::move(dir)), backing_(dir_ + ".backing"), tmpfs_(Created(backing_), backingKiB) {
+    if (!tmpfs_.Mounted()) return;
+    const std::string image = backing_ + "/disk.img";
+    if (::truncate(Created(image, true).c_str(), off_t{deviceKiB} * 1024) != 0) return;
+    const std::string mkfs = "mkfs.ext2 -q -F " + image + " >/dev/null 2>&1";
+    if (std::system(mkfs.c_str()) != 0) return;
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    if (control < 0) return;
+    const int imageFd = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+    // Another test may take the free device between the query and the attach: ask again.
+    for (int attempt = 0; attempt < 20 && loop_ < 0 && imageFd >= 0; ++attempt) {
+      const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+      if (number < 0) break;
+      device_ = "/dev/loop" + std::to_string(number);
+      loop_ = ::open(device_.c_str(), O_RDWR | O_CLOEXEC);
+      if (loop_ >= 0 && ::ioctl(loop_, LOOP_SET_FD, imageFd) != 0) {
+        ::close(loop_);
+        loop_ = -1;
+      }
+    }
+    if (imageFd >= 0) ::close(imageFd);
+    ::close(control);
+    if (loop_ < 0) return;
+    mounted_ = ::mount(device_.c_str(), dir_.c_str(), "ext2", MS_NOSUID | MS_NODEV, nullptr) == 0;
+  }
+  ~FailingDiskMount() {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    if (loop_ >= 0) {
+      ::ioctl(loop_, LOOP_CLR_FD, 0);
+      ::close(loop_);
+    }
+  }
+  FailingDiskMount(const FailingDiskMount&) = delete;
+  FailingDiskMount& operator=(const FailingDiskMount&) = delete;
+
+  bool Mounted() const { return mounted_; }
+
+ private:
+  static std::string Created(const std::string& path, bool file = false) {
+    if (file) {
+      std::ofstream(path, std::ios::binary);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+    return path;
+  }
+
+  std::string dir_;
+  std::string backing_;
+  TmpfsMount tmpfs_;
+  std::string device_;
+  int loop_ = -1;
+  bool mounted_ = false;
 };
 
 // The names in dir, sorted, to tell that no stray (temporary) file was left.

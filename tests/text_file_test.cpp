@@ -1,7 +1,9 @@
 #include "textio/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -144,6 +146,98 @@ TEST_F(TextFileTest, OpenTextWriteMakesTheBackupAndEmptiesTheFile) {
   ASSERT_TRUE(file.Close());
   EXPECT_TRUE(fs::exists("New.dat"));
   EXPECT_FALSE(fs::exists("New.bak"));
+}
+
+// The new text takes the output's name only at Close(): until then, and after a Discard(), the
+// old output and the old backup stay as they were, and no temporary file is left.
+TEST_F(TextFileTest, NewOutputReplacesTheOldOnlyWhenClosed) {
+  WriteBytes("Gauss.dat", "old output");
+  WriteBytes("Gauss.bak", "older");
+  TextWriter file;
+  ASSERT_TRUE(OpenTextWrite(file, "Gauss.dat", true));
+  file.WriteLine(std::string(100000, 'n'));
+  ASSERT_TRUE(file.Flush());
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "old output");
+  file.Discard();
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "old output");
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "older");
+  {
+    TextWriter dropped;  // never closed, as when the run stops by an exception
+    ASSERT_TRUE(OpenTextWrite(dropped, "Gauss.dat", true));
+    dropped.WriteLine("lost");
+  }
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "old output");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+
+  ASSERT_TRUE(OpenTextWrite(file, "Gauss.dat", true));
+  file.WriteLine("new");
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "new\r\n");
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "old output");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
+// A second output into the same directory while one is pending is refused: two runs at once
+// would each turn the other's output into their backup.
+TEST_F(TextFileTest, SecondOutputIntoTheDirectoryIsRefusedWhileOneIsPending) {
+  WriteBytes("Gauss.dat", "old output");
+  TextWriter first;
+  ASSERT_TRUE(OpenTextWrite(first, "Gauss.dat", true));
+  TextWriter second;
+  EXPECT_FALSE(OpenTextWrite(second, "Gauss.dat", true));
+  EXPECT_EQ(second.Error(), EBUSY);
+  EXPECT_FALSE(OpenTextWrite(second, "Other.dat", true));
+  fs::create_directory("sub");
+  EXPECT_TRUE(OpenTextWrite(second, "sub/Other.dat", true));  // another directory
+  EXPECT_TRUE(second.Close());
+  first.WriteLine("first");
+  EXPECT_TRUE(first.Close());
+  EXPECT_TRUE(OpenTextWrite(second, "Gauss.dat", true));
+  second.Discard();
+  EXPECT_EQ(ReadBytes("Gauss.dat"), "first\r\n");
+  EXPECT_EQ(ReadBytes("Gauss.bak"), "old output");
+}
+
+// A link is never written through to a regular file, nor to nothing: the file elsewhere, the
+// input behind the link and the directory stay as they were. A link to a device, and one into
+// /proc (as /dev/stdout is), is written through; a regular file behind /proc is appended to.
+TEST_F(TextFileTest, OutputThroughALinkOnlyToDevicesAndOwnDescriptors) {
+  fs::create_directory("elsewhere");
+  WriteBytes("elsewhere/precious.txt", "precious");
+  WriteBytes("Geo.dat", "52 13\r\n");
+  const struct {
+    const char* target;
+  } refused[] = {{"elsewhere/precious.txt"}, {"Geo.dat"}, {"elsewhere/missing.txt"}};
+  for (const auto& link : refused) {
+    fs::create_symlink(link.target, "Gauss.dat");
+    TextWriter file;
+    EXPECT_FALSE(OpenTextWrite(file, "Gauss.dat", true)) << link.target;
+    EXPECT_EQ(file.Error(), ELOOP) << link.target;
+    EXPECT_TRUE(fs::is_symlink("Gauss.dat"));
+    fs::remove("Gauss.dat");
+  }
+  EXPECT_EQ(ReadBytes("elsewhere/precious.txt"), "precious");
+  EXPECT_EQ(ReadBytes("Geo.dat"), "52 13\r\n");
+  EXPECT_FALSE(fs::exists("elsewhere/missing.txt"));
+  EXPECT_FALSE(fs::exists("Gauss.bak"));
+
+  fs::create_symlink("/dev/null", "null.dat");
+  TextWriter file;
+  ASSERT_TRUE(OpenTextWrite(file, "null.dat", true));
+  file.WriteLine("gone");
+  EXPECT_TRUE(file.Close());
+  EXPECT_TRUE(fs::is_symlink("null.dat"));
+
+  WriteBytes("log.txt", "before\r\n");
+  const int log = ::open("log.txt", O_WRONLY | O_APPEND);
+  ASSERT_GE(log, 0);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(log), "stdout.dat");
+  ASSERT_TRUE(OpenTextWrite(file, "stdout.dat", true));
+  file.WriteLine("after");
+  EXPECT_TRUE(file.Close());
+  ::close(log);
+  EXPECT_EQ(ReadBytes("log.txt"), "before\r\nafter\r\n");
+  EXPECT_FALSE(fs::exists("stdout.bak"));
 }
 
 TEST_F(TextFileTest, OpenTextWriteKeepsAFileWhoseBackupFails) {

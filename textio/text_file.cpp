@@ -33,13 +33,6 @@ int OpenWithStatus(std::string_view name, int flags, struct stat& info, int& err
   return fd;
 }
 
-// True when name itself (not a link's target) is an existing regular file.
-bool IsRegularFileEntry(std::string_view name) {
-  const std::string path = FileSystemName(ShortFileName(name));
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Cuts a regular file at the first Ctrl-Z of its last block; 0 or the errno of the failure.
 int CutAtCtrlZ(int fd, off_t size) {
   const off_t start = std::max<off_t>(0, size - kCtrlZBlock);
@@ -129,7 +122,7 @@ bool OpenTextRead(TextReader& file, std::string_view name) {
   return true;
 }
 
-TextWriter::~TextWriter() { Close(); }
+TextWriter::~TextWriter() { Discard(); }
 
 void TextWriter::Fail(int error) {
   if (error_ == 0) error_ = error;
@@ -178,31 +171,40 @@ bool TextWriter::Close() {
   if (fd_ < 0) return error_ == 0;
   if (error_ == 0) WriteBuffer();
   buffer_.clear();
+  // A write-back error shows only here; pipes and terminals have nothing to sync.
+  if (error_ == 0 && sync_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
   // Linux releases the descriptor even when close() reports EINTR: never close it twice.
   if (::close(fd_) != 0 && errno != EINTR) Fail(errno);
   fd_ = -1;
+  if (error_ == 0) {
+    if (const int error = replacement_.Commit(); error != 0) Fail(error);
+  } else {
+    replacement_.Abandon();
+  }
   return error_ == 0;
+}
+
+void TextWriter::Discard() {
+  if (replacement_.WritesThrough()) {
+    Close();  // what went to a device or a pipe is sent on; it cannot be taken back
+    return;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+  replacement_.Abandon();
 }
 
 bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup) {
   file.Close();
   file.error_ = 0;
-  // The old version survives only as its backup: a regular file whose backup failed (a
-  // read-only directory, a name that is its own backup) is left whole and the open refused.
-  if (backup && !MakeBackup(name, "bak") && IsRegularFileEntry(name)) {
-    file.error_ = EEXIST;
-    return false;
-  }
-  // No O_TRUNC: only a regular file is emptied, a device or a pipe is just written to.
-  struct stat info;
-  const int fd = OpenWithStatus(PrepareLongFile(name), O_WRONLY | O_CREAT, info, file.error_);
+  const std::string path = FileSystemName(PrepareLongFile(name));
+  const std::string backupPath =
+      backup ? FileSystemName(ShortFileName(BackupName(name, "bak"))) : std::string();
+  const int fd = file.replacement_.Open(path, backupPath, file.error_);
   if (fd < 0) return false;
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-    file.error_ = errno;
-    ::close(fd);
-    return false;
-  }
   file.fd_ = fd;
+  file.sync_ = true;
   file.buffer_.reserve(kBufferSize + kMaxText);
   return true;
 }
@@ -221,6 +223,7 @@ bool OpenTextAppend(TextWriter& file, std::string_view name) {
     }
   }
   file.fd_ = fd;
+  file.sync_ = false;
   file.buffer_.reserve(kBufferSize + kMaxText);
   return true;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/output_replacement.h"
+
 namespace vermatik {
 
 inline constexpr char kCtrlZ = 26;
@@ -58,8 +60,7 @@ class TextReader {
 class TextWriter {
  public:
   TextWriter() = default;
-  // Flushes and closes a file still open; a failure there can no longer be reported, so
-  // callers Close() themselves.
+  // Discard(): a new output that was never Close()d does not take the old one's place.
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -72,8 +73,13 @@ class TextWriter {
   void WriteLine(std::string_view text);
   // Hands the buffer to the file system; false when this or any earlier write failed.
   bool Flush();
-  // Flushes and closes; false when any write since opening failed, or the close did.
+  // Flushes, syncs a file opened by OpenTextWrite and closes; a new output then takes its name
+  // (the old one becoming the backup). False when any write since opening failed, or the
+  // sync, the close or the renaming did: a new output is then discarded and the old one kept.
   bool Close();
+  // Closes without finishing: a new output is removed again, the old one stays as it was; what
+  // was written straight through (a device, a pipe) stays written.
+  void Discard();
 
   // errno of the failed open or of the first failed write, flush or close, 0 while none
   // failed. Writing to a file that is not open fails with EBADF. After a failure further
@@ -90,15 +96,20 @@ class TextWriter {
   int fd_ = -1;
   std::string buffer_;
   int error_ = 0;
+  bool sync_ = false;
+  OutputReplacement replacement_;
 };
 
 // Opens ShortFileName(name) for reading; false, with file closed, when that fails (a
 // directory cannot be opened).
 bool OpenTextRead(TextReader& file, std::string_view name);
 
-// Opens PrepareLongFile(name) for writing at the start of an empty file, created when missing.
-// With backup, MakeBackup(name, "bak") first; a failed backup does not stop the open. Only a
-// regular file is emptied, so a device or a pipe (/dev/stdout, a FIFO) is simply written to.
+// Opens a new output under PrepareLongFile(name), written as OutputReplacement says: beside an
+// existing regular file, which Close() turns into the backup BackupName(name, "bak") when
+// backup is set and replaces by the new text; a device or a pipe is written straight through.
+// False with Error() set when the output cannot be had: EBUSY while another run writes into
+// the same directory, ELOOP for a link to a regular file or to nothing, EEXIST when backup is
+// set and the backup's name is no regular file or the output itself; nothing has changed then.
 bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
 
 // Opens the existing file ShortFileName(name) for writing at its end; never creates it. A

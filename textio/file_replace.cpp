@@ -1,0 +1,72 @@
+#include "textio/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace vermatik {
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary) {
+  const std::size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A long name is shortened so that the temporary's name stays within the 255 bytes a
+  // directory entry may have.
+  constexpr std::size_t kNameKept = 100;
+  const std::string prefix = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." +
+                             base.substr(0, kNameKept) + "." + std::to_string(::getpid()) + "-";
+  static unsigned counter = 0;
+  constexpr int kAttempts = 100;  // names left by earlier processes of the same pid
+  for (int i = 0; i < kAttempts; ++i) {
+    temporary = prefix + std::to_string(++counter) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) return errno;
+    if (done == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return 0;
+}
+
+int SyncDirectoryOf(const std::string& path) {
+  const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot sync a directory at all; the rename stands all the same.
+  return error == EINVAL || error == EROFS ? 0 : error;
+}
+
+bool LockWithin(int fd, int operation, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (Clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    // Holders keep the lock for the length of one write: a short poll finds it free soon.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace vermatik
