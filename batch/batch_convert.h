@@ -8,10 +8,9 @@
 #include <functional>
 #include <string_view>
 
-namespace vermatik {
+#include "textio/messages.h"
 
-// The report of a file that cannot be written, followed by its name; the dialogs use it too.
-inline constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben \xF6" "ffnen: ";
+namespace vermatik {
 
 enum class BatchStatus {
   kDone,               // converted to the end of the input

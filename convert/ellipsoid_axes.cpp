@@ -2,12 +2,35 @@
 
 #include <cmath>
 
-#include "geodesy/ellipsoid.h"
-
 namespace vermatik {
+namespace {
+
+constexpr double kMetresPerKm = 1000.0;
+constexpr double kSmallestAxis = 1000.0 * kMetresPerKm;
+constexpr double kLargestAxis = 100000.0 * kMetresPerKm;
+
+bool InRange(double axis) { return axis >= kSmallestAxis && axis <= kLargestAxis; }
+
+}  // namespace
 
 bool IsSoundEllipsoid(double a, double b) {
   return IsUsableEllipsoid(Ellipsoid{a, b}) && std::isnormal(a * a) && std::isnormal(b * b);
+}
+
+bool AreAxesInRange(double a, double b) {
+  return IsSoundEllipsoid(a, b) && InRange(a) && InRange(b);
+}
+
+AxesTakenOver TakeOverAxes(std::optional<double> aKm, std::optional<double> bKm,
+                           Ellipsoid current) {
+  if (!aKm && !bKm) return {current, AxisFault::kNone};
+  const double a = aKm ? *aKm * kMetresPerKm : current.A;
+  const double b = bKm ? *bKm * kMetresPerKm : current.B;
+  if (AreAxesInRange(a, b)) return {{a, b}, AxisFault::kNone};
+  AxisFault fault = AreAxesInRange(a, a) ? AxisFault::kB : AxisFault::kA;
+  if (!aKm) fault = AxisFault::kB;
+  if (!bKm) fault = AxisFault::kA;
+  return {current, fault};
 }
 
 }  // namespace vermatik

@@ -54,7 +54,7 @@ Ellipsoid Resolved(Ellipsoid bessel) { return ResolveEllipsoid(bessel); }
 
 bool IsSound(Ellipsoid bessel) {
   const Ellipsoid e = Resolved(bessel);
-  return IsSoundEllipsoid(e.A, e.B);
+  return AreAxesInRange(e.A, e.B);
 }
 
 Conversion FromGeographic(double laenge, double breite, double hoehe, GeographicSwitches switches,

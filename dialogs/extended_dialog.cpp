@@ -4,10 +4,12 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "batch/batch_convert.h"
 #include "convert/ellipsoid_axes.h"
+#include "convert/main_conversions.h"
 #include "convert/sternrad_profile.h"
 #include "convert/time_zone.h"
 #include "dialogs/clipboard.h"
@@ -19,6 +21,7 @@
 #include "state/coordinate_state.h"
 #include "textio/console.h"
 #include "textio/file_names.h"
+#include "textio/messages.h"
 #include "widgets/message_ui.h"
 #include "textio/profile.h"
 #include "textio/real_to_text.h"
@@ -37,11 +40,6 @@ constexpr std::string_view kCloseCommandLine = "Close";
 constexpr std::int16_t kProfileDecimals = -3;
 
 constexpr double kMetresPerKm = 1000.0;
-
-constexpr const char* kBadNumber = "Bitte Ziffern eingeben!";
-constexpr const char* kBadAxes =
-    "Die Achsen m\xFC" "ssen gr\xF6\xDF" "er als 0 sein,\n\r"
-    "b darf nicht gr\xF6\xDF" "er als a sein!";
 
 std::string SternradMissing(std::string_view path) {
   return CutText("Datei \r\n" + std::string(path) +
@@ -78,39 +76,23 @@ void ExtendedDialog::Display() {
 
 bool ExtendedDialog::MayClose() {
   bool failed = false;
-  const double a = GetItemNumber(kIdBesselA, failed) * kMetresPerKm;
-  const double b = GetItemNumber(kIdBesselB, failed) * kMetresPerKm;
-  if (failed) return false;
-  // Nothing is taken over unless both axes are: a half-changed pair is no ellipsoid either.
-  if (!IsSoundEllipsoid(a, b)) {
-    RefuseAxis(IsSoundEllipsoid(a, a) ? kIdBesselB : kIdBesselA);
-    return false;
+  const std::optional<double> a = ItemNumberIfAny(kIdBesselA, failed);
+  const std::optional<double> b = ItemNumberIfAny(kIdBesselB, failed);
+  CoordinateState& state = State();
+  const AxesTakenOver taken = TakeOverAxes(a, b, BesselOf(state));
+  state.BesselA = taken.axes.A;
+  state.BesselB = taken.axes.B;
+  if (taken.fault != AxisFault::kNone) {
+    RefuseField(taken.fault == AxisFault::kA ? kIdBesselA : kIdBesselB, kBadAxes, failed);
   }
-  State().BesselA = a;
-  State().BesselB = b;
-  return true;
-}
-
-void ExtendedDialog::RefuseAxis(int id) {
-  Beep();
-  ShowError(kBadAxes);
-  if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-  }
+  return !failed;
 }
 
 float ExtendedDialog::ReadTimeZone(bool& failed) {
   const float zone = ToSingle(GetItemNumber(kIdZeitzone, failed));
   if (std::isfinite(zone)) return zone;
   // As for a number beyond the range of a double: the state cannot hold it.
-  if (!failed) Beep();
-  CurrentMessageUi().Box(this, kBadNumber, "FEHLER", MessageIcon::kStop, MessageButtons::kOk);
-  failed = true;
-  if (auto* edit = qobject_cast<QLineEdit*>(Item(kIdZeitzone))) {
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-  }
+  RefuseField(kIdZeitzone, kBadNumber, failed);
   return 0.0f;
 }
 
@@ -128,8 +110,17 @@ void ExtendedDialog::HandOffLocation() {
     SetItemText(kIdOrtsName, state.OrtsName);
     state.Land = CutText(TrimBlanks(GetItemText(kIdLand)), kMaxStateText);
     bool failed = false;
-    state.Zeitzone = ReadTimeZone(failed);
-    if (failed) return;
+    const float zone = ReadTimeZone(failed);
+    if (failed) {
+      state.Zeitzone = zone;
+      return;
+    }
+    // Sternrad takes no zone the location file could not take either.
+    if (!TimeZoneText(zone)) {
+      RefuseField(kIdZeitzone, kZoneRangeError, failed);
+      return;
+    }
+    state.Zeitzone = zone;
     // Sternrad keeps its old location when a write fails: the user is told, and no news goes
     // out of a change that did not happen.
     bool written = WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);

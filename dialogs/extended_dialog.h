@@ -30,8 +30,9 @@ class ExtendedDialog : public FieldDialog {
   // 2.5 hours off, and kept in the state at once), name and country (unless the name is
   // "Standort"), the axes in km and the batch file names.
   void Display() override;
-  // Takes the axes over when both fields hold numbers that make an ellipsoid (see
-  // IsSoundEllipsoid); otherwise the field's error box, the focus in it, and nothing changes.
+  // Each axis field that holds a number sets its axis (TakeOverAxes), also when the dialog
+  // stays open; a resulting pair that makes no ellipsoid is not taken over and gets its box.
+  // Closes only when both fields held numbers and the pair was taken over.
   bool MayClose() override;
 
   // Button "Ort in &Sternrad übertragen". A profile that cannot be written is named in a box,
@@ -49,8 +50,6 @@ class ExtendedDialog : public FieldDialog {
  private:
   // Field 109 as the single-precision time zone; a number beyond that range is bad input.
   float ReadTimeZone(bool& failed);
-  // The refusal of an axis field that holds a number but no usable axis.
-  void RefuseAxis(int id);
 
   std::string commandLine_;
 };

@@ -3,28 +3,22 @@
 #include <optional>
 #include <string>
 
-#include "batch/batch_convert.h"
 #include "convert/location_record.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
 #include "state/coordinate_state.h"
+#include "textio/messages.h"
 #include "textio/text.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {
-namespace {
-
-constexpr const char* kZoneRangeError = "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";
-constexpr const char* kNoName = "Kein Ortsname eingegeben!";
-
-}  // namespace
 
 void AppendLocationRecord(FieldDialog& dialog) {
   if (EndWithoutValidPosition(dialog)) return;
   CoordinateState& state = State();
   state.OrtsName = CutText(TrimBlanks(dialog.GetItemText(kIdOrtsName)), kMaxStateText);
   if (state.OrtsName.empty()) {
-    ShowError(kNoName);
+    ShowError(kNoLocationName);
     return;
   }
 

@@ -4,14 +4,11 @@
 
 #include "convert/valid_data.h"
 #include "state/coordinate_state.h"
+#include "textio/messages.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {
 namespace {
-
-constexpr const char* kNoValidData =
-    "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
-    "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFC" "hren.";
 
 bool Refuse(QDialog& dialog) {
   ShowError(kNoValidData);

@@ -18,6 +18,7 @@
 #include "state/coordinate_state.h"
 #include "textio/console.h"
 #include "textio/profile.h"
+#include "textio/messages.h"
 #include "tests/fault_dirs.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
@@ -29,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben \xF6" "ffnen: ";
 constexpr const char* kSternrad =
     "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Alt\r\nOrtsDatName=ORTE.DAT\r\n";
 constexpr const char* kOrte = "Berlin, Deutschland              52.52N  13.40E MEZ    \r\n";
@@ -69,7 +69,7 @@ class DialogFaultTest : public ScratchDirTest {
   void ExpectCannotWriteBox(const std::string& path) const {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, std::string(kCannotWrite) + path);
-    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(ProfilePath(), dir_ + "/Vermatik.ini");
     EXPECT_TRUE(dialog->isVisible());
   }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "textio/cp1252.h"
 #include "textio/profile.h"
 #include "textio/real_to_text.h"
+#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
@@ -31,10 +33,6 @@
 
 namespace vermatik {
 namespace {
-
-constexpr const char* kNoValidData =
-    "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
-    "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFC" "hren.";
 
 // Sternrad's profile with sections of its own, which the hand-off must leave as they are.
 constexpr std::string_view kSternradBefore =
@@ -245,27 +243,45 @@ TEST_F(ExtendedDialogTest, HandOffWithoutSternradsFileSaysWhereItLooked) {
                                   "Bitte in Vermatik.Ini unter [Vermatik] korrekten Eintrag\r\n"
                                   "Sternrad.Ini=\r\n"
                                   "setzen!");
-  EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+  EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
   EXPECT_FALSE(std::filesystem::exists("Sternrad.Ini"));
   EXPECT_EQ(State().OrtsName, "");  // nothing was taken from the fields
   EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
   EXPECT_TRUE(dialog->isVisible());
 }
 
+// No number gives the number box and a zone of 0; a zone the location file could not take
+// either is refused and leaves the stored one. Nothing is written in either case.
 TEST_F(ExtendedDialogTest, HandOffWithABadTimeZoneWritesNothing) {
-  for (const char* zone : {"x", "1e39"}) {  // 1e39 is beyond the single-precision range
-    SCOPED_TRACE(zone);
+  struct Case {
+    const char* zone;
+    std::string_view text;
+    bool zeroed;  // Zeitzone 0 afterwards, else as before
+  };
+  const Case cases[] = {
+      {"x", kBadNumber, true},
+      {"1e39", kBadNumber, true},  // beyond the single-precision range
+      {"13", kZoneRangeError, false},
+      {"-13", kZoneRangeError, false},
+      {"100", kZoneRangeError, false},
+      {"1e30", kZoneRangeError, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
     WriteBytes("Sternrad.Ini", kSternradBefore);
     ui.boxes.clear();
     ui.beeps = 0;
     Convert(13.4, 52.52);
     Open();
-    Type(kIdZeitzone, zone);
+    const float before = State().Zeitzone;
+    Type(kIdZeitzone, c.zone);
     Click(kIdSternrad);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Bitte Ziffern eingeben!");
+    EXPECT_EQ(ui.boxes[0].text, c.text);
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(ui.beeps, 1);
-    EXPECT_EQ(State().Zeitzone, 0.0f);
+    EXPECT_EQ(dialog->focusWidget(), dialog->Item(kIdZeitzone));
+    EXPECT_EQ(State().Zeitzone, c.zeroed ? 0.0f : before);
     EXPECT_EQ(ReadBytes("Sternrad.Ini"), kSternradBefore);
     EXPECT_EQ(ProfilePath(), ProfileIn("Vermatik.ini"));
   }
@@ -310,7 +326,7 @@ TEST_F(ExtendedDialogTest, CommandsWithoutAConversionEndTheDialogWithZero) {
     Click(id);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, kNoValidData);
-    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 0);
   }
@@ -368,6 +384,50 @@ TEST_F(ExtendedDialogTest, OkWithTwoBadFieldsShowsTwoBoxesAndBeepsOnce) {
   EXPECT_EQ(State().BesselB, BesselEllipsoid.B);
 }
 
+// Each field that holds a number sets its axis, also while the dialog refuses to close; a pair
+// that would make no ellipsoid is taken over by neither field.
+TEST_F(ExtendedDialogTest, OkTakesEachAxisThatHoldsANumber) {
+  struct Case {
+    const char* a;
+    const char* b;
+    double besselA;  // what the state holds afterwards, m
+    double besselB;
+    std::vector<std::string> texts;  // the boxes shown
+    int focus;
+  };
+  const double a0 = BesselEllipsoid.A;
+  const double b0 = BesselEllipsoid.B;
+  const std::string number(kBadNumber);
+  const std::string axes(kBadAxes);
+  const Case cases[] = {
+      {"abc", "6000", a0, 6000000.0, {number}, kIdBesselA},
+      {"6400", "", 6400000.0, b0, {number}, kIdBesselB},
+      {"abc", "7000", a0, b0, {number, axes}, kIdBesselB},  // 7000 > a: the pair is unsound
+      {"6300", "x", a0, b0, {number, axes}, kIdBesselA},    // 6300 < b
+      {"6377397.155", "6356078.963", a0, b0, {axes}, kIdBesselA},  // metres in km fields
+      {"6377.397155", "6356078.963", a0, b0, {axes}, kIdBesselB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    State().BesselA = a0;
+    State().BesselB = b0;
+    ui.boxes.clear();
+    ui.events.clear();
+    Open();
+    Type(kIdBesselA, c.a);
+    Type(kIdBesselB, c.b);
+    Click(kIdOk);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(State().BesselA, c.besselA);
+    EXPECT_EQ(State().BesselB, c.besselB);
+    std::vector<std::string> texts;
+    for (const RecordedBox& box : ui.boxes) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "beep"), 1);
+    EXPECT_EQ(dialog->focusWidget(), dialog->Item(c.focus));
+  }
+}
+
 TEST_F(ExtendedDialogTest, OkRefusesAxesThatMakeNoEllipsoid) {
   struct Case {
     const char* a;
@@ -392,9 +452,8 @@ TEST_F(ExtendedDialogTest, OkRefusesAxesThatMakeNoEllipsoid) {
     Click(kIdOk);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
-              "Die Achsen m\xFC" "ssen gr\xF6\xDF" "er als 0 sein,\n\r"
-              "b darf nicht gr\xF6\xDF" "er als a sein!");
-    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+              kBadAxes);
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(ui.events.front(), "beep");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->focusWidget(), dialog->Item(c.badField));

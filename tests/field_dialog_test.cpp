@@ -15,6 +15,7 @@
 
 #include "widgets/dialog_form.h"
 #include "widgets/field_dialog.h"
+#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
@@ -99,8 +100,8 @@ TEST_F(FieldDialogTest, BadNumberBeepsShowsTheBoxAndSelectsTheOffendingCharacter
     EXPECT_EQ(local.beeps, 1) << c.text;
     ASSERT_EQ(local.boxes.size(), 1u) << c.text;
     const RecordedBox& box = local.boxes[0];
-    EXPECT_EQ(box.text, "Bitte Ziffern eingeben!");
-    EXPECT_EQ(box.caption, "FEHLER");
+    EXPECT_EQ(box.text, kBadNumber);
+    EXPECT_EQ(box.caption, kErrorCaption);
     EXPECT_EQ(box.icon, MessageIcon::kStop);
     EXPECT_EQ(box.buttons, MessageButtons::kOk);
     EXPECT_EQ(box.owner, &dialog);
@@ -311,7 +312,7 @@ TEST_F(FieldDialogTest, BoxRoutinesUseTheirCaptionsIconsAndButtons) {
   EXPECT_EQ(ui.boxes[0].buttons, MessageButtons::kYesNo);
   EXPECT_EQ(ui.boxes[0].caption, "");
   EXPECT_EQ(ui.boxes[2].text, "Kein Ortsname eingegeben!");
-  EXPECT_EQ(ui.boxes[2].caption, "FEHLER");
+  EXPECT_EQ(ui.boxes[2].caption, kErrorCaption);
   EXPECT_EQ(ui.boxes[2].icon, MessageIcon::kStop);
   EXPECT_EQ(ui.boxes[2].buttons, MessageButtons::kOk);
   EXPECT_EQ(ui.beeps, 0);
@@ -321,7 +322,7 @@ TEST(QtMessageUi, NeverWaitsWhereNoBoxCanBeShown) {
   OffscreenApplication();
   QtMessageUi qt;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(qt.Box(nullptr, "Zeile\n\rzwei\r\nGr\xF6\xDF" "e", "FEHLER", MessageIcon::kStop,
+  EXPECT_EQ(qt.Box(nullptr, "Zeile\n\rzwei\r\nGr\xF6\xDF" "e", kErrorCaption, MessageIcon::kStop,
                    MessageButtons::kOk),
             MessageAnswer::kOk);
   EXPECT_EQ(qt.Box(nullptr, "?", "", MessageIcon::kQuestion, MessageButtons::kYesNo),
@@ -363,7 +364,7 @@ TEST_F(FileMissingTest, MissingFilesShowTheNameUnchanged) {
     EXPECT_TRUE(FileMissing(name)) << name;
     ASSERT_EQ(local.boxes.size(), 1u) << name;
     EXPECT_EQ(local.boxes[0].text, "Datei  " + name + "  nicht gefunden!");
-    EXPECT_EQ(local.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(local.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(local.boxes[0].icon, MessageIcon::kStop);
     EXPECT_EQ(local.beeps, 0);
   }

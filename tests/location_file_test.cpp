@@ -12,14 +12,13 @@
 #include "dialogs/extended_dialog.h"
 #include "state/coordinate_state.h"
 #include "textio/profile.h"
+#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
 
 namespace vermatik {
 namespace {
-
-constexpr const char* kZoneRangeError = "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";
 
 // The command through the dialog: a position from the state, name, country and time zone typed.
 class AppendLocationRecordTest : public ScratchDirTest {
@@ -98,13 +97,13 @@ TEST_F(AppendLocationRecordTest, RefusesTimeZonesOutOfRange) {
     Add("Berlin", "", zone);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, kZoneRangeError);
-    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kStop);
   }
   ui.boxes.clear();
   Add("Berlin", "", "eins");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Bitte Ziffern eingeben!");
+  EXPECT_EQ(ui.boxes[0].text, kBadNumber);
   EXPECT_EQ(ReadBytes("ORTE.DAT"), "");
   EXPECT_EQ(State().Zeitzone, shown);  // this command leaves the state's time zone alone
 }
@@ -112,8 +111,8 @@ TEST_F(AppendLocationRecordTest, RefusesTimeZonesOutOfRange) {
 TEST_F(AppendLocationRecordTest, RefusesAnEmptyName) {
   Add("   ", "Deutschland", "1");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Kein Ortsname eingegeben!");
-  EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+  EXPECT_EQ(ui.boxes[0].text, kNoLocationName);
+  EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
   EXPECT_EQ(ReadBytes("ORTE.DAT"), "");
   EXPECT_TRUE(dialog->isVisible());
 }

@@ -22,6 +22,7 @@
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
 #include "textio/cp1252.h"
+#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
@@ -318,8 +319,8 @@ TEST_F(MainDialogTest, TwoBadDegreeFieldsGiveOneBeepTwoBoxesAndFocusInTheLast) {
   Click(kIdVonGradMinSek);
   EXPECT_EQ(ui.beeps, 1);
   ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[1].text, "Bitte Ziffern eingeben!");
-  EXPECT_EQ(ui.boxes[1].caption, "FEHLER");
+  EXPECT_EQ(ui.boxes[1].text, kBadNumber);
+  EXPECT_EQ(ui.boxes[1].caption, kErrorCaption);
   EXPECT_EQ(dialog->focusWidget(), Edit(kIdBreiteGrad));
   EXPECT_FALSE(State().Gueltig);
   EXPECT_EQ(Text(kIdLaengeMinuten), "30");
@@ -493,7 +494,7 @@ TEST_F(MainDialogTest, ValuesOutOfRangeAreRefusedAndChangeNothing) {
     Click(c.button);
     EXPECT_EQ(ui.beeps, 1);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kStop);
     EXPECT_EQ(ui.boxes[0].text.rfind(c.start, 0), 0u) << ui.boxes[0].text;
     EXPECT_EQ(dialog->focusWidget(), Edit(c.focus));

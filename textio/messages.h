@@ -18,9 +18,9 @@ inline constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben
 inline constexpr std::string_view kNoValidData =
     "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
     "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFC" "hren.";
-// Ellipsoid axes that make no ellipsoid.
+// Ellipsoid axes that make no earth-sized ellipsoid.
 inline constexpr std::string_view kBadAxes =
-    "Die Achsen m\xFC" "ssen gr\xF6\xDF" "er als 0 sein,\n\r"
+    "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
     "b darf nicht gr\xF6\xDF" "er als a sein!";
 // A time zone the location file and the hand-off cannot take.
 inline constexpr std::string_view kZoneRangeError = "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";

@@ -62,6 +62,10 @@ std::string FieldDialog::GetItemText(int id, std::size_t maxChars) const {
 }
 
 double FieldDialog::GetItemNumber(int id, bool& failed) {
+  return ItemNumberIfAny(id, failed).value_or(0.0);
+}
+
+std::optional<double> FieldDialog::ItemNumberIfAny(int id, bool& failed) {
   const NumberConversion number = ConvertFieldText(GetItemText(id));
   if (number.errorPos == 0) return number.value;
 
@@ -74,7 +78,7 @@ double FieldDialog::GetItemNumber(int id, bool& failed) {
     length = Utf16Index(text, number.errorPos) - start;
   }
   RefuseField(id, kBadNumber, failed, start, length);
-  return 0.0;
+  return std::nullopt;
 }
 
 void FieldDialog::RefuseField(int id, std::string_view text, bool& failed, int start,

@@ -17,6 +17,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ class FieldDialog : public QDialog {
   // this dialog as owner), failed := true, the focus into the field with the offending
   // character selected; the result is then 0. failed is never reset.
   double GetItemNumber(int id, bool& failed);
+  // As GetItemNumber, with none in place of the 0 of bad input.
+  std::optional<double> ItemNumberIfAny(int id, bool& failed);
   // Sets the control's text (cut at 255 characters).
   void SetItemText(int id, std::string_view text);
   // Sets the control's text to RealToText(value, width, decimals).
