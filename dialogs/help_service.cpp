@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <utility>
+
 #include "textio/cp1252.h"
+#include "widgets/field_dialog.h"
 
 namespace vermatik {
 namespace {
@@ -32,9 +35,19 @@ std::string HelpDocumentPath(std::string_view helpFile) {
   return QDir::cleanPath(QFileInfo(found).absoluteFilePath()).toStdString();
 }
 
+DesktopHelpService::DesktopHelpService(Opener open)
+    : open_(open ? std::move(open) : Opener(&QDesktopServices::openUrl)) {}
+
 void DesktopHelpService::ShowIndex(QWidget*, std::string_view helpFile) {
-  QDesktopServices::openUrl(
-      QUrl::fromLocalFile(QString::fromStdString(HelpDocumentPath(helpFile))));
+  const std::string path = HelpDocumentPath(helpFile);
+  const QString file = QString::fromStdString(path);
+  if (!QFileInfo(file).isFile()) {
+    ShowError("Hilfedatei\r\n" + Utf8ToCp1252(path) + "\r\nnicht gefunden!");
+  } else if (!open_(QUrl::fromLocalFile(file))) {
+    ShowError("Die Hilfe kann nicht angezeigt werden: Es ist kein Programm zum Anzeigen von "
+              "HTML-Dateien eingerichtet.\r\n\r\nDie Hilfe steht in der Datei\r\n" +
+              Utf8ToCp1252(path));
+  }
 }
 
 bool DesktopHelpService::Quit(QWidget*, std::string_view) { return true; }

@@ -3,9 +3,11 @@
 // What stands for WinHelp: the program's help is a German HTML document shipped next to the
 // program, shown in the desktop's viewer. Tests install a recorder instead.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+class QUrl;
 class QWidget;
 
 namespace vermatik {
@@ -20,12 +22,21 @@ class HelpService {
 };
 
 // Opens the HTML document with the help file's base name, in lower case ("vermatik.hlp" ->
-// "vermatik.html"), with QDesktopServices. Nothing stays open that the program could close, so
-// Quit always succeeds.
+// "vermatik.html"), with QDesktopServices. Where the document is missing, or the desktop has
+// no viewer for it, a "FEHLER" box says so and names the document's path, so the user can open
+// it by hand. Nothing stays open that the program could close, so Quit always succeeds.
 class DesktopHelpService final : public HelpService {
  public:
+  // Shows a local file in the desktop's viewer; false when it cannot.
+  using Opener = std::function<bool(const QUrl&)>;
+  // The opener is QDesktopServices::openUrl unless another is given.
+  explicit DesktopHelpService(Opener open = {});
+
   void ShowIndex(QWidget* owner, std::string_view helpFile) override;
   bool Quit(QWidget* owner, std::string_view helpFile) override;
+
+ private:
+  Opener open_;
 };
 
 // Where the help document of helpFile is: next to the program, else in the installed layout

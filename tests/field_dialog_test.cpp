@@ -2,14 +2,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,6 +168,59 @@ TEST_F(FieldDialogTest, TextsCrossAsCodePage1252AndAreCut) {
   EXPECT_EQ(dialog.GetItemText(kButton), "&Rechnen");
   EXPECT_EQ(dialog.GetItemText(kSecond), "0");  // the table's initial text
   EXPECT_EQ(dialog.GetItemText(999), "");
+}
+
+// Several lines pasted or dropped into an edit field: only the first line goes in, at the
+// caret or the drop, and the text around it stays.
+TEST_F(FieldDialogTest, PasteAndDropInsertOnlyTheFirstLine) {
+  const struct {
+    const char* before;
+    int caret;
+    const char* clip;
+    const char* after;
+  } kCases[] = {
+      {"", 0, "5500.000\n5600\n", "5500.000"},
+      {"", 0, "Bonn\r\nBeuel", "Bonn"},
+      {"12", 1, "7\r8", "172"},
+      {"ab", 1, "b\nb", "abb"},
+      {"x", 1, "\nrest", "x"},
+  };
+  ShowActive();
+  QLineEdit* edit = Edit(kFirst);
+  for (const auto& c : kCases) {
+    // A drop lands where the mouse is: here past the end, so only where the caret is there.
+    const bool caretAtEnd = c.caret == static_cast<int>(std::string(c.before).size());
+    for (const bool drop : {false, true}) {
+      if (drop && !caretAtEnd) continue;
+      edit->setText(QString::fromLatin1(c.before));
+      edit->setCursorPosition(c.caret);
+      edit->setFocus();
+      if (drop) {
+        QMimeData data;
+        data.setText(QString::fromLatin1(c.clip));
+        // As a drag from another program arrives: enter, move, drop.
+        const QPoint at(edit->width() - 4, edit->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &event);
+      } else {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        QTest::keySequence(edit, QKeySequence::Paste);
+      }
+      EXPECT_EQ(edit->text().toStdString(), c.after) << c.clip << (drop ? " dropped" : " pasted");
+      EXPECT_EQ(dialog.GetItemText(kFirst), c.after);
+    }
+  }
+  // The caret stands after what went in, as after any paste.
+  edit->setText(QStringLiteral("12"));
+  edit->setCursorPosition(1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("3\n4"));
+  QTest::keySequence(edit, QKeySequence::Paste);
+  EXPECT_EQ(edit->text(), QStringLiteral("132"));
+  EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
 TEST_F(FieldDialogTest, SetItemNumberFormatsWithRealToText) {
@@ -328,6 +387,39 @@ TEST(QtMessageUi, NeverWaitsWhereNoBoxCanBeShown) {
   EXPECT_EQ(qt.Box(nullptr, "?", "", MessageIcon::kQuestion, MessageButtons::kYesNo),
             MessageAnswer::kYes);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "FEHLER: Zeile\nzwei\nGröße\n: ?\n");
+}
+
+// The boxes the Qt interface shows: German buttons, and an empty caption that the window
+// system cannot replace by the program's name "VERMATIK".
+TEST(QtMessageUi, BoxesSpeakGermanAndKeepAnEmptyCaptionEmpty) {
+  OffscreenApplication();
+  const struct {
+    MessageButtons buttons;
+    std::vector<QString> texts;
+  } kCases[] = {
+      {MessageButtons::kYesNo, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}},
+      {MessageButtons::kOk, {QStringLiteral("OK")}},
+      {MessageButtons::kOkCancel, {QStringLiteral("OK"), QStringLiteral("Abbrechen")}},
+  };
+  for (const auto& [buttons, texts] : kCases) {
+    const auto box = MakeMessageBox(nullptr, "Vermatik beenden ?", "", MessageIcon::kQuestion,
+                                    buttons);
+    std::vector<QString> shown;
+    for (const QAbstractButton* button : box->buttons()) shown.push_back(button->text());
+    std::sort(shown.begin(), shown.end());
+    std::vector<QString> expected = texts;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(box->windowTitle().isEmpty());
+    EXPECT_TRUE(box->windowTitle().trimmed().isEmpty()) << box->windowTitle().toStdString();
+    EXPECT_EQ(box->text(), QStringLiteral("Vermatik beenden ?"));
+  }
+  const auto error = MakeMessageBox(nullptr, "Datei \r\nx\r\nnicht gefunden!", "FEHLER",
+                                    MessageIcon::kStop, MessageButtons::kOk);
+  EXPECT_EQ(error->windowTitle(), QStringLiteral("FEHLER"));
+  EXPECT_EQ(error->text(), QStringLiteral("Datei \nx\nnicht gefunden!"));
+  EXPECT_EQ(error->textFormat(), Qt::PlainText);
+  EXPECT_EQ(error->icon(), QMessageBox::Critical);
 }
 
 class FileMissingTest : public ScratchDirTest {

@@ -9,7 +9,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QUrl>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <set>
@@ -537,6 +540,40 @@ TEST(HelpServiceTest, DocumentLivesBesideTheProgram) {
   EXPECT_EQ(HelpDocumentPath("Vermatik.hlp"), beside);
   EXPECT_EQ(HelpDocumentPath("vermatik.hlp"), beside);
   EXPECT_TRUE(DesktopHelpService().Quit(nullptr, "Vermatik.hlp"));
+}
+
+// "Hilfe!" where the desktop has no viewer for the document, or the document is missing: a
+// box says so and names the document's path; with a viewer nothing is shown.
+TEST(HelpServiceTest, ADocumentThatCannotBeShownGivesABoxWithItsPath) {
+  OffscreenApplication();
+  const std::string document = QCoreApplication::applicationDirPath().toStdString() + "/probe.html";
+  { std::ofstream(document) << "<html></html>"; }
+  std::vector<QUrl> opened;
+  for (const bool viewer : {true, false}) {
+    RecordingMessageUi ui;
+    DesktopHelpService help([&](const QUrl& url) {
+      opened.push_back(url);
+      return viewer;
+    });
+    help.ShowIndex(nullptr, "probe.hlp");
+    if (viewer) {
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+      EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kStop);
+      EXPECT_NE(ui.boxes[0].text.find("kein Programm zum Anzeigen"), std::string::npos);
+      EXPECT_NE(ui.boxes[0].text.find(document), std::string::npos) << ui.boxes[0].text;
+    }
+  }
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(document)));
+  std::remove(document.c_str());
+
+  RecordingMessageUi ui;
+  DesktopHelpService([](const QUrl&) { return true; }).ShowIndex(nullptr, "probe.hlp");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Hilfedatei\r\n" + document + "\r\nnicht gefunden!");
 }
 
 // Every text shows whole in its control, in the form's font (the outer glyphs' side bearings

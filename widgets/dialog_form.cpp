@@ -17,7 +17,9 @@
 #include <string>
 #include <utility>
 
+#include "widgets/frame_box.h"
 #include "widgets/qt_text.h"
+#include "widgets/single_line_edit.h"
 
 namespace vermatik {
 namespace {
@@ -71,7 +73,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlSpec& entry,
       return button;
     }
     case ControlKind::kEdit: {
-      auto* edit = new QLineEdit(text, &dialog);
+      auto* edit = new SingleLineEdit(text, &dialog);
       edit->setFrame(true);
       edit->setAlignment(TextAlignment(entry.flags) | Qt::AlignVCenter);
       edit->setReadOnly((entry.flags & kReadOnly) != 0);
@@ -79,7 +81,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlSpec& entry,
       return edit;
     }
     case ControlKind::kGroupBox: {
-      auto* group = new QGroupBox(text, &dialog);
+      auto* group = new FrameBox(text, &dialog);
       group->setAttribute(Qt::WA_TransparentForMouseEvents);
       return group;
     }

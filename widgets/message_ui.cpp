@@ -1,5 +1,6 @@
 #include "widgets/message_ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -65,7 +66,37 @@ QMessageBox::StandardButtons QtButtons(MessageButtons buttons) {
   return QMessageBox::Ok;
 }
 
+// A German program's buttons speak German; Qt's own texts follow no translation here.
+void GermanButtonTexts(QMessageBox& box) {
+  const struct {
+    QMessageBox::StandardButton button;
+    const char* text;
+  } kTexts[] = {{QMessageBox::Yes, "&Ja"},
+                {QMessageBox::No, "&Nein"},
+                {QMessageBox::Ok, "OK"},
+                {QMessageBox::Cancel, "Abbrechen"}};
+  for (const auto& [button, text] : kTexts) {
+    if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(text));
+  }
+}
+
+// Qt hands an empty window title to the window system as the application's name; a blank is
+// the nearest to no caption that the window system keeps.
+QString WindowCaption(std::string_view caption) {
+  return caption.empty() ? QStringLiteral(" ") : ToQt(caption);
+}
+
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, std::string_view text,
+                                            std::string_view caption, MessageIcon icon,
+                                            MessageButtons buttons) {
+  auto box = std::make_unique<QMessageBox>(QtIcon(icon), WindowCaption(caption),
+                                           ToQt(LineBreaks(text)), QtButtons(buttons), owner);
+  box->setTextFormat(Qt::PlainText);
+  GermanButtonTexts(*box);
+  return box;
+}
 
 void QtMessageUi::Beep() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
@@ -75,14 +106,13 @@ void QtMessageUi::Beep() {
 
 MessageAnswer QtMessageUi::Box(QWidget* owner, std::string_view text, std::string_view caption,
                                MessageIcon icon, MessageButtons buttons) {
-  const std::string lines = LineBreaks(text);
   if (!CanShowBoxes()) {
-    std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(lines).c_str());
+    std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(),
+                 Cp1252ToUtf8(LineBreaks(text)).c_str());
     return FirstButton(buttons);
   }
-  QMessageBox box(QtIcon(icon), ToQt(caption), ToQt(lines), QtButtons(buttons), owner);
-  box.setTextFormat(Qt::PlainText);
-  switch (box.exec()) {
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, text, caption, icon, buttons);
+  switch (box->exec()) {
     case QMessageBox::Ok: return MessageAnswer::kOk;
     case QMessageBox::Yes: return MessageAnswer::kYes;
     case QMessageBox::No: return MessageAnswer::kNo;

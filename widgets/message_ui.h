@@ -4,8 +4,10 @@
 // recorder instead and no test ever waits on a modal box. Texts are code page 1252 bytes;
 // they become Unicode only here, at the edge.
 
+#include <memory>
 #include <string_view>
 
+class QMessageBox;
 class QWidget;
 
 namespace vermatik {
@@ -36,6 +38,13 @@ class QtMessageUi final : public MessageUi {
   MessageAnswer Box(QWidget* owner, std::string_view text, std::string_view caption,
                     MessageIcon icon, MessageButtons buttons) override;
 };
+
+// The box QtMessageUi shows, not yet shown: German buttons ("&Ja", "&Nein", "OK",
+// "Abbrechen"), the text as plain text. An empty caption stays empty on the screen (the window
+// system would otherwise put the program's name there).
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, std::string_view text,
+                                            std::string_view caption, MessageIcon icon,
+                                            MessageButtons buttons);
 
 // The interface every part uses: the Qt one unless another was installed.
 MessageUi& CurrentMessageUi();
