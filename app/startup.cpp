@@ -27,6 +27,7 @@
 #include "textio/console.h"
 #include "textio/cp1252.h"
 #include "textio/file_names.h"
+#include "textio/system_profile.h"
 #include "widgets/timing.h"
 
 namespace vermatik {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "textio/system_profile.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

@@ -13,31 +13,11 @@
 #include <system_error>
 
 #include "textio/cp1252.h"
-#include "textio/ini_file.h"
 
 namespace vermatik {
 namespace {
 
 bool use_long_names = true;
-
-// GetProfileInt's reading: the leading integer of the value, 0 when there is none.
-long ProfileInt(const std::optional<std::string>& value, long missing) {
-  if (!value) return missing;
-  std::string_view text = *value;
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  long result = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    // Only zero or nonzero matters; stop growing before the value could overflow.
-    if (result < 1000000) result = result * 10 + (c - '0');
-  }
-  return negative ? -result : result;
-}
 
 // Letter case folding of code page 1252: ASCII, the Latin-1 letters (not the multiplication
 // and division signs) and the four pairs 1252 adds (S/Z caron, OE, Y diaeresis).
@@ -68,12 +48,6 @@ std::string WithoutTrailingSlash(std::string path) {
 }
 
 }  // namespace
-
-void InitFileNames() {
-  const std::string win_ini = ShortFileName(WindowsDirectory() + "/win.ini");  // or WIN.INI
-  const auto value = IniRead(win_ini, "ZelvinorPrograms", "UseLFN");
-  use_long_names = ProfileInt(value, 1) != 0;
-}
 
 bool UseLongNames() { return use_long_names; }
 

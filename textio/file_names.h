@@ -8,11 +8,10 @@
 
 namespace vermatik {
 
-// Reads UseLFN from [ZelvinorPrograms] of win.ini once (default 1, nonzero is true). Start-up
-// calls it before the main window exists; later changes to win.ini take effect next start.
-void InitFileNames();
+// Whether names are taken as long names; on until InitFileNames (textio/system_profile.h)
+// reads the setting.
 bool UseLongNames();
-void SetUseLongNames(bool on);  // for tests
+void SetUseLongNames(bool on);
 
 // The stand-in for the Windows directory: $XDG_CONFIG_HOME, else $HOME/.config, without a
 // trailing "/".
