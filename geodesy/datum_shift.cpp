@@ -10,6 +10,9 @@
 //   Z' = s ( ry X - rx Y +    Z) + tZ
 // As rotations of the point that is +rz about Z, but -rx about X and -ry about Y: the three
 // terms do not share one sense.
+//
+// The way back solves these three equations exactly (the inverse of the matrix, not its
+// transpose, which would be off by the squares of the rotations, about a millimetre).
 
 #include "geodesy/cartesian.h"
 
@@ -24,7 +27,41 @@ constexpr double kShiftX = -585.7;         // metres
 constexpr double kShiftY = -87.0;
 constexpr double kShiftZ = -409.2;
 
+// The rotation matrix M above and its inverse by the adjugate, M^-1 = adj(M) / det(M).
+struct Matrix3 {
+  double m[3][3];
+};
+
+constexpr Matrix3 kRotation{{{1.0, -kRotZ, -kRotY}, {kRotZ, 1.0, kRotX}, {kRotY, -kRotX, 1.0}}};
+
+constexpr Matrix3 Inverse(const Matrix3& a) {
+  const auto& m = a.m;
+  Matrix3 adj{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+      adj.m[i][j] = m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0];
+    }
+  }
+  const double det = m[0][0] * adj.m[0][0] + m[0][1] * adj.m[1][0] + m[0][2] * adj.m[2][0];
+  for (auto& row : adj.m) {
+    for (double& v : row) v /= det;
+  }
+  return adj;
+}
+
+constexpr Matrix3 kInverseRotation = Inverse(kRotation);
+
 }  // namespace
+
+Cartesian BesselToGps(Cartesian bessel) {
+  const double x = (bessel.X - kShiftX) / kScale;
+  const double y = (bessel.Y - kShiftY) / kScale;
+  const double z = (bessel.Z - kShiftZ) / kScale;
+  const auto& m = kInverseRotation.m;
+  return {m[0][0] * x + m[0][1] * y + m[0][2] * z, m[1][0] * x + m[1][1] * y + m[1][2] * z,
+          m[2][0] * x + m[2][1] * y + m[2][2] * z};
+}
 
 Cartesian GpsToBessel(Cartesian gps) {
   const auto [x, y, z] = gps;

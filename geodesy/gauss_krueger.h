@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "geodesy/ellipsoid.h"
 
 namespace vermatik {
@@ -30,6 +32,12 @@ struct GeoDegrees {
 // quarter meridian. NaN in both results for |lat| > pi/2, non-finite input, longitudes whose
 // strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
 GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen);
+
+// The same projection into a strip chosen by the caller (central meridian 3 * strip degrees),
+// for a whole sheet that crosses a strip edge; the series loses accuracy with the distance
+// from that meridian as stated above. NaN as above.
+GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoid,
+                                      std::int32_t strip);
 
 // Inverse projection: grid metres to latitude and longitude in degrees (not radians, unlike
 // the forward). The strip is floor(rechtswert / 1e6), which for positive values is the

@@ -82,6 +82,15 @@ GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool
     const double central = 3.0 * strip;
     strip += (lon_deg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
   }
+  return GeoToGaussKruegerInStrip(lat, lon, axes, strip);
+}
+
+GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoid,
+                                      std::int32_t strip) {
+  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
+  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi) || !std::isfinite(lon)) {
+    return kNoResult;
+  }
   const double l = (std::fabs(lat) == kHalfPi) ? 0.0 : lon - kPi * (3.0 * strip) / 180.0;
 
   // The settings' axes are nearly always Bessel's.

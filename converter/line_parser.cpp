@@ -1,0 +1,330 @@
+#include "converter/line_parser.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace vermatik {
+namespace {
+
+// Longer number texts than this are not numbers anyone writes.
+constexpr std::size_t kMaxNumberText = 400;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsHardSeparator(char c) { return c == ' ' || c == '\t' || c == ';'; }
+
+bool DecideDecimalComma(std::string_view s) {
+  int fields = 0;
+  bool decided = false;
+  bool decimal = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsHardSeparator(s[i])) ++i;
+    if (i == s.size()) break;
+    const std::size_t begin = i;
+    while (i < s.size() && !IsHardSeparator(s[i])) ++i;
+    ++fields;
+    if (!decided) {
+      int points = 0;
+      int commas = 0;
+      for (std::size_t k = begin; k < i; ++k) {
+        if (s[k] == '.') ++points;
+        if (s[k] == ',' && k > begin && k + 1 < i && IsDigit(s[k - 1]) && IsDigit(s[k + 1])) {
+          ++commas;
+        }
+      }
+      if (points + commas > 0) {
+        decided = true;
+        decimal = points == 0 && commas == 1;
+      }
+    }
+    if (decided && fields >= 2) break;
+  }
+  return decimal && fields >= 2;
+}
+
+enum class Scan { Number, NoNumber, NotFinite };
+
+class Cursor {
+ public:
+  Cursor(std::string_view s, bool decimalComma) : s_(s), decimalComma_(decimalComma) {}
+
+  std::size_t size() const { return s_.size(); }
+  char At(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
+
+  bool IsDecimalComma(std::size_t k) const {
+    return decimalComma_ && s_[k] == ',' && k > 0 && IsDigit(s_[k - 1]) && IsDigit(At(k + 1));
+  }
+  bool IsSeparator(std::size_t k) const {
+    const char c = s_[k];
+    return IsHardSeparator(c) || (c == ',' && !IsDecimalComma(k));
+  }
+  // End of the line or a separator: where a number must stop.
+  bool Ends(std::size_t k) const { return k >= s_.size() || IsSeparator(k); }
+  std::size_t SkipSeparators(std::size_t k) const {
+    while (k < s_.size() && IsSeparator(k)) ++k;
+    return k;
+  }
+  std::size_t SkipBlanks(std::size_t k) const {
+    while (k < s_.size() && IsBlank(s_[k])) ++k;
+    return k;
+  }
+  std::string_view WordAt(std::size_t k) const {
+    std::size_t e = k;
+    while (e < s_.size() && !IsHardSeparator(s_[e])) ++e;
+    return s_.substr(k, e - k);
+  }
+  std::string_view From(std::size_t k) const { return k < s_.size() ? s_.substr(k) : std::string_view(); }
+
+  // A number at k: sign, digits with an optional decimal point (or decimal comma), an
+  // exponent only where digits follow its letter (so 11.5E is 11.5 and the letter E).
+  Scan ScanNumber(std::size_t k, double& value, std::size_t& end) const {
+    char text[kMaxNumberText + 8];
+    std::size_t len = 0;
+    const auto put = [&](char c) {
+      if (len < kMaxNumberText) text[len] = c;
+      ++len;
+    };
+    if (At(k) == '+') {
+      ++k;
+    } else if (At(k) == '-') {
+      put('-');
+      ++k;
+    }
+    int digits = 0;
+    while (IsDigit(At(k))) {
+      put(s_[k++]);
+      ++digits;
+    }
+    if (At(k) == '.' || (At(k) == ',' && IsDecimalComma(k))) {
+      put('.');
+      ++k;
+      while (IsDigit(At(k))) {
+        put(s_[k++]);
+        ++digits;
+      }
+    }
+    if (digits == 0) return Scan::NoNumber;
+    if ((At(k) == 'e' || At(k) == 'E') &&
+        (IsDigit(At(k + 1)) || ((At(k + 1) == '+' || At(k + 1) == '-') && IsDigit(At(k + 2))))) {
+      put('e');
+      ++k;
+      if (At(k) == '+' || At(k) == '-') put(s_[k++]);
+      while (IsDigit(At(k))) put(s_[k++]);
+    }
+    if (len > kMaxNumberText) return Scan::NoNumber;
+    end = k;
+    const auto result = std::from_chars(text, text + len, value);
+    if (result.ec == std::errc::result_out_of_range) {
+      text[len] = '\0';
+      value = std::strtod(text, nullptr);  // an underflow is a fine zero; an overflow is not
+    } else if (result.ec != std::errc() || result.ptr != text + len) {
+      return Scan::NoNumber;
+    }
+    return std::isfinite(value) ? Scan::Number : Scan::NotFinite;
+  }
+
+  // The length of the mark at k, 0 when there is none.
+  std::size_t DegreeMark(std::size_t k) const {
+    if (s_.substr(k, 2) == "\xC2\xB0") return 2;  // UTF-8 degree sign
+    if (At(k) == '\xB0' || At(k) == 'd') return 1;  // Latin-1 degree sign; cs2cs's "d"
+    return 0;
+  }
+  std::size_t MinuteMark(std::size_t k) const {
+    if (s_.substr(k, 3) == "\xE2\x80\xB2") return 3;  // prime
+    return At(k) == '\'' && At(k + 1) != '\'' ? 1 : 0;
+  }
+  std::size_t SecondMark(std::size_t k) const {
+    if (s_.substr(k, 3) == "\xE2\x80\xB3") return 3;  // double prime
+    if (s_.substr(k, 2) == "''") return 2;
+    return At(k) == '"' ? 1 : 0;
+  }
+  // A hemisphere letter standing alone (what follows is a separator, the end, or the next
+  // number).
+  bool HemisphereAt(std::size_t k) const {
+    const char c = At(k);
+    if (c != 'N' && c != 'S' && c != 'E' && c != 'O' && c != 'W') return false;
+    const char next = At(k + 1);
+    return Ends(k + 1) || IsDigit(next) || next == '-' || next == '+' || next == '.';
+  }
+
+ private:
+  std::string_view s_;
+  bool decimalComma_;
+};
+
+void Fail(ParsedLine& out, std::string error, std::string_view rest) {
+  out.kind = ParsedLine::Kind::Error;
+  out.error = std::move(error);
+  out.rest = rest;
+}
+
+std::string Quoted(std::string_view word) {
+  std::string q = "\"";
+  q.append(word.substr(0, 40));
+  if (word.size() > 40) q += "...";
+  return q + "\"";
+}
+
+// A plain number at k that must end at a separator or the end of the line.
+bool ReadPlain(const Cursor& c, std::size_t& k, double& value, ParsedLine& out) {
+  std::size_t end = 0;
+  const Scan scan = c.ScanNumber(k, value, end);
+  if (scan == Scan::Number && c.Ends(end)) {
+    k = end;
+    return true;
+  }
+  const std::string_view word = c.WordAt(k);
+  Fail(out, (scan == Scan::NotFinite ? "not a finite number: " : "not a number: ") + Quoted(word),
+       c.From(k));
+  return false;
+}
+
+// An angle at k in decimal degrees or degrees, minutes and seconds, with an optional
+// hemisphere letter; `latitude` tells which letters fit.
+bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, ParsedLine& out) {
+  const std::size_t start = k;
+  const bool signWritten = c.At(k) == '-' || c.At(k) == '+';
+  double parts[3] = {0, 0, 0};
+  std::size_t end = 0;
+  const Scan first = c.ScanNumber(k, parts[0], end);
+  const auto notNumber = [&](Scan scan) {
+    Fail(out,
+         (scan == Scan::NotFinite ? "not a finite number: " : "not a number: ") +
+             Quoted(c.WordAt(start)),
+         c.From(start));
+    return false;
+  };
+  if (first != Scan::Number) return notNumber(first);
+
+  char hemisphere = '\0';
+  std::size_t next = end;
+  if (const std::size_t mark = c.DegreeMark(end); mark > 0) {
+    next = end + mark;
+    // Minutes and seconds follow with their marks, blanks allowed between the parts.
+    std::size_t at = c.SkipBlanks(next);
+    double v = 0.0;
+    std::size_t e = 0;
+    if (c.ScanNumber(at, v, e) == Scan::Number && c.MinuteMark(e) > 0) {
+      parts[1] = v;
+      next = e + c.MinuteMark(e);
+      at = c.SkipBlanks(next);
+      if (c.ScanNumber(at, v, e) == Scan::Number && c.SecondMark(e) > 0) {
+        parts[2] = v;
+        next = e + c.SecondMark(e);
+      }
+    }
+    at = c.SkipBlanks(next);
+    if (c.HemisphereAt(at)) {
+      hemisphere = c.At(at);
+      next = at + 1;
+    }
+  } else if (c.HemisphereAt(end)) {
+    hemisphere = c.At(end);
+    next = end + 1;
+  } else if (c.Ends(end)) {
+    // Without marks, parts separated by blanks count as minutes and seconds only when a
+    // hemisphere letter closes them: 48 30 15.2 N.
+    double more[2] = {0, 0};
+    std::size_t at = c.SkipSeparators(end);
+    for (int n = 0; n <= 2; ++n) {
+      if (c.HemisphereAt(at)) {
+        hemisphere = c.At(at);
+        next = at + 1;
+        for (int m = 0; m < n; ++m) parts[m + 1] = more[m];
+        break;
+      }
+      std::size_t e = 0;
+      if (n == 2 || c.ScanNumber(at, more[n], e) != Scan::Number || !c.Ends(e)) break;
+      at = c.SkipSeparators(e);
+    }
+  }
+  if (hemisphere == '\0' && !c.Ends(next)) {  // a letter checked what follows it
+    return notNumber(Scan::NoNumber);
+  }
+
+  if (parts[1] < 0.0 || parts[1] >= 60.0 || parts[2] < 0.0 || parts[2] >= 60.0 ||
+      std::signbit(parts[1]) || std::signbit(parts[2])) {
+    Fail(out, "minutes and seconds must be from 0 to below 60: " + Quoted(c.WordAt(start)),
+         c.From(start));
+    return false;
+  }
+  double v = std::fabs(parts[0]) + parts[1] / 60.0 + parts[2] / 3600.0;
+  if (std::signbit(parts[0])) v = -v;
+  if (hemisphere != '\0') {
+    const bool fits = latitude ? (hemisphere == 'N' || hemisphere == 'S')
+                               : (hemisphere == 'E' || hemisphere == 'O' || hemisphere == 'W');
+    if (!fits) {
+      Fail(out,
+           std::string("hemisphere letter ") + hemisphere + " does not belong to a " +
+               (latitude ? "latitude (N or S)" : "longitude (E, O or W)"),
+           c.From(start));
+      return false;
+    }
+    if (signWritten) {
+      Fail(out, "a sign and a hemisphere letter together: " + Quoted(c.WordAt(start)),
+           c.From(start));
+      return false;
+    }
+    if (hemisphere == 'S' || hemisphere == 'W') v = -v;
+  }
+  value = v;
+  k = next;
+  return true;
+}
+
+}  // namespace
+
+void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
+  out.kind = ParsedLine::Kind::PassThrough;
+  out.id = {};
+  out.rest = {};
+  out.count = 0;
+  std::size_t k = 0;
+  while (k < line.size() && IsBlank(line[k])) ++k;
+  if (k == line.size() || line[k] == '#') return;
+
+  if (shape.id) {
+    const std::size_t begin = k;
+    while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
+    out.id = line.substr(begin, k - begin);
+  }
+  const Cursor c(line, DecideDecimalComma(line.substr(k)));
+  const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  for (int n = 0; n < total; ++n) {
+    const std::size_t at = c.SkipSeparators(k);
+    if (n >= shape.required) {
+      // The height is taken only where a whole number stands; anything else is text.
+      double v = 0.0;
+      std::size_t end = 0;
+      if (c.ScanNumber(at, v, end) == Scan::Number && c.Ends(end)) {
+        out.values[n] = v;
+        out.count = n + 1;
+        k = end;
+      }
+      break;
+    }
+    if (at >= c.size()) {
+      Fail(out,
+           "not enough numbers: " + std::to_string(shape.required) + " needed, " +
+               std::to_string(n) + " found",
+           {});
+      return;
+    }
+    k = at;
+    if (shape.angles && n < 2) {
+      const bool latitude = (n == 0) != shape.lonlat;
+      double v = 0.0;
+      if (!ReadAngle(c, k, latitude, v, out)) return;
+      out.values[latitude ? 0 : 1] = v;
+    } else if (!ReadPlain(c, k, out.values[n], out)) {
+      return;
+    }
+    out.count = n + 1;
+  }
+  out.kind = ParsedLine::Kind::Values;
+  out.rest = c.From(c.SkipSeparators(k));
+}
+
+}  // namespace vermatik

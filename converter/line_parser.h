@@ -1,0 +1,40 @@
+#pragma once
+
+// One input line taken apart: an optional point number in front, the numbers of the input
+// system, and the text after them, which passes through unchanged.
+//
+// Numbers are separated by blanks, tabs, semicolons or commas. A comma is a decimal comma
+// when the line leaves no doubt: it has more than one field between blanks, tabs or
+// semicolons, and the first of those fields that holds a point or a comma between digits
+// holds exactly one such comma and no point ("48,5;11,25", "48,5 11,25"); otherwise commas
+// separate ("48.5,11.25"). Angles may be degrees, minutes and seconds with or without marks
+// (48°30'15.2"N, 48 30 15.2 N) and a hemisphere letter: N, S, E, O (Ost), W; S and W are
+// negative.
+
+#include <string>
+#include <string_view>
+
+namespace vermatik {
+
+struct LineShape {
+  int required = 2;            // numbers that must stand
+  bool optionalHeight = true;  // one more number may follow
+  bool angles = false;         // the first two are a latitude and a longitude
+  bool lonlat = false;         // ... in the order longitude, latitude
+  bool id = false;             // the first field is a point number
+};
+
+struct ParsedLine {
+  enum class Kind { PassThrough, Values, Error };
+  Kind kind = Kind::PassThrough;
+  std::string_view id;
+  double values[4] = {0, 0, 0, 0};  // angles always as latitude, longitude
+  int count = 0;                    // numbers read, the height included
+  std::string_view rest;            // the text after the numbers, verbatim
+  std::string error;                // for Kind::Error: why
+};
+
+// Blank lines and lines whose first non-blank character is '#' pass through.
+void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out);
+
+}  // namespace vermatik

@@ -1,0 +1,85 @@
+#include "converter/line_reader.h"
+
+#include <cstring>
+
+namespace vermatik {
+namespace {
+
+constexpr std::size_t kBlock = 1 << 18;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+LineReader::LineReader(std::FILE* file) : file_(file), buffer_(kBlock) {}
+
+bool LineReader::Refill() {
+  if (eof_) return false;
+  // Keep the unfinished line at the front; grow only for a line longer than the buffer.
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  if (len_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  const std::size_t got = std::fread(buffer_.data() + len_, 1, buffer_.size() - len_, file_);
+  len_ += got;
+  nextLf_ = nextCr_ = 0;
+  if (got == 0) {
+    eof_ = true;
+    failed_ = std::ferror(file_) != 0;
+    return false;
+  }
+  return true;
+}
+
+std::size_t LineReader::Find(char c, std::size_t& cache) {
+  if (cache >= pos_ && cache != 0) return cache;
+  const void* hit = std::memchr(buffer_.data() + pos_, c, len_ - pos_);
+  cache = hit == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
+  return cache;
+}
+
+bool LineReader::Next(std::string_view& line) {
+  overlong_ = false;
+  for (;;) {
+    const std::size_t lf = Find('\n', nextLf_);
+    const std::size_t cr = Find('\r', nextCr_);
+    const std::size_t end = lf < cr ? lf : cr;
+    if (end != kNone) {
+      // A CR at the end of the data may be the first half of CR LF.
+      if (end == cr && end + 1 == len_ && !eof_) {
+        if (!Refill() && failed_) return false;
+        continue;
+      }
+      const std::size_t begin = pos_;
+      pos_ = end + 1;
+      if (end == cr && pos_ < len_ && buffer_[pos_] == '\n') ++pos_;
+      if (skipping_) {
+        skipping_ = false;
+        continue;
+      }
+      line = std::string_view(buffer_.data() + begin, end - begin);
+      return true;
+    }
+    if (len_ - pos_ >= kMaxLine && !skipping_) {
+      // Report the cut line now and drop the rest of it as it comes.
+      line = std::string_view(buffer_.data() + pos_, kMaxLine);
+      pos_ = len_;
+      skipping_ = true;
+      overlong_ = true;
+      return true;
+    }
+    if (skipping_) pos_ = len_;
+    if (!Refill()) {
+      if (failed_) return false;
+      if (pos_ < len_ && !skipping_) {
+        line = std::string_view(buffer_.data() + pos_, len_ - pos_);
+        pos_ = len_;
+        return true;
+      }
+      return false;
+    }
+  }
+}
+
+}  // namespace vermatik

@@ -1,0 +1,76 @@
+#include "converter/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace vermatik {
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                   1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+
+// Beyond this many seconds of arc the integer count below would lose its exactness; such
+// angles (more than 2.5 billion turns) are written in decimal degrees instead.
+constexpr double kMaxDmsUnits = 9.0e15;
+
+void AppendDigits(std::string& out, std::uint64_t v, int width) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  for (int pad = width - static_cast<int>(end - text); pad > 0; --pad) out.push_back('0');
+  out.append(text, static_cast<std::size_t>(end - text));
+}
+
+}  // namespace
+
+std::string ShortNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+void AppendFixed(std::string& out, double v, int decimals) {
+  // Fixed notation of the largest double needs 309 digits, and 17 decimals.
+  char text[340];
+  const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  const char* begin = text;
+  if (*begin == '-') {
+    bool zero = true;
+    for (const char* c = begin + 1; c != result.ptr; ++c) zero = zero && (*c == '0' || *c == '.');
+    if (zero) ++begin;
+  }
+  out.append(begin, static_cast<std::size_t>(result.ptr - begin));
+}
+
+void AppendDms(std::string& out, double v, int decimals, Axis axis) {
+  const bool negative = std::signbit(v);
+  const double scale = kPowersOfTen[decimals];
+  const double units = std::round(std::fabs(v) * 3600.0 * scale);
+  if (!(units < kMaxDmsUnits)) {
+    AppendFixed(out, v, decimals);
+    return;
+  }
+  const auto total = static_cast<std::uint64_t>(units);
+  const auto perSecond = static_cast<std::uint64_t>(scale);
+  const std::uint64_t fraction = total % perSecond;
+  const std::uint64_t seconds = total / perSecond;
+  AppendDigits(out, seconds / 3600, 1);
+  out += "\xC2\xB0";  // the degree sign in UTF-8
+  AppendDigits(out, seconds / 60 % 60, 2);
+  out.push_back('\'');
+  AppendDigits(out, seconds % 60, 2);
+  if (decimals > 0) {
+    out.push_back('.');
+    AppendDigits(out, fraction, decimals);
+  }
+  out.push_back('"');
+  const bool zero = total == 0;
+  if (axis == Axis::Latitude) {
+    out.push_back(negative && !zero ? 'S' : 'N');
+  } else {
+    out.push_back(negative && !zero ? 'W' : 'E');
+  }
+}
+
+}  // namespace vermatik

@@ -1,0 +1,210 @@
+#include "converter/options.h"
+
+#include <charconv>
+
+namespace vermatik {
+namespace {
+
+constexpr int kMaxPrecision = 17;
+
+constexpr std::string_view kUsage = R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
+Converts positions, one a line, from the files (or standard input; "-" too) to standard output.
+
+Systems:
+  geo       Bessel (DHDN) latitude and longitude in degrees, as in the window
+  gps       WGS84 / ETRS89 latitude and longitude in degrees
+  gk        Gauss-Krueger Rechtswert and Hochwert on Bessel, metres
+  utm       ETRS89 UTM: zone, easting, northing in metres (32 477276.21 5552701.13)
+  xyz       Bessel geocentric X, Y, Z in metres
+  xyz-gps   WGS84 geocentric X, Y, Z in metres
+Latitude, longitude and grid values take an optional height after them.
+
+Options:
+  -f, --from SYSTEM     input system               -f geo
+  -t, --to SYSTEM       output system              -t gk
+  --shift SHIFT         between Bessel and GPS:    --shift beta2007
+                          helmert   the window's seven parameters (default); 1 to 3.5 m
+                                    from the official transformation in Germany
+                          beta2007  the official NTv2 grid BeTA2007 of the AdV (Germany
+                                    only; a point outside it is an error), a few cm
+  --km                  Gauss-Krueger in kilometres, in and out   --km
+  --strip N             Gauss-Krueger output in strip N (central meridian 3N degrees);
+                          input without strip digit is taken in it   --strip 3
+  --neighbour           Gauss-Krueger in the neighbouring strip (Nachbarstreifen)
+  --zone N              UTM output in zone N      --zone 32
+  --zone-prefix         UTM zone in the easting's millions: 32477276.21 5552701.13
+  --lonlat              geographic columns as longitude, latitude (in and out)
+  --id                  first field is a point number, passed through   --id
+  -p, --precision N     decimals (default: metres 3, kilometres 6, degrees 8,
+                          seconds 5)                                    -p 2
+  --dms                 degrees out as 48°30'15.20000"N
+  --sep TEXT            output separator (default one blank; "tab" for a tab)  --sep ';'
+  --crlf                output lines end in CR LF
+  -h, --help            this text
+  --version             the version
+
+Input: numbers separated by blanks, tabs, commas or semicolons; a decimal comma where the
+separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N or 48 30 15.2 N
+(hemispheres N, S, E, O, W). Text after the numbers passes through; blank lines and
+lines starting with # too. A line that cannot be converted gives * * and a message on
+standard error. Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
+
+Example:
+  echo '50 7' | vermatik-convert -f geo -t gk     # 2571686.387 5540758.788
+)";
+
+bool ParseInt(std::string_view text, int& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool Uses(const ConversionSettings& c, System s) { return c.from == s || c.to == s; }
+
+}  // namespace
+
+std::string_view UsageText() { return kUsage; }
+
+std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_view>& args,
+                                               std::string& error) {
+  ConverterOptions o;
+  std::optional<System> from;
+  std::optional<System> to;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      o.files.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    // --name=value and -fvalue as well as separate values.
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (arg.starts_with("--")) {
+      if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+        name = arg.substr(0, eq);
+        inlineValue = arg.substr(eq + 1);
+      }
+    } else if (arg.size() > 2) {
+      name = arg.substr(0, 2);
+      inlineValue = arg.substr(2);
+    }
+    const auto value = [&](std::string_view& v) {
+      if (inlineValue) {
+        v = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = "option " + std::string(name) + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    const auto flag = [&](bool& f) {
+      if (inlineValue) {
+        error = "option " + std::string(name) + " takes no value";
+        return false;
+      }
+      f = true;
+      return true;
+    };
+    std::string_view v;
+    bool ok = true;
+    if (name == "-f" || name == "--from" || name == "-t" || name == "--to") {
+      if (!(ok = value(v))) return std::nullopt;
+      const auto system = SystemByName(v);
+      if (!system) {
+        error = "unknown system \"" + std::string(v) + "\" (geo, gps, gk, utm, xyz, xyz-gps)";
+        return std::nullopt;
+      }
+      (name == "-f" || name == "--from" ? from : to) = system;
+    } else if (name == "--shift") {
+      if (!(ok = value(v))) return std::nullopt;
+      const auto shift = DatumShiftByName(v);
+      if (!shift) {
+        error = "unknown shift \"" + std::string(v) + "\" (helmert, beta2007)";
+        return std::nullopt;
+      }
+      o.conversion.shift = *shift;
+    } else if (name == "--strip" || name == "--zone" || name == "-p" || name == "--precision") {
+      if (!(ok = value(v))) return std::nullopt;
+      int n = 0;
+      const bool strip = name == "--strip";
+      const bool zone = name == "--zone";
+      const int low = strip ? 1 : (zone ? 1 : 0);
+      const int high = strip ? 120 : (zone ? 60 : kMaxPrecision);
+      if (!ParseInt(v, n) || n < low || n > high) {
+        error = "option " + std::string(name) + " takes a whole number from " +
+                std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
+                std::string(v) + "\"";
+        return std::nullopt;
+      }
+      if (strip) {
+        o.conversion.strip = n;
+      } else if (zone) {
+        o.conversion.zone = n;
+      } else {
+        o.precision = n;
+      }
+    } else if (name == "--sep") {
+      if (!(ok = value(v))) return std::nullopt;
+      o.separator = (v == "tab" || v == "\\t") ? std::string("\t") : std::string(v);
+      if (o.separator.empty()) {
+        error = "option --sep needs a non-empty separator";
+        return std::nullopt;
+      }
+    } else if (name == "--km") {
+      ok = flag(o.km);
+    } else if (name == "--neighbour") {
+      ok = flag(o.conversion.neighbour);
+    } else if (name == "--zone-prefix") {
+      ok = flag(o.zonePrefix);
+    } else if (name == "--lonlat") {
+      ok = flag(o.lonlat);
+    } else if (name == "--id") {
+      ok = flag(o.id);
+    } else if (name == "--dms") {
+      ok = flag(o.dms);
+    } else if (name == "--crlf") {
+      ok = flag(o.crlf);
+    } else if (name == "-h" || name == "--help") {
+      ok = flag(o.help);
+    } else if (name == "--version") {
+      ok = flag(o.version);
+    } else {
+      error = "unknown option " + std::string(arg);
+      return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+  }
+  if (o.help || o.version) return o;
+  if (!from || !to) {
+    error = "both -f/--from and -t/--to are needed";
+    return std::nullopt;
+  }
+  o.conversion.from = *from;
+  o.conversion.to = *to;
+  const ConversionSettings& c = o.conversion;
+  const char* misplaced = nullptr;
+  if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
+  if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";
+  if (c.neighbour && c.to != System::Gk) misplaced = "--neighbour needs gk as output";
+  if (c.neighbour && c.strip) misplaced = "--neighbour and --strip exclude each other";
+  if (c.zone && c.to != System::Utm) misplaced = "--zone needs utm as output";
+  if (o.zonePrefix && !Uses(c, System::Utm)) misplaced = "--zone-prefix needs utm as input or output";
+  if (o.dms && !IsGeographic(c.to)) misplaced = "--dms needs geo or gps as output";
+  if (o.lonlat && !IsGeographic(c.from) && !IsGeographic(c.to)) {
+    misplaced = "--lonlat needs geo or gps as input or output";
+  }
+  if (misplaced != nullptr) {
+    error = misplaced;
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace vermatik

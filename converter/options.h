@@ -1,0 +1,35 @@
+#pragma once
+
+// The command line of vermatik-convert.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/system_conversion.h"
+
+namespace vermatik {
+
+struct ConverterOptions {
+  ConversionSettings conversion;
+  bool km = false;          // Gauss-Krueger in kilometres
+  bool zonePrefix = false;  // UTM zone folded into the easting's millions
+  bool lonlat = false;      // geographic columns as longitude, latitude
+  bool id = false;          // the first field is a point number
+  bool dms = false;         // degrees written as degrees, minutes, seconds
+  bool crlf = false;        // output lines end in CR LF
+  std::optional<int> precision;
+  std::string separator = " ";
+  std::vector<std::string> files;  // none: standard input; "-" is standard input too
+  bool help = false;
+  bool version = false;
+};
+
+// Nothing, with a one-line reason in `error`, for a usage error.
+std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_view>& args,
+                                               std::string& error);
+
+std::string_view UsageText();
+
+}  // namespace vermatik

@@ -1,0 +1,46 @@
+#pragma once
+
+// One position from any system into any other, through the datum shift where the datums
+// differ. The Bessel side computes exactly as the window does (same functions, same order),
+// so the window's numbers come out identically.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "converter/systems.h"
+
+namespace vermatik {
+
+class Beta2007Grid;
+
+// A position as a line holds it, in the system's own units: degrees for geo and gps
+// (a = latitude, b = longitude), metres for gk (a = Rechtswert, b = Hochwert), utm
+// (zone, a = easting, b = northing) and the cartesian systems (a, b, c = X, Y, Z). For the
+// first four, c is the height when hasHeight.
+struct SystemValues {
+  double a = 0.0;
+  double b = 0.0;
+  double c = 0.0;
+  bool hasHeight = false;
+  int zone = 0;
+};
+
+struct ConversionSettings {
+  System from = System::Geo;
+  System to = System::Gk;
+  DatumShift shift = DatumShift::Helmert;
+  bool neighbour = false;                // the window's Nachbarstreifen
+  std::optional<std::int32_t> strip;     // Gauss-Krueger output in this strip
+  std::optional<int> zone;               // UTM output in this zone
+};
+
+// The grid, when the settings need one, must outlive the call. Returns false with a one-line
+// reason for a position that cannot be converted.
+bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* grid,
+                     const SystemValues& in, SystemValues& out, std::string& error);
+
+// True when converting between these systems goes through the datum shift.
+constexpr bool NeedsShift(System from, System to) { return OnBessel(from) != OnBessel(to); }
+
+}  // namespace vermatik

@@ -1,0 +1,35 @@
+#pragma once
+
+// The coordinate systems the converter reads and writes, and what a line of each holds.
+
+#include <optional>
+#include <string_view>
+
+namespace vermatik {
+
+enum class System {
+  Geo,     // Bessel (DHDN) latitude and longitude, degrees: the window's geographic degrees
+  Gps,     // WGS84 / ETRS89 latitude and longitude, degrees
+  Gk,      // Gauss-Krueger Rechtswert and Hochwert on Bessel, metres (or kilometres)
+  Utm,     // ETRS89 UTM: zone, easting, northing, metres
+  Xyz,     // Bessel geocentric X, Y, Z, metres
+  XyzGps,  // WGS84 geocentric X, Y, Z, metres
+};
+
+// Between the Bessel datum and GPS / ETRS89.
+enum class DatumShift {
+  Helmert,   // the window's seven parameters, and their exact inverse
+  Beta2007,  // the official NTv2 grid BeTA2007
+};
+
+std::optional<System> SystemByName(std::string_view name);
+std::string_view SystemName(System system);
+std::optional<DatumShift> DatumShiftByName(std::string_view name);
+
+constexpr bool IsGeographic(System s) { return s == System::Geo || s == System::Gps; }
+constexpr bool IsCartesian(System s) { return s == System::Xyz || s == System::XyzGps; }
+constexpr bool OnBessel(System s) {
+  return s == System::Geo || s == System::Gk || s == System::Xyz;
+}
+
+}  // namespace vermatik

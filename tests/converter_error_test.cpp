@@ -1,0 +1,155 @@
+// Lines that cannot be converted keep their place (* * in the number columns, the text
+// after them passed through) and are named on standard error; usage errors and files that
+// cannot be read end the run with status 2 and one line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/converter_run_support.h"
+#include "tests/scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+struct LineErrorCase {
+  std::vector<std::string_view> args;
+  const char* good;  // a line that converts
+  const char* input;
+  const char* output;
+  const char* message;  // on standard error, after "vermatik-convert: -:2: "
+};
+
+TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
+  const std::vector<std::string_view> geoGk = {"-f", "geo", "-t", "gk"};
+  // A good line before and after: the failed one is line 2, the others convert.
+  const LineErrorCase cases[] = {
+      {geoGk, "50 7\n", "48\n", "* *\n", "not enough numbers: 2 needed, 1 found"},
+      {geoGk, "50 7\n", "Kirche\n", "* * Kirche\n", "not a number: \"Kirche\""},
+      {geoGk, "50 7\n", "48 abc Kirche\n", "* * abc Kirche\n", "not a number: \"abc\""},
+      {geoGk, "50 7\n", "48 11.5x\n", "* * 11.5x\n", "not a number: \"11.5x\""},
+      {geoGk, "50 7\n", "48 nan\n", "* * nan\n", "not a number: \"nan\""},
+      {geoGk, "50 7\n", "1e999 11\n", "* * 1e999 11\n", "not a finite number: \"1e999\""},
+      {geoGk, "50 7\n", "95 7 Turm\n", "* * Turm\n", "latitude 95 is beyond 90 degrees"},
+      {geoGk, "50 7\n", "48 75 N 11 E\n", "* * 48 75 N 11 E\n",
+       "minutes and seconds must be from 0 to below 60: \"48\""},
+      {geoGk, "50 7\n", "48 W 11 E\n", "* * 48 W 11 E\n",
+       "hemisphere letter W does not belong to a latitude (N or S)"},
+      {geoGk, "50 7\n", "-48 S 11 E\n", "* * -48 S 11 E\n",
+       "a sign and a hemisphere letter together: \"-48\""},
+      {{"-f", "geo", "-t", "gk", "--id"}, "P1 50 7\n", "P9 48\n", "P9 * *\n",
+       "not enough numbers: 2 needed, 1 found"},
+      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "571686.387 5540758.788\n", "* *\n",
+       "Rechtswert 571686.387 is no Gauss-Krueger easting: no strip number (1 to 120) in its "
+       "millions"},
+      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "-1500000 5317885.233 12 A\n",
+       "* * * A\n",
+       "Rechtswert -1500000 is no Gauss-Krueger easting: no strip number (1 to 120) in its "
+       "millions"},
+      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "61 477276.21 5552701.13\n", "* *\n",
+       "UTM zone 61 is not a whole number from 1 to 60"},
+      {{"-f", "utm", "-t", "gps", "--zone-prefix"}, "32477276.21 5552701.13\n", "477276.21 5552701.13\n", "* *\n",
+       "easting 477276.21 carries no UTM zone (1 to 60) in its millions"},
+      {{"-f", "xyz", "-t", "geo"}, "4076747.720 500561.679 4862294.250\n", "1 2\n", "* * *\n", "not enough numbers: 3 needed, 2 found"},
+      {{"-f", "geo", "-t", "gps", "--shift", "beta2007"}, "50 7\n", "60 2 Oslo\n", "* * Oslo\n",
+       "outside the BeTA2007 grid (60 2)"},
+      {{"-f", "gps", "-t", "gk", "--shift", "beta2007"}, "50 7\n", "40 -4 Madrid\n", "* * Madrid\n",
+       "outside the BeTA2007 grid (40 -4)"},
+  };
+  for (const LineErrorCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string input = std::string(c.good) + c.input + c.good;
+    const Converted run = Convert(c.args, input);
+    EXPECT_EQ(run.status, 1);
+    const auto lines = [](const std::string& text) {
+      std::vector<std::string> l;
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        l.push_back(text.substr(start, end - start + 1));
+      }
+      return l;
+    };
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u) << run.out;
+    EXPECT_EQ(out[1], c.output);
+    EXPECT_EQ(out[0], out[2]);
+    EXPECT_NE(out[0].find_first_of("0123456789"), std::string::npos);
+    EXPECT_EQ(run.err, std::string("vermatik-convert: -:2: ") + c.message + "\n");
+  }
+}
+
+struct UsageCase {
+  std::vector<std::string_view> args;
+  const char* message;
+};
+
+TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
+  const UsageCase cases[] = {
+      {{}, "both -f/--from and -t/--to are needed"},
+      {{"-f", "geo"}, "both -f/--from and -t/--to are needed"},
+      {{"-f", "wgs", "-t", "gk"}, "unknown system \"wgs\" (geo, gps, gk, utm, xyz, xyz-gps)"},
+      {{"-f", "geo", "-t", "gk", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"-f", "geo", "-t", "gk", "-x"}, "unknown option -x"},
+      {{"-f", "geo", "-t"}, "option -t needs a value"},
+      {{"-f", "geo", "-t", "gk", "--shift", "molodensky"},
+       "unknown shift \"molodensky\" (helmert, beta2007)"},
+      {{"-f", "geo", "-t", "gk", "-p", "18"},
+       "option -p takes a whole number from 0 to 17, not \"18\""},
+      {{"-f", "geo", "-t", "gk", "--strip", "2.5"},
+       "option --strip takes a whole number from 1 to 120, not \"2.5\""},
+      {{"-f", "geo", "-t", "utm", "--zone", "0"},
+       "option --zone takes a whole number from 1 to 60, not \"0\""},
+      {{"-f", "geo", "-t", "gk", "--km=yes"}, "option --km takes no value"},
+      {{"-f", "geo", "-t", "gk", "--zone", "32"}, "--zone needs utm as output"},
+      {{"-f", "geo", "-t", "gps", "--km"}, "--km needs gk as input or output"},
+      {{"-f", "geo", "-t", "gk", "--dms"}, "--dms needs geo or gps as output"},
+      {{"-f", "geo", "-t", "gk", "--strip", "3", "--neighbour"},
+       "--neighbour and --strip exclude each other"},
+      {{"-f", "gk", "-t", "xyz", "--lonlat"}, "--lonlat needs geo or gps as input or output"},
+      {{"-f", "geo", "-t", "gk", "--sep", ""}, "option --sep needs a non-empty separator"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Converted run = Convert(c.args, "50 7\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("vermatik-convert: ") + c.message +
+                           " (see vermatik-convert --help)\n");
+  }
+}
+
+class ConverterFiles : public ScratchDirTest {};
+
+TEST_F(ConverterFiles, FilesInOrderStandardInputAsDashAndAMissingFile) {
+  WriteBytes("a.txt", "50 7\n");
+  WriteBytes("b.txt", "48\n48 9\n");
+  Converted run = Convert({"-f", "geo", "-t", "gk", "-p", "0", "a.txt", "-", "b.txt"}, "50 7 x\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "2571686 5540759\n2571686 5540759 x\n* *\n3500000 5317885\n");
+  EXPECT_EQ(run.err, "vermatik-convert: b.txt:1: not enough numbers: 2 needed, 1 found\n");
+
+  // Nothing is written when any file is missing.
+  run = Convert({"-f", "geo", "-t", "gk", "a.txt", "missing.txt"}, "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "vermatik-convert: cannot open missing.txt: No such file or directory\n");
+
+  // A directory opens but cannot be read.
+  std::filesystem::create_directory("dir");
+  run = Convert({"-f", "geo", "-t", "gk", "a.txt", "dir"}, "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "2571686.387 5540758.788\n");
+  EXPECT_EQ(run.err, "vermatik-convert: dir: read error after line 0: Is a directory\n");
+}
+
+TEST(ConverterErrors, AnOverlongLineFailsAloneAndMemoryStaysBounded) {
+  std::string input = "50 7\n" + std::string(3 << 20, '1') + "\n48 9\n";
+  const Converted run = Convert({"-f", "geo", "-t", "gk", "-p", "0"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "2571686 5540759\n* *\n3500000 5317885\n");
+  EXPECT_EQ(run.err, "vermatik-convert: -:2: line longer than 1 MiB\n");
+}
+
+}  // namespace
+}  // namespace vermatik

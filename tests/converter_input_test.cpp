@@ -1,0 +1,140 @@
+// What vermatik-convert reads from a line and how it writes it back: separators, decimal
+// commas, degrees with minutes and seconds, hemispheres, point numbers, text that passes
+// through, comments, line ends and the output options.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/line_parser.h"
+#include "tests/converter_run_support.h"
+
+namespace vermatik {
+namespace {
+
+struct ParseCase {
+  const char* line;
+  double lat, lon;
+  int count;         // numbers read, a height included
+  const char* rest;  // the text that passes through
+};
+
+// Geographic lines, latitude first; the angles to 1e-12 degrees.
+TEST(ConverterInput, GeographicLines) {
+  const ParseCase cases[] = {
+      {"48.5 11.25", 48.5, 11.25, 2, ""},
+      {"48.5\t11.25", 48.5, 11.25, 2, ""},
+      {"  48.5   11.25  ", 48.5, 11.25, 2, ""},
+      {"48.5;11.25", 48.5, 11.25, 2, ""},
+      {"48.5,11.25", 48.5, 11.25, 2, ""},  // a point in the numbers: the comma separates
+      {"48.5, 11.25", 48.5, 11.25, 2, ""},
+      {"48,5;11,25", 48.5, 11.25, 2, ""},  // decimal commas
+      {"48,5 11,25", 48.5, 11.25, 2, ""},
+      {"48,5\t11,25\t310,5", 48.5, 11.25, 3, ""},
+      {"48,11", 48, 11, 2, ""},  // one field: the comma can only separate
+      {"-33.9 18.4", -33.9, 18.4, 2, ""},
+      {"+33.9 +18.4", 33.9, 18.4, 2, ""},
+      {".5 -.25", 0.5, -0.25, 2, ""},
+      {"4.85e1 1.125E1", 48.5, 11.25, 2, ""},
+      {"48.5 11.25 310.5", 48.5, 11.25, 3, ""},
+      {"48.5 11.25 310.5 Kirchturm St. Peter", 48.5, 11.25, 3, "Kirchturm St. Peter"},
+      {"48.5 11.25 Kirchturm, 3. OG", 48.5, 11.25, 2, "Kirchturm, 3. OG"},
+      {"48.5 11.25 100m", 48.5, 11.25, 2, "100m"},  // a height is a whole number field
+      {"48.5;11.25;;Weg", 48.5, 11.25, 2, "Weg"},
+      {"48°30'15.2\"N 11°34'25\"O", 48.50422222222222, 11.573611111111111, 2, ""},
+      {"48°30'15,2\"N 11°34'25,5\"E", 48.50422222222222, 11.573750000000000, 2, ""},
+      {"48° 30' 15.2\" N, 11° 34' 25\" E", 48.50422222222222, 11.573611111111111, 2, ""},
+      {"48 30 15.2 N 11 34 25 O", 48.50422222222222, 11.573611111111111, 2, ""},
+      {"48 30 N 11 34 E 520", 48.5, 11.566666666666666, 3, ""},
+      {"33 52 S 151 13 E", -33.866666666666667, 151.21666666666667, 2, ""},
+      {"48.5N 11.25W", 48.5, -11.25, 2, ""},
+      {"48.5N11.25E", 48.5, 11.25, 2, ""},
+      {"48d30'N 11d15'E", 48.5, 11.25, 2, ""},  // cs2cs's way of writing degrees
+      {"48\xB0" "30'N 11\xB0" "15'E", 48.5, 11.25, 2, ""},  // degree sign in Latin-1
+      {"48°30′15.2″N 11°34′25″E", 48.50422222222222, 11.573611111111111, 2, ""},
+      {"-48°30' 11°15'", -48.5, 11.25, 2, ""},
+      {"48 11 Nord", 48, 11, 2, "Nord"},  // a word, not a hemisphere letter
+  };
+  const LineShape shape{2, true, true, false, false};
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParsedLine p;
+    ParseLine(c.line, shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+    EXPECT_NEAR(p.values[0], c.lat, 1e-12);
+    EXPECT_NEAR(p.values[1], c.lon, 1e-12);
+    EXPECT_EQ(p.count, c.count);
+    EXPECT_EQ(p.rest, c.rest);
+  }
+}
+
+TEST(ConverterInput, LonLatOrderPointNumbersAndPassThrough) {
+  ParsedLine p;
+  ParseLine("11.25 48.5", LineShape{2, true, true, true, false}, p);
+  EXPECT_EQ(p.values[0], 48.5);
+  EXPECT_EQ(p.values[1], 11.25);
+  ParseLine("11 15 E 48 30 N", LineShape{2, true, true, true, false}, p);
+  EXPECT_EQ(p.values[0], 48.5);
+  EXPECT_EQ(p.values[1], 11.25);
+
+  ParseLine("P17 48,5 11,25 Rathaus", LineShape{2, true, true, false, true}, p);
+  ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+  EXPECT_EQ(p.id, "P17");
+  EXPECT_EQ(p.values[0], 48.5);
+  EXPECT_EQ(p.rest, "Rathaus");
+  ParseLine("4711,3500000.5,5317885.233", LineShape{2, true, false, false, true}, p);
+  EXPECT_EQ(p.id, "4711");
+  EXPECT_EQ(p.values[0], 3500000.5);
+  EXPECT_EQ(p.values[1], 5317885.233);
+
+  for (const char* line : {"", "   ", "\t", "# Messpunkte", "  # 48 11"}) {
+    ParseLine(line, LineShape{}, p);
+    EXPECT_EQ(p.kind, ParsedLine::Kind::PassThrough) << line;
+  }
+}
+
+struct RunCase {
+  std::vector<std::string_view> args;
+  const char* input;
+  const char* output;
+};
+
+// Whole runs: what comes out for the options of the output side.
+TEST(ConverterInput, OutputOptions) {
+  const RunCase cases[] = {
+      {{"-f", "geo", "-t", "gk"}, "50 7\n", "2571686.387 5540758.788\n"},
+      {{"-f", "geo", "-t", "gk", "--km"}, "50 7\n", "2571.686387 5540.758788\n"},
+      {{"-f", "geo", "-t", "gk", "-p", "1"}, "50 7\n", "2571686.4 5540758.8\n"},
+      {{"-f", "geo", "-t", "gk", "--neighbour"}, "50 7\n", "3356630.999 5542196.743\n"},
+      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "3356630.999 5542196.743\n"},
+      {{"-f", "geo", "-t", "gk", "--sep", ";"}, "50 7 Punkt 1\n", "2571686.387;5540758.788;Punkt 1\n"},
+      {{"-f", "geo", "-t", "gk", "--sep", "tab"}, "50 7\n", "2571686.387\t5540758.788\n"},
+      {{"-f", "geo", "-t", "gk", "--crlf"}, "50 7\n48 9\n", "2571686.387 5540758.788\r\n3500000.000 5317885.233\r\n"},
+      {{"-f", "geo", "-t", "gk", "--id"}, "A1 50 7 100\n", "A1 2571686.387 5540758.788 100.000\n"},
+      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "48.00000000 9.00000000\n"},
+      {{"-f", "gk", "-t", "geo", "--km", "-p", "6"}, "2571.686387;5540.758788\n", "50.000000 7.000000\n"},
+      {{"-f", "gk", "-t", "geo", "--strip", "2", "-p", "6"}, "571686.387 5540758.788\n", "50.000000 7.000000\n"},
+      {{"-f", "gk", "-t", "geo", "--dms", "-p", "3"}, "2571686.387 5540758.788\n", "50°00'00.000\"N 7°00'00.000\"E\n"},
+      {{"-f", "geo", "-t", "geo", "--dms", "-p", "1"}, "-33.5 -70.25\n", "33°30'00.0\"S 70°15'00.0\"W\n"},
+      {{"-f", "geo", "-t", "geo", "--dms", "-p", "0"}, "48.99999999 9.5\n", "49°00'00\"N 9°30'00\"E\n"},
+      {{"-f", "geo", "-t", "geo", "--lonlat", "-p", "2"}, "7 50\n", "7.00 50.00\n"},
+      {{"-f", "geo", "-t", "xyz"}, "50 7\n", "4076747.720 500561.679 4862294.250\n"},
+      {{"-f", "xyz", "-t", "geo"}, "4076747.720 500561.679 4862294.250\n", "50.00000000 7.00000000 0.000\n"},
+      {{"-f", "gps", "-t", "geo"}, "50 7 0\n", "50.00114968 7.00075239 -48.956\n"},
+      {{"-f", "gps", "-t", "xyz-gps"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
+      {{"-f", "xyz-gps", "-t", "xyz"}, "4077244.695 500622.700 4862789.038\n", "4076612.693 500599.440 4862338.935\n"},
+      {{"-f", "geo", "-t", "geo"}, "-0.000000001 0\n", "0.00000000 0.00000000\n"},  // no "-0"
+      // Lines keep their order and their place whatever their line ends.
+      {{"-f", "geo", "-t", "gk", "-p", "0"}, "50 7\r48 9\r\n\r\n# x\n50 7", "2571686 5540759\n3500000 5317885\n\n# x\n2571686 5540759\n"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Converted run = Convert(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.output);
+  }
+}
+
+}  // namespace
+}  // namespace vermatik
