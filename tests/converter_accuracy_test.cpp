@@ -1,0 +1,334 @@
+// The converter's numbers: its UTM series against PROJ's exact transverse Mercator, round
+// trips between every pair of systems over Germany, and geographic positions against PROJ's
+// cs2cs with the EPSG definitions (DHDN Gauss-Krueger zones, ETRS89 UTM, BeTA2007) and with
+// a pipeline of the seven parameters.
+
+#include <gtest/gtest.h>
+#include <proj.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "converter/beta2007_grid.h"
+#include "converter/system_conversion.h"
+#include "converter/transverse_mercator.h"
+#include "tests/scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kMetresPerDegree = 111320.0;  // of latitude, and at most of longitude
+
+struct Point {
+  double lat, lon;
+};
+
+// A grid over Germany's extent, 47.3 to 55 N, 5.9 to 15 E.
+std::vector<Point> GermanyGrid(double step) {
+  std::vector<Point> points;
+  for (double lat = 47.3; lat <= 55.0; lat += step) {
+    for (double lon = 5.9; lon <= 15.0; lon += step) points.push_back({lat, lon});
+  }
+  return points;
+}
+
+// PROJ's tmerc on GRS80, by a pipeline from degrees; the algorithm is Poder/Engsager's.
+class ProjUtm {
+ public:
+  explicit ProjUtm(int zone) {
+    context_ = proj_context_create();
+    const std::string def = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+                            "+step +proj=utm +ellps=GRS80 +zone=" + std::to_string(zone);
+    pj_ = proj_create(context_, def.c_str());
+  }
+  ~ProjUtm() {
+    proj_destroy(pj_);
+    proj_context_destroy(context_);
+  }
+  bool ok() const { return pj_ != nullptr; }
+  PJ_COORD Forward(double lat, double lon) const {
+    return proj_trans(pj_, PJ_FWD, proj_coord(lon, lat, 0, 0));
+  }
+  PJ_COORD Inverse(double e, double n) const {
+    return proj_trans(pj_, PJ_INV, proj_coord(e, n, 0, 0));
+  }
+
+ private:
+  PJ_CONTEXT* context_ = nullptr;
+  PJ* pj_ = nullptr;
+};
+
+TEST(ConverterUtm, SeriesAgreesWithProjsExactTransverseMercatorOverAZoneAndADegreeBeyond) {
+  ProjUtm proj(32);
+  ASSERT_TRUE(proj.ok());
+  double worstForward = 0.0;
+  double worstInverse = 0.0;
+  for (double lat = 0.0; lat <= 84.0; lat += 0.7) {
+    for (double lon = 9.0 - 4.0; lon <= 9.0 + 4.0; lon += 0.25) {
+      const UtmCoordinates ours = LatLonToUtm(lat, lon, 32);
+      const PJ_COORD theirs = proj.Forward(lat, lon);
+      worstForward = std::fmax(worstForward, std::hypot(ours.easting - theirs.xy.x,
+                                                        ours.northing - theirs.xy.y));
+      const LatLon back = UtmToLatLon(32, ours.easting, ours.northing);
+      worstInverse = std::fmax(worstInverse,
+                               std::hypot(back.lat - lat, (back.lon - lon) *
+                                                              std::cos(lat * M_PI / 180.0)) *
+                                   kMetresPerDegree);
+    }
+  }
+  EXPECT_LT(worstForward, 1e-5);  // metres: a hundredth of a millimetre
+  EXPECT_LT(worstInverse, 1e-5);
+}
+
+TEST(ConverterUtm, ZonesAndTheirEdges) {
+  EXPECT_EQ(UtmZoneOf(5.999), 31);
+  EXPECT_EQ(UtmZoneOf(6.0), 32);
+  EXPECT_EQ(UtmZoneOf(12.0), 33);
+  EXPECT_EQ(UtmZoneOf(-180.0), 1);
+  EXPECT_EQ(UtmZoneOf(180.0), 1);  // the same meridian as 180 W
+  EXPECT_EQ(UtmZoneOf(539.0), 60);
+  EXPECT_EQ(UtmZoneOf(std::nan("")), 0);
+  const UtmCoordinates onMeridian = LatLonToUtm(0.0, 9.0, 32);
+  EXPECT_DOUBLE_EQ(onMeridian.easting, 500000.0);
+  EXPECT_DOUBLE_EQ(onMeridian.northing, 0.0);
+  EXPECT_TRUE(std::isnan(LatLonToUtm(91.0, 9.0, 32).easting));
+  EXPECT_TRUE(std::isnan(UtmToLatLon(32, 500000.0, 1e9).lat));
+}
+
+// The values of one system, from a Bessel geographic point.
+SystemValues In(System system, const Point& p, DatumShift shift, const Beta2007Grid* grid) {
+  ConversionSettings s;
+  s.from = System::Geo;
+  s.to = system;
+  s.shift = shift;
+  SystemValues geo{p.lat, p.lon, 250.0, true, 0};
+  SystemValues out;
+  std::string error;
+  EXPECT_TRUE(ConvertPosition(s, grid, geo, out, error)) << error;
+  return out;
+}
+
+// How far apart two values of one system are, in metres.
+double Distance(System system, const SystemValues& a, const SystemValues& b) {
+  if (system == System::Geo || system == System::Gps) {
+    return std::hypot(a.a - b.a, (a.b - b.b) * std::cos(a.a * M_PI / 180.0)) * kMetresPerDegree;
+  }
+  double d = std::hypot(a.a - b.a, a.b - b.b);
+  if (system == System::Xyz || system == System::XyzGps) d = std::hypot(d, a.c - b.c);
+  if (system == System::Utm && a.zone != b.zone) d = INFINITY;
+  return d;
+}
+
+// The inverse Gauss-Krueger series of the window holds its millimetre within a degree of the
+// central meridian (0.9 mm at 1 degree); further out it loses up to 7 mm at the strip edge.
+constexpr double kGkRoundTripReach = 0.9;  // degrees from the central meridian
+
+TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
+  ASSERT_TRUE(grid) << error;
+  const System systems[] = {System::Geo, System::Gps, System::Gk,
+                            System::Utm, System::Xyz, System::XyzGps};
+  for (const DatumShift shift : {DatumShift::Helmert, DatumShift::Beta2007}) {
+    for (const System from : systems) {
+      for (const System to : systems) {
+        SCOPED_TRACE(std::string(SystemName(from)) + " -> " + std::string(SystemName(to)) +
+                     (shift == DatumShift::Helmert ? " helmert" : " beta2007"));
+        double worst = 0.0;
+        for (const Point& p : GermanyGrid(0.35)) {
+          const bool gk = from == System::Gk || to == System::Gk;
+          if (gk && std::fabs(p.lon - 3.0 * std::round(p.lon / 3.0)) > kGkRoundTripReach) continue;
+          ConversionSettings there{from, to, shift, false, std::nullopt, std::nullopt};
+          ConversionSettings back{to, from, shift, false, std::nullopt, std::nullopt};
+          // Stay in the zone of the start on the way back, as a user would.
+          const SystemValues start = In(from, p, shift, grid.get());
+          if (to == System::Gk || to == System::Utm) back.zone = std::nullopt;
+          if (from == System::Utm) back.zone = start.zone;
+          SystemValues middle;
+          SystemValues end;
+          ASSERT_TRUE(ConvertPosition(there, grid.get(), start, middle, error)) << error;
+          ASSERT_TRUE(ConvertPosition(back, grid.get(), middle, end, error)) << error;
+          worst = std::fmax(worst, Distance(from, start, end));
+          if (start.hasHeight) worst = std::fmax(worst, std::fabs(start.c - end.c));
+        }
+        EXPECT_LT(worst, 0.001);
+      }
+    }
+  }
+}
+
+TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
+  const ConversionSettings there{System::Gps, System::Geo, DatumShift::Helmert, false,
+                                 std::nullopt, std::nullopt};
+  const ConversionSettings back{System::Geo, System::Gps, DatumShift::Helmert, false,
+                                std::nullopt, std::nullopt};
+  std::string error;
+  double worst = 0.0;
+  for (const Point& p : GermanyGrid(0.5)) {
+    SystemValues bessel;
+    SystemValues gps;
+    ASSERT_TRUE(ConvertPosition(there, nullptr, {p.lat, p.lon, 100.0, true, 0}, bessel, error));
+    ASSERT_TRUE(ConvertPosition(back, nullptr, bessel, gps, error));
+    worst = std::fmax(worst, Distance(System::Gps, {p.lat, p.lon, 0, false, 0}, gps));
+    worst = std::fmax(worst, std::fabs(gps.c - 100.0));
+  }
+  EXPECT_LT(worst, 1e-6);  // a micrometre: the inverse is exact, not the transposed matrix
+}
+
+// Places inside Germany, where the EPSG definitions take the BeTA2007 grid.
+const std::vector<Point> kGermanPlaces = {
+    {52.5200, 13.4050}, {53.5511, 9.9937},  {48.1351, 11.5820}, {50.9375, 6.9603},
+    {50.1109, 8.6821},  {48.7758, 9.1829},  {51.2277, 6.7735},  {51.3397, 12.3731},
+    {51.0504, 13.7373}, {52.3759, 9.7320},  {49.4521, 11.0767}, {53.0793, 8.8017},
+    {54.3233, 10.1228}, {54.0924, 12.0991}, {47.9990, 7.8421},  {48.5665, 13.4319},
+    {50.7753, 6.0839},  {51.1526, 14.9872}, {54.7937, 9.4470},  {49.2402, 6.9969},
+    {50.9848, 11.0299}, {52.1205, 11.6276}, {51.3127, 9.4797},  {49.7913, 9.9534},
+    {49.0134, 12.1016}, {47.4917, 11.0955}, {53.8655, 10.6866}, {52.2689, 10.5268},
+};
+
+class ConverterAgainstCs2cs : public ScratchDirTest {
+ protected:
+  // Runs a PROJ tool on lines "lat lon" and returns the first two numbers of every output
+  // line. cs2cs with EPSG codes takes the EPSG axis order: latitude first for the geographic
+  // systems, northing first for DHDN Gauss-Krueger, easting first for ETRS89 UTM.
+  std::vector<std::pair<double, double>> Run(const std::string& command,
+                                             const std::vector<Point>& points) {
+    std::ofstream in("points.txt");
+    in.precision(12);
+    for (const Point& p : points) in << p.lat << ' ' << p.lon << " 0 0\n";
+    in.close();
+    const std::string line = command + " points.txt > out.txt 2> err.txt";
+    EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    std::ifstream out("out.txt");
+    std::vector<std::pair<double, double>> values;
+    std::string text;
+    while (std::getline(out, text)) {
+      std::istringstream fields(text);
+      double a = 0;
+      double b = 0;
+      fields >> a >> b;
+      values.emplace_back(a, b);
+    }
+    EXPECT_EQ(values.size(), points.size());
+    return values;
+  }
+
+  // The worst distance between ours and theirs, in metres, one point at a time.
+  static double Worst(const ConversionSettings& s, const std::vector<Point>& points,
+                      const std::vector<std::pair<double, double>>& theirs,
+                      bool theirsNorthFirst) {
+    std::string error;
+    const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
+    EXPECT_TRUE(grid) << error;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < points.size() && i < theirs.size(); ++i) {
+      SystemValues out;
+      EXPECT_TRUE(ConvertPosition(s, grid.get(), {points[i].lat, points[i].lon, 0, false, 0},
+                                  out, error))
+          << error;
+      const double east = theirsNorthFirst ? theirs[i].second : theirs[i].first;
+      const double north = theirsNorthFirst ? theirs[i].first : theirs[i].second;
+      worst = std::fmax(worst, std::hypot(out.a - east, out.b - north));
+    }
+    return worst;
+  }
+
+  static ConversionSettings Settings(System from, System to, DatumShift shift,
+                                     std::optional<std::int32_t> strip = std::nullopt,
+                                     std::optional<int> zone = std::nullopt) {
+    return {from, to, shift, false, strip, zone};
+  }
+
+  // The grid points within a degree and a half of a central meridian.
+  static std::vector<Point> Within(double centralMeridian) {
+    std::vector<Point> points;
+    for (const Point& p : GermanyGrid(0.2)) {
+      if (std::fabs(p.lon - centralMeridian) <= 1.5) points.push_back(p);
+    }
+    return points;
+  }
+
+  static std::vector<Point> PlacesIn(double centralMeridian, double halfWidth) {
+    std::vector<Point> points;
+    for (const Point& p : kGermanPlaces) {
+      if (std::fabs(p.lon - centralMeridian) <= halfWidth) points.push_back(p);
+    }
+    return points;
+  }
+};
+
+// The window's Bessel axes are not quite PROJ's +ellps=bessel (b 0.4 mm longer), and its
+// series agree with the exact projection to 0.05 mm: together well inside a millimetre.
+TEST_F(ConverterAgainstCs2cs, GeoToGaussKruegerInEveryGermanStrip) {
+  for (int strip = 2; strip <= 5; ++strip) {
+    SCOPED_TRACE(strip);
+    const std::vector<Point> points = Within(3.0 * strip);
+    const auto theirs = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + std::to_string(31464 + strip), points);
+    EXPECT_LT(Worst(Settings(System::Geo, System::Gk, DatumShift::Helmert), points, theirs, true),
+              0.001);
+  }
+}
+
+TEST_F(ConverterAgainstCs2cs, ThroughTheGridIntoGaussKruegerAndUtm) {
+  for (int strip = 2; strip <= 5; ++strip) {
+    SCOPED_TRACE(strip);
+    const std::vector<Point> points = PlacesIn(3.0 * strip, 1.5);
+    const std::string epsg = std::to_string(31464 + strip);
+    const auto fromGps = Run("cs2cs -f %.6f EPSG:4258 EPSG:" + epsg, points);
+    EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Beta2007), points, fromGps, true),
+              0.001);
+  }
+  for (int zone = 32; zone <= 33; ++zone) {
+    SCOPED_TRACE(zone);
+    const std::vector<Point> points = PlacesIn(6.0 * zone - 183.0, 3.0);
+    const std::string epsg = std::to_string(25800 + zone);
+    const auto fromGeo = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + epsg, points);
+    EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Beta2007), points, fromGeo, false),
+              0.001);
+  }
+}
+
+std::string Arcseconds(double radians) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12f", radians * 180.0 / M_PI * 3600.0);
+  return text;
+}
+
+// The seven parameters as PROJ writes them: position-vector rotations in seconds of arc
+// (the signs of rx and ry turned, see geodesy/datum_shift.cpp), the scale in ppm.
+std::string WindowHelmert() {
+  return "+proj=helmert +x=-585.7 +y=-87.0 +z=-409.2 +rx=-" + Arcseconds(2.540423689e-06) +
+         " +ry=-" + Arcseconds(7.514612057e-07) + " +rz=" + Arcseconds(1.368144208e-05) +
+         " +s=-8.78 +convention=position_vector";
+}
+
+TEST_F(ConverterAgainstCs2cs, SevenParametersAgainstAPipeline) {
+  const std::string bessel = "+a=6377397.155 +b=6356078.96325";
+  const std::string wgs84 = "+a=6378137.0 +b=6356752.31425";
+  const std::string head = "cct -d 6 +proj=pipeline +step +proj=axisswap +order=2,1 "
+                           "+step +proj=unitconvert +xy_in=deg +xy_out=rad ";
+  // GPS to Gauss-Krueger strip 3, the way of the window's GPS switch.
+  const std::vector<Point> strip3 = Within(9.0);
+  const auto gk = Run(head + "+step +proj=cart " + wgs84 + " +step " + WindowHelmert() +
+                          " +step +inv +proj=cart " + bessel +
+                          " +step +proj=tmerc +lon_0=9 +k=1 +x_0=3500000 " + bessel,
+                      strip3);
+  EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Helmert), strip3, gk, false), 0.001);
+  // Bessel to UTM zone 32, the way back. PROJ inverts the matrix by its transpose, which is
+  // off by the squares of the rotations (about a millimetre), the converter exactly.
+  const std::vector<Point> zone32 = Within(9.0);
+  const auto utm = Run(head + "+step +proj=cart " + bessel + " +step +inv " + WindowHelmert() +
+                           " +step +inv +proj=cart " + wgs84 + " +step +proj=utm +zone=32 +ellps=GRS80",
+                       zone32);
+  EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Helmert, std::nullopt, 32),
+                  zone32, utm, false),
+            0.002);
+}
+
+}  // namespace
+}  // namespace vermatik
