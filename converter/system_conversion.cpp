@@ -5,6 +5,7 @@
 #include "converter/beta2007_grid.h"
 #include "converter/number_format.h"
 #include "converter/transverse_mercator.h"
+#include "convert/gps_chain.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/ellipsoid.h"
@@ -109,13 +110,22 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
 // GPS to Bessel and back through the seven parameters, as the window's GPS switches do:
 // cartesian on the source ellipsoid, the shift, geographic on the target ellipsoid.
 void ShiftHelmert(Position& p, bool toBessel) {
+  if (toBessel && p.hasGeo && !p.hasXyz) {
+    // A geographic GPS input: the window's own chain, which keeps the degrees.
+    const BesselPosition bessel =
+        GpsToBesselGeographic({p.lonDeg, p.latDeg, p.height}, BesselEllipsoid);
+    p = Position{};
+    p.latDeg = bessel.geo.Breite;
+    p.lonDeg = bessel.geo.Laenge;
+    p.height = bessel.geo.Hoehe;
+    p.xyz = bessel.xyz;
+    p.hasXyz = true;
+    return;
+  }
   const Cartesian source = XyzOf(p, !toBessel);
-  const bool wasGeographic = p.hasGeo && !p.hasXyz;
   p.xyz = toBessel ? GpsToBessel(source) : BesselToGps(source);
   p.hasXyz = true;
   SetFromRadians(p, CartesianToGeo(p.xyz, DatumEllipsoid(toBessel)));
-  // After a geographic GPS input the window keeps the degrees and projects from them.
-  if (wasGeographic) p.hasRadians = false;
 }
 
 bool ShiftGrid(Position& p, bool toBessel, const Beta2007Grid& grid, std::string& error) {
@@ -146,9 +156,13 @@ void WriteOutput(const ConversionSettings& s, Position& p, bool hasHeight, Syste
       out.b = p.lonDeg;
       break;
     case System::Gk: {
+      // From degrees as the window projects a geographic input, from the radians of the
+      // cartesian step as it projects a cartesian one.
       const GaussKrueger grid =
           s.strip ? GeoToGaussKruegerInStrip(p.LatRad(), p.LonRad(), BesselEllipsoid, *s.strip)
-                  : GeoToGaussKrueger(p.LatRad(), p.LonRad(), BesselEllipsoid, s.neighbour);
+          : p.hasRadians
+              ? GeoToGaussKrueger(p.latRad, p.lonRad, BesselEllipsoid, s.neighbour)
+              : ProjectDegrees(p.latDeg, p.lonDeg, BesselEllipsoid, s.neighbour);
       out.a = grid.Rechtswert;
       out.b = grid.Hochwert;
       break;

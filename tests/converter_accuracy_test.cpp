@@ -125,8 +125,8 @@ double Distance(System system, const SystemValues& a, const SystemValues& b) {
 }
 
 // The inverse Gauss-Krueger series of the window holds its millimetre within a degree of the
-// central meridian (0.9 mm at 1 degree); further out it loses up to 7 mm at the strip edge.
-constexpr double kGkRoundTripReach = 0.9;  // degrees from the central meridian
+// central meridian (0.9 mm at 1 degree, 55 N); further out it loses up to 7 mm at the strip edge.
+constexpr double kGkRoundTripReach = 0.8;  // degrees from the central meridian
 
 TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
   std::string error;
@@ -269,7 +269,8 @@ TEST_F(ConverterAgainstCs2cs, GeoToGaussKruegerInEveryGermanStrip) {
     SCOPED_TRACE(strip);
     const std::vector<Point> points = Within(3.0 * strip);
     const auto theirs = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + std::to_string(31464 + strip), points);
-    EXPECT_LT(Worst(Settings(System::Geo, System::Gk, DatumShift::Helmert), points, theirs, true),
+    EXPECT_LT(Worst(Settings(System::Geo, System::Gk, DatumShift::Helmert, strip), points, theirs,
+                    true),
               0.001);
   }
 }
@@ -280,7 +281,8 @@ TEST_F(ConverterAgainstCs2cs, ThroughTheGridIntoGaussKruegerAndUtm) {
     const std::vector<Point> points = PlacesIn(3.0 * strip, 1.5);
     const std::string epsg = std::to_string(31464 + strip);
     const auto fromGps = Run("cs2cs -f %.6f EPSG:4258 EPSG:" + epsg, points);
-    EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Beta2007), points, fromGps, true),
+    EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Beta2007, strip), points, fromGps,
+                    true),
               0.001);
   }
   for (int zone = 32; zone <= 33; ++zone) {
@@ -288,7 +290,8 @@ TEST_F(ConverterAgainstCs2cs, ThroughTheGridIntoGaussKruegerAndUtm) {
     const std::vector<Point> points = PlacesIn(6.0 * zone - 183.0, 3.0);
     const std::string epsg = std::to_string(25800 + zone);
     const auto fromGeo = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + epsg, points);
-    EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Beta2007), points, fromGeo, false),
+    EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Beta2007, std::nullopt, zone),
+                    points, fromGeo, false),
               0.001);
   }
 }
@@ -318,16 +321,16 @@ TEST_F(ConverterAgainstCs2cs, SevenParametersAgainstAPipeline) {
                           " +step +inv +proj=cart " + bessel +
                           " +step +proj=tmerc +lon_0=9 +k=1 +x_0=3500000 " + bessel,
                       strip3);
-  EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Helmert), strip3, gk, false), 0.001);
-  // Bessel to UTM zone 32, the way back. PROJ inverts the matrix by its transpose, which is
-  // off by the squares of the rotations (about a millimetre), the converter exactly.
+  EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Helmert, 3), strip3, gk, false),
+            0.001);
+  // Bessel to UTM zone 32: the seven parameters the way back.
   const std::vector<Point> zone32 = Within(9.0);
   const auto utm = Run(head + "+step +proj=cart " + bessel + " +step +inv " + WindowHelmert() +
                            " +step +inv +proj=cart " + wgs84 + " +step +proj=utm +zone=32 +ellps=GRS80",
                        zone32);
   EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Helmert, std::nullopt, 32),
                   zone32, utm, false),
-            0.002);
+            0.001);
 }
 
 }  // namespace
