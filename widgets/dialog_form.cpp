@@ -160,6 +160,7 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   for (const ControlSpec& entry : form.controls) {
     QWidget* control = MakeControl(dialog, entry, onCommand);
     control->setGeometry(ToPixels(entry.x, entry.y, entry.width, entry.height, base));
+    if (!entry.accessibleName.empty()) control->setAccessibleName(ToQt(entry.accessibleName));
     controls.inOrder_.push_back(control);
     if (entry.id != kNoId) controls.byId_.emplace(entry.id, control);
     if (entry.kind == ControlKind::kDefaultPushButton && controls.defaultId_ == kIdOk) {

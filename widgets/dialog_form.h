@@ -56,6 +56,9 @@ struct ControlSpec {
   std::string_view text;  // initial text, 1252 bytes
   int x = 0, y = 0, width = 0, height = 0;  // dialog units
   unsigned flags = kNoFlags;
+  // What a screen reader calls the control, 1252 bytes; empty: its text without the mnemonic
+  // mark (what Qt takes by itself). Edit fields take theirs from the label beside them.
+  std::string_view accessibleName;
 };
 
 struct FontSpec {
