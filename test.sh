@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/tools/ensure-packages.sh" test
+"$root/tools/ensure-locale.sh"
 "$root/tools/build.sh"
 cd "$root/build"
 # A build that found no GoogleTest has no tests: that is a failure here, not a pass.

@@ -23,6 +23,7 @@
 #include "widgets/field_dialog.h"
 #include "textio/messages.h"
 #include "tests/scratch_dir.h"
+#include "tests/unprivileged.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
 
@@ -441,13 +442,14 @@ TEST_F(FileMissingTest, PresentFilesShowNothing) {
 }
 
 TEST_F(FileMissingTest, AFileWithoutRightsCountsAsPresent) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may open any file";
-  WriteBytes("locked.dat", "x");
-  ASSERT_EQ(::chmod("locked.dat", 0), 0);
-  EXPECT_FALSE(FileMissing("locked.dat"));
-  ASSERT_EQ(::chmod("locked.dat", 0444), 0);
-  EXPECT_FALSE(FileMissing("locked.dat"));  // read-only: the write access is refused
-  EXPECT_TRUE(ui.boxes.empty());
+  RunUnprivileged(dir_, [this] {
+    WriteBytes("locked.dat", "x");
+    ASSERT_EQ(::chmod("locked.dat", 0), 0);
+    EXPECT_FALSE(FileMissing("locked.dat"));
+    ASSERT_EQ(::chmod("locked.dat", 0444), 0);
+    EXPECT_FALSE(FileMissing("locked.dat"));  // read-only: the write access is refused
+    EXPECT_TRUE(ui.boxes.empty());
+  });
 }
 
 TEST_F(FileMissingTest, MissingFilesShowTheNameUnchanged) {

@@ -9,6 +9,7 @@
 
 #include "textio/system_profile.h"
 #include "tests/scratch_dir.h"
+#include "tests/unprivileged.h"
 
 namespace vermatik {
 namespace {
@@ -122,13 +123,14 @@ TEST_F(FileNamesTest, FileExistsAlsoWhenItMayNotBeOpened) {
 }
 
 TEST_F(FileNamesTest, FileExistsBehindADirectoryWithoutSearchPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root passes every permission check";
-  fs::create_directory("locked");
-  WriteBytes("locked/ORTE.DAT", "x");
-  fs::permissions("locked", fs::perms::owner_read);
-  const bool exists = FileExists("locked/ORTE.DAT");
-  fs::permissions("locked", fs::perms::owner_all);
-  EXPECT_TRUE(exists);
+  RunUnprivileged(dir_, [] {
+    fs::create_directory("locked");
+    WriteBytes("locked/ORTE.DAT", "x");
+    fs::permissions("locked", fs::perms::owner_read);
+    const bool exists = FileExists("locked/ORTE.DAT");
+    fs::permissions("locked", fs::perms::owner_all);
+    EXPECT_TRUE(exists);
+  });
 }
 
 TEST(BackupName, ExtensionFormsAndWholeNames) {

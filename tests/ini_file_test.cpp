@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/scratch_dir.h"
+#include "tests/unprivileged.h"
 
 namespace vermatik {
 namespace {
@@ -212,21 +213,22 @@ TEST_F(IniFileTest, RefusedWritesLeaveEverythingAsItWas) {
 }
 
 TEST_F(IniFileTest, ReadOnlyFileOrDirectoryRefusesTheWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
-  const std::string original = "[A]\r\nX=1\r\n";
-  WriteBytes("p.ini", original);
-  ASSERT_EQ(::chmod("p.ini", 0444), 0);
-  EXPECT_FALSE(IniWrite("p.ini", "A", "X", "2"));
-  EXPECT_EQ(ReadBytes("p.ini"), original);
+  RunUnprivileged(dir_, [] {
+    const std::string original = "[A]\r\nX=1\r\n";
+    WriteBytes("p.ini", original);
+    ASSERT_EQ(::chmod("p.ini", 0444), 0);
+    EXPECT_FALSE(IniWrite("p.ini", "A", "X", "2"));
+    EXPECT_EQ(ReadBytes("p.ini"), original);
 
-  fs::create_directory("locked");
-  WriteBytes("locked/p.ini", original);
-  ASSERT_EQ(::chmod("locked", 0555), 0);
-  EXPECT_FALSE(IniWrite("locked/p.ini", "A", "X", "2"));
-  EXPECT_FALSE(IniWrite("locked/new.ini", "A", "X", "2"));
-  EXPECT_EQ(ReadBytes("locked/p.ini"), original);
-  ASSERT_EQ(::chmod("locked", 0755), 0);
-  EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
+    fs::create_directory("locked");
+    WriteBytes("locked/p.ini", original);
+    ASSERT_EQ(::chmod("locked", 0555), 0);
+    EXPECT_FALSE(IniWrite("locked/p.ini", "A", "X", "2"));
+    EXPECT_FALSE(IniWrite("locked/new.ini", "A", "X", "2"));
+    EXPECT_EQ(ReadBytes("locked/p.ini"), original);
+    ASSERT_EQ(::chmod("locked", 0755), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
+  });
 }
 
 // A file size limit fails the write part way, as a full disk does.

@@ -169,7 +169,7 @@ TEST(RealToText, IgnoresTheNumericLocale) {
       break;
     }
   }
-  if (german == nullptr) GTEST_SKIP() << "no German locale installed";
+  ASSERT_NE(german, nullptr) << "no German locale: tools/ensure-locale.sh makes de_DE.UTF-8";
   EXPECT_EQ(RealToText(3.14159, 1, 4), "3.1416");
   EXPECT_EQ(ConvertNumber("2.5").value, 2.5);
   EXPECT_EQ(ConvertNumber("2,5").errorPos, 2);

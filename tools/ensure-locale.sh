@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Makes the German locale de_DE.UTF-8 available: the number tests switch to it to show that no
+# number is read or written by the locale. Its definitions come with the package locales
+# (packages.txt, [test]); ./test.sh and tools/sanitize.sh call this after installing it.
+set -euo pipefail
+if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then exit 0; fi
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+echo "Generating the locale de_DE.UTF-8"
+"${sudo[@]}" localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8
