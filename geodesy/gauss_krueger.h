@@ -42,8 +42,10 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
 // Inverse projection: grid metres to latitude and longitude in degrees (not radians, unlike
 // the forward). The strip is floor(rechtswert / 1e6), which for positive values is the
 // integer part and for negative ones recovers the strips west of 1.5 W that the forward gives.
-// Within +-1.5 degrees of a central meridian and 80 S..80 N it reproduces the forward input to
-// 1e-8 degrees in latitude and 2e-7 in longitude. A zero axis selects BesselEllipsoid.
+// Within +-1.5 degrees of a central meridian it agrees with an exact inverse transverse
+// Mercator to better than 0.1 mm (0.0001 mm seen from the equator to 80 N), so that it
+// reproduces the forward input to the forward's own 0.1 mm (about 1e-9 degrees); the series
+// degrades further out. A zero axis selects BesselEllipsoid.
 // NaN in both results for a Hochwert beyond the quarter meridian (a footpoint past the pole),
 // a latitude that would come out beyond +-90, non-finite input, a strip number beyond the
 // int32 range, or axes failing IsUsableEllipsoid.

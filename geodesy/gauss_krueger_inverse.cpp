@@ -1,17 +1,33 @@
 // Gauss-Krueger inverse projection.
 //
-// Follows the program's historic method: the footpoint latitude by fixed-point iteration on a
-// meridian-arc series in powers of e^2 up to e^8, with the rectifying radius from the complete
-// elliptic integral EllipticE (series to e^6); then the classical transverse Mercator series
-// in the easting y, the latitude to y^4 and the longitude to y^3. Knowing deviations:
-// - sin 2phi .. 8phi are summed by Clenshaw's recurrence from one sine/cosine pair per pass.
+// The footpoint latitude without iteration: the rectifying latitude mu = Hochwert / Rr, with
+// the rectifying radius Rr = (A + B) / 2 (1 + n^2/4 + n^4/64), turned into the geodetic one by
+// the series in the third flattening n to n^5 (F. R. Helmert, "Die mathematischen und
+// physikalischen Theorieen der hoeheren Geodaesie", 1880; as given in the literature on the
+// meridian arc, e.g. J. P. Snyder, "Map Projections: A Working Manual", 1987, eq. 3-26, with
+// the n^5 terms), phi_f = mu + sum of b_k sin(2k mu). Then the classical transverse Mercator
+// series in the easting y at the footpoint (L. Krueger, 1912; R. C. Redfearn, Empire Survey
+// Review 9, 1948), the latitude to y^8 and the longitude to y^7. Knowing deviations from the
+// program's historic method, a fixed-point iteration on a meridian-arc series in e^2 to e^8
+// with the rectifying radius from the series EllipticE to e^6, and the latitude to y^4 (without
+// its eta^2 terms) and the longitude to y^3:
+// - The historic series stopped too early for its own promise: up to 1.03e-7 degrees (7 mm) off
+//   in longitude at strip edges inside Germany, and its rectifying radius 0.13 mm per radian
+//   long. These terms agree with an exact inverse transverse Mercator to better than 0.1 mm
+//   within +-1.5 degrees of a central meridian, as the forward projection does.
+// - sin 2mu .. 10mu are summed by Clenshaw's recurrence from one sine/cosine pair; no tangent
+//   is formed where the cosine serves; the quantities that depend on the axes alone are
+//   computed once for Bessel's axes.
 // - The strip is floor(Rechtswert / 1e6) rather than the integer part, so that negative
 //   Rechtswerte (strips west of 1.5 W) come back to their own strip; positive values are
 //   unchanged by this.
-// - The iteration has a pass limit and a NaN-safe stopping test; a Hochwert past the quarter
-//   meridian, a latitude beyond +-90, non-finite input, strip numbers beyond int32 and axes
-//   that describe no oblate ellipsoid give NaN instead of numbers without meaning.
+// - A Hochwert past the quarter meridian (beyond a millimetre's slack, which takes in the
+//   forward projection's own quarter meridian, 4 micrometres longer), a latitude beyond +-90,
+//   non-finite input, strip numbers beyond int32 and axes that describe no oblate ellipsoid
+//   give NaN instead of numbers without meaning.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -24,28 +40,66 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2.0;
-constexpr double kTwoOverPi = 0.6366197723675814;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
 
-// Meridian arc minus alpha * phi as sum of m * c_k sin(2k phi), m = B^2 / A: row k gives c_k by
-// the powers e^2, e^4, e^6, e^8, signs included, that is -B1, +C1, -D1, +E1 with
-// B1 = 3/8 e^2 + 15/32 e^4 + 525/1024 e^6 + 2205/4096 e^8, C1 = 15/256 e^4 + 105/1024 e^6 +
-// 2205/16384 e^8, D1 = 35/3072 e^6 + 315/12288 e^8, E1 = 315/131072 e^8.
-constexpr double kArcInE2[4][4] = {
-    {-0.375, -0.46875, -0.5126953125, -0.538330078125},
-    {0.0, 0.05859375, 0.1025390625, 0.13458251953125},
-    {0.0, 0.0, -0.011393229166666666, -0.025634765625},
-    {0.0, 0.0, 0.0, 0.00240325927734375},
+// phi_f - mu as sum of b_k sin(2k mu): row k gives b_k by the powers n .. n^5, that is
+// b_1 = 3n/2 - 27n^3/32 + 269n^5/512, b_2 = 21n^2/16 - 55n^4/32, b_3 = 151n^3/96 - 417n^5/128,
+// b_4 = 1097n^4/512, b_5 = 8011n^5/2560.
+constexpr double kFootpointInN[5][5] = {
+    {1.5, 0.0, -27.0 / 32.0, 0.0, 269.0 / 512.0},
+    {0.0, 21.0 / 16.0, 0.0, -55.0 / 32.0, 0.0},
+    {0.0, 0.0, 151.0 / 96.0, 0.0, -417.0 / 128.0},
+    {0.0, 0.0, 0.0, 1097.0 / 512.0, 0.0},
+    {0.0, 0.0, 0.0, 0.0, 8011.0 / 2560.0},
 };
 
-// The map contracts by about e^2 per pass: four or five passes for German latitudes, two to
-// five anywhere up to the poles, one for a Hochwert of 0. The limit only guards.
-constexpr int kMaxFootpointPasses = 16;
-constexpr double kFootpointTolerance = 1e-11;  // radians, about 0.06 mm of arc
+// A Hochwert this far past the quarter meridian still means the pole.
+constexpr double kPoleSlack = 1e-3;  // metres
 
 constexpr double kMaxStrip = 2147483647.0;
 
 constexpr GeoDegrees kNoResult{std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::quiet_NaN()};
+
+// What the inverse needs of the axes alone.
+struct AxisTerms {
+  double second_ecc2;        // e'^2 = (A^2 - B^2) / B^2
+  double inv_polar_radius;   // 1 / c = B / A^2, so that 1 / N = V / c
+  double rectifying_radius;  // metres of meridian arc per radian of rectifying latitude
+  std::array<double, 5> footpoint;
+
+  explicit constexpr AxisTerms(Ellipsoid e)
+      : second_ecc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
+        inv_polar_radius(e.B / (e.A * e.A)),
+        rectifying_radius(RectifyingRadius(e)),
+        footpoint(PowerSeriesCoefficients(kFootpointInN, (e.A - e.B) / (e.A + e.B))) {}
+
+  static constexpr double RectifyingRadius(Ellipsoid e) {
+    const double n2 = ((e.A - e.B) / (e.A + e.B)) * ((e.A - e.B) / (e.A + e.B));
+    return (e.A + e.B) / 2.0 * (1.0 + n2 / 4.0 + n2 * n2 / 64.0);
+  }
+};
+
+struct FootpointTrig {
+  double sin_phi;
+  double cos_phi;
+};
+
+// Below this footpoint shift (radians) its sine and cosine come from their Taylor series, to
+// rounding (the first term left out, shift^7 / 5040, is below 2e-18); Bessel's is at most
+// 3n/2, about 0.0025. Larger shifts (very flat ellipsoids) take the library's sine and cosine.
+constexpr double kSmallShift = 0.01;
+
+// sin and cos of phi = mu + shift by the sum formulas from those of mu: one sine/cosine pair
+// fewer for the usual ellipsoids.
+FootpointTrig FootpointSinCos(double phi, double shift, double sin_mu, double cos_mu) {
+  if (!(std::fabs(shift) <= kSmallShift)) return {std::sin(phi), std::cos(phi)};
+  const double s2 = shift * shift;
+  const double sin_shift = shift * (1.0 - s2 * (1.0 / 6.0) * (1.0 - s2 * (1.0 / 20.0)));
+  const double cos_shift =
+      1.0 - s2 * 0.5 * (1.0 - s2 * (1.0 / 12.0) * (1.0 - s2 * (1.0 / 30.0)));
+  return {sin_mu * cos_shift + cos_mu * sin_shift, cos_mu * cos_shift - sin_mu * sin_shift};
+}
 
 }  // namespace
 
@@ -64,46 +118,52 @@ double Tangent(double x) {
 GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellipsoid) {
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
   if (!IsUsableEllipsoid(axes)) return kNoResult;
-  const double a = axes.A;
-  const double b = axes.B;
-  const double polar_radius = a * a / b;  // c
-  const double ecc2 = 1.0 - (b / a) * (b / a);
-  const double second_ecc2 = ecc2 / (1.0 - ecc2);
-  const double alpha = kTwoOverPi * a * EllipticE(std::sqrt(ecc2));  // rectifying radius
+  // The settings' axes are nearly always Bessel's.
+  static constexpr AxisTerms kBesselTerms(BesselEllipsoid);
+  const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
+  const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
-  // The sine terms vanish at the pole, so a footpoint within the poles means this bound.
-  if (!(std::fabs(hochwert) <= alpha * kHalfPi)) return kNoResult;  // also NaN and inf
+  const double quarter = terms.rectifying_radius * kHalfPi;
+  if (!(std::fabs(hochwert) <= quarter + kPoleSlack)) return kNoResult;  // also NaN and inf
   const double strip = std::floor(rechtswert / 1000000.0);
   if (!(std::fabs(strip) <= kMaxStrip)) return kNoResult;
 
-  auto arc = PowerSeriesCoefficients(kArcInE2, ecc2);
-  for (double& c : arc) c *= b * b / a;
+  // The footpoint latitude, from the rectifying one (the slack taken back to the pole).
+  const double mu = std::clamp(hochwert / terms.rectifying_radius, -kHalfPi, kHalfPi);
+  const double sin_mu = std::sin(mu);
+  const double cos_mu = std::cos(mu);
+  const double shift = SineSeries(terms.footpoint, 2.0 * sin_mu * cos_mu,
+                                  (cos_mu - sin_mu) * (cos_mu + sin_mu));
+  const double phi = mu + shift;
+  const FootpointTrig trig = FootpointSinCos(phi, shift, sin_mu, cos_mu);
 
-  double phi = hochwert / alpha;
-  for (int pass = 0; pass < kMaxFootpointPasses; ++pass) {
-    const double previous = phi;
-    phi = (hochwert - SineSeries(arc, std::sin(2.0 * previous), std::cos(2.0 * previous))) / alpha;
-    if (!(std::fabs(phi - previous) > kFootpointTolerance)) break;
-  }
-
-  const double t = Tangent(phi);
+  const double inv_cos = 1.0 / trig.cos_phi;
+  const double t = trig.sin_phi * inv_cos;
   const double t2 = t * t;
-  const double cos_phi = std::cos(phi);
-  const double v2 = 1.0 + second_ecc2 * cos_phi * cos_phi;
-  const double inv_n = std::sqrt(v2) / polar_radius;  // 1 / N
-  const double inv_n2 = inv_n * inv_n;
+  const double eta2 = terms.second_ecc2 * trig.cos_phi * trig.cos_phi;
+  const double v2 = 1.0 + eta2;
+  const double d = (rechtswert - 1000000.0 * strip - 500000.0) * std::sqrt(v2) *
+                   terms.inv_polar_radius;  // y / N
+  const double d2 = d * d;
 
-  const double y = rechtswert - 1000000.0 * strip - 500000.0;
-  const double y2 = y * y;
-
-  const double lat2 = t * v2 * inv_n2 / 2.0;
-  const double lat4 = t * v2 * (5.0 + 3.0 * t2) * inv_n2 * inv_n2 / 24.0;
-  const double lat = (phi - lat2 * y2 + lat4 * y2 * y2) * 180.0 / kPi;
+  // Lat = phi - t V^2 (d^2/2 - L4 d^4/24 + L6 d^6/720 - L8 d^8/40320).
+  const double lat4 = 5.0 + 3.0 * t2 + eta2 * (1.0 - 4.0 * eta2 - 9.0 * t2);
+  const double lat6 = 61.0 + t2 * (90.0 + 45.0 * t2) + eta2 * (46.0 - t2 * (252.0 + 90.0 * t2));
+  const double lat8 = 1385.0 + t2 * (3633.0 + t2 * (4095.0 + 1575.0 * t2));
+  const double lat_series =
+      d2 * (0.5 - d2 * (lat4 * (1.0 / 24.0) -
+                        d2 * (lat6 * (1.0 / 720.0) - d2 * lat8 * (1.0 / 40320.0))));
+  const double lat = (phi - t * v2 * lat_series) * kDegreesPerRadian;
   if (!(std::fabs(lat) <= 90.0)) return kNoResult;
 
-  const double lon1 = inv_n / cos_phi;
-  const double lon3 = (v2 + 2.0 * t2) * inv_n2 * inv_n / (6.0 * cos_phi);
-  return {lat, (lon1 * y - lon3 * y2 * y) * 180.0 / kPi + 3.0 * strip};
+  // Lon = (d - L3 d^3/6 + L5 d^5/120 - L7 d^7/5040) / cos phi.
+  const double lon3 = 1.0 + 2.0 * t2 + eta2;
+  const double lon5 = 5.0 + t2 * (28.0 + 24.0 * t2) + eta2 * (6.0 + 8.0 * t2);
+  const double lon7 = 61.0 + t2 * (662.0 + t2 * (1320.0 + 720.0 * t2));
+  const double lon_series =
+      d * (1.0 - d2 * (lon3 * (1.0 / 6.0) -
+                       d2 * (lon5 * (1.0 / 120.0) - d2 * lon7 * (1.0 / 5040.0))));
+  return {lat, lon_series * inv_cos * kDegreesPerRadian + 3.0 * strip};
 }
 
 }  // namespace vermatik

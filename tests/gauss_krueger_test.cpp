@@ -131,15 +131,16 @@ TEST(GaussKruegerToGeo, StripsNearAndWestOfGreenwich) {
 }
 
 TEST(GaussKrueger, RoundTripInsideGermany) {
-  // The stated accuracy within +-1.5 degrees of a central meridian: 1e-8 degrees in latitude
-  // and 2e-7 in longitude; the grid includes the strip edges 7.5, 10.5 and 13.5.
+  // Within +-1.5 degrees of a central meridian both directions are good to 0.1 mm, about 1e-9
+  // degrees (the old inverse series was off by 1e-7 in longitude at the strip edges); the
+  // grid includes the strip edges 7.5, 10.5 and 13.5.
   for (double lat = 47.0; lat <= 55.0; lat += 0.25) {
     for (double lon = 5.5; lon <= 15.5; lon += 0.25) {
       const GaussKrueger gk =
           GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, false);
       const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
-      ASSERT_NEAR(geo.Lat, lat, 1e-8) << lat << ", " << lon;
-      ASSERT_NEAR(geo.Lon, lon, 2e-7) << lat << ", " << lon;
+      ASSERT_NEAR(geo.Lat, lat, 1e-9) << lat << ", " << lon;
+      ASSERT_NEAR(geo.Lon, lon, 1e-9) << lat << ", " << lon;
     }
   }
 }
