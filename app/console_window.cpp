@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QString>
 #include <QTextCursor>
@@ -27,7 +28,67 @@ bool HasRealDisplay() {
   return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// Room left between the console and the windows it keeps in sight.
+constexpr int kGap = 8;
+// The smallest console worth having, in characters.
+constexpr int kMinColumns = 40;
+constexpr int kMinRows = 8;
+
+// The frames of the program's other visible windows, as one rectangle.
+QRect OtherWindowsFrame(const QWidget* console) {
+  QRect frame;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == console || !window->isVisible()) continue;
+    frame |= window->frameGeometry();
+  }
+  return frame;
+}
+
 }  // namespace
+
+QRect ConsolePlacement(const QRect& screen, const QRect& inSight, QSize wanted, QSize minimum) {
+  if (inSight.isEmpty()) return QRect(screen.topLeft(), wanted);
+  // The free sides, each from the windows' edge (plus the gap) to the screen's edge.
+  const QRect sides[] = {
+      QRect(QPoint(inSight.right() + 1 + kGap, screen.top()), screen.bottomRight()),
+      QRect(QPoint(screen.left(), inSight.bottom() + 1 + kGap), screen.bottomRight()),
+      QRect(screen.topLeft(), QPoint(inSight.left() - 1 - kGap, screen.bottom())),
+      QRect(screen.topLeft(), QPoint(screen.right(), inSight.top() - 1 - kGap)),
+  };
+  // The console at the side's edge next to the windows, level with them where it can be.
+  const auto placeIn = [&](const QRect& side, QSize size) {
+    const auto level = [](int with, int low, int high) {
+      return std::clamp(with, low, std::max(low, high));
+    };
+    int x = level(inSight.left(), side.left(), side.right() + 1 - size.width());
+    int y = level(inSight.top(), side.top(), side.bottom() + 1 - size.height());
+    if (side.left() > inSight.right()) x = side.left();
+    if (side.right() < inSight.left()) x = side.right() + 1 - size.width();
+    if (side.top() > inSight.bottom()) y = side.top();
+    if (side.bottom() < inSight.top()) y = side.bottom() + 1 - size.height();
+    // A console held at its minimum may reach over the windows, never off the screen.
+    x = level(x, screen.left(), screen.right() + 1 - size.width());
+    y = level(y, screen.top(), screen.bottom() + 1 - size.height());
+    return QRect(QPoint(x, y), size);
+  };
+  for (const QRect& side : sides) {
+    if (side.width() >= wanted.width() && side.height() >= wanted.height()) {
+      return placeIn(side, wanted);
+    }
+  }
+  const QRect* best = nullptr;
+  long long bestArea = -1;
+  for (const QRect& side : sides) {
+    const QSize size = wanted.boundedTo(side.size().expandedTo(QSize(0, 0)));
+    const long long area = static_cast<long long>(size.width()) * size.height();
+    if (area > bestArea) {
+      bestArea = area;
+      best = &side;
+    }
+  }
+  const QSize size = wanted.boundedTo(best->size()).expandedTo(minimum);
+  return placeIn(*best, size);
+}
 
 void PaintWindows() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
@@ -132,9 +193,32 @@ bool ConsoleWindow::OpenWindow() {
   const QFontMetrics metrics(view_->font());
   const int margins =
       2 * (view_->frameWidth() + static_cast<int>(view_->document()->documentMargin()));
-  view_->resize(metrics.horizontalAdvance(QLatin1Char('M')) * kColumns + margins +
-                    view_->verticalScrollBar()->sizeHint().width(),
-                metrics.lineSpacing() * kRows + margins);
+  const int column = metrics.horizontalAdvance(QLatin1Char('M'));
+  const int scrollBar = view_->verticalScrollBar()->sizeHint().width();
+  const QSize wanted(column * kColumns + margins + scrollBar,
+                     metrics.lineSpacing() * kRows + margins);
+  const QSize minimum(column * kMinColumns + margins + scrollBar,
+                      metrics.lineSpacing() * kMinRows + margins);
+  // Beside the main window (and the extended dialog after "Go!"), never over them. The
+  // console's frame is taken to be as thick as theirs.
+  const QRect inSight = OtherWindowsFrame(view_.get());
+  QSize frame(0, 0);
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != view_.get() && window->isVisible()) {
+      frame = window->frameGeometry().size() - window->geometry().size();
+      break;
+    }
+  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && !inSight.isEmpty()) {
+    if (const QScreen* at = QGuiApplication::screenAt(inSight.center())) screen = at;
+  }
+  const QRect place =
+      screen != nullptr
+          ? ConsolePlacement(screen->availableGeometry(), inSight, wanted + frame, minimum + frame)
+          : QRect(QPoint(0, 0), wanted + frame);
+  view_->resize(place.size() - frame);
+  view_->move(place.topLeft());
   view_->show();
   lastPush_ = {};  // the first text shows at once
   return true;

@@ -7,6 +7,9 @@
 // most. The batch run writes with no event loop running, so each push also lets the windows
 // paint.
 
+#include <QRect>
+#include <QSize>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -17,6 +20,13 @@
 class QPlainTextEdit;
 
 namespace vermatik {
+
+// Where the console window goes so that the program's other windows stay in sight: beside
+// inSight (the frame of those windows) on the screen's free side where wanted (the console's
+// frame size) fits, tried right, below, left and above; where it fits nowhere, the console
+// takes the largest free side, shrunk to it but never below minimum. Rectangles in global
+// coordinates, frames included.
+QRect ConsolePlacement(const QRect& screen, const QRect& inSight, QSize wanted, QSize minimum);
 
 // Lets Qt expose and paint the program's windows while no event loop runs. Input and close
 // requests stay queued for the next event loop or Delay, so no command runs in between.

@@ -1,6 +1,7 @@
 #include "app/console_window.h"
 
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -87,6 +88,57 @@ TEST_F(ConsoleWindowTest, KeepsABoundedScrollBack) {
       ASSERT_EQ(block.text(), QString("line %1").arg(firstKept + block.blockNumber()));
     }
   }
+}
+
+// The console goes beside the program's windows: on the first free side where it fits whole,
+// else on the largest one, shrunk (not below its minimum).
+TEST(ConsolePlacement, KeepsTheWindowsInSight) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize wanted(600, 440);
+  const QSize minimum(300, 150);
+  const struct {
+    QRect inSight;
+    QRect expected;
+  } kCases[] = {
+      // The main window at its place: the console to its right, level with it.
+      {{25, 39, 430, 420}, {463, 39, 600, 440}},
+      // Main window and extended dialog ("Go!"): right of both.
+      {QRect(25, 39, 430, 420) | QRect(263, 108, 390, 380), {661, 39, 600, 440}},
+      // A window at the right edge: below it, as near its left edge as the screen lets it.
+      {{1400, 20, 500, 400}, {1320, 428, 600, 440}},
+      // Near the bottom right: to its left.
+      {{1000, 600, 900, 470}, {392, 600, 600, 440}},
+  };
+  for (const auto& c : kCases) {
+    const QRect place = ConsolePlacement(screen, c.inSight, wanted, minimum);
+    EXPECT_EQ(place, c.expected) << c.inSight.x() << "," << c.inSight.y();
+    EXPECT_FALSE(place.intersects(c.inSight));
+    EXPECT_TRUE(screen.contains(place));
+  }
+  // A small screen: the largest side (here the right one), the console shrunk to it.
+  const QRect small(0, 0, 800, 600);
+  const QRect mainWindow(25, 39, 422, 394);
+  const QRect place = ConsolePlacement(small, mainWindow, wanted, minimum);
+  EXPECT_EQ(place, QRect(455, 39, 345, 440));
+  EXPECT_FALSE(place.intersects(mainWindow));
+  // No room anywhere: no smaller than the minimum, and on the screen.
+  const QRect full = ConsolePlacement(small, QRect(0, 0, 800, 600), wanted, minimum);
+  EXPECT_GE(full.width(), minimum.width());
+  EXPECT_GE(full.height(), minimum.height());
+  EXPECT_TRUE(small.contains(full));
+}
+
+TEST_F(ConsoleWindowTest, OpensBesideTheMainWindow) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(25, 39, 300, 250);
+  mainWindow.show();
+  ConsoleWindow console(out_, ConsoleWindow::Window::kAlways);
+  console.WriteLine("Datei nicht gefunden: Geo.dat");
+  ASSERT_NE(console.View(), nullptr);
+  EXPECT_FALSE(console.View()->frameGeometry().intersects(mainWindow.frameGeometry()))
+      << console.View()->frameGeometry().x() << "," << console.View()->frameGeometry().y();
+  EXPECT_TRUE(console.View()->screen()->availableGeometry().contains(
+      console.View()->frameGeometry()));
 }
 
 TEST_F(ConsoleWindowTest, OpensNoWindowOffscreen) {
