@@ -266,9 +266,10 @@ class Filter {
       text_.append(rest);
     }
     text_.append(lineEnd_);
-    // Standard error is unbuffered: what went before on standard output goes first, so a
-    // terminal shows message and line together.
+    // Standard error is unbuffered: what went before on standard output goes out first, so
+    // 2>&1 keeps message and line in their order.
     Flush();
+    std::fflush(out_);
     std::fprintf(err_, "%.*s: %.*s:%zu: %.*s\n", static_cast<int>(kProgram.size()),
                  kProgram.data(), static_cast<int>(name.size()), name.data(), number,
                  static_cast<int>(reason.size()), reason.data());

@@ -22,7 +22,8 @@ TEST_F(InstallTest, InstalledProgramConvertsAndFindsItsHelp) {
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
   for (const char* file : {"bin/vermatik", "share/vermatik/vermatik.html",
-                           "share/man/man1/vermatik.1", "share/applications/vermatik.desktop",
+                           "share/man/man1/vermatik.1", "bin/vermatik-convert",
+                           "share/man/man1/vermatik-convert.1", "share/applications/vermatik.desktop",
                            "share/icons/hicolor/scalable/apps/vermatik.svg",
                            "share/metainfo/de.zelvinor.vermatik.metainfo.xml",
                            "share/doc/vermatik/copyright", "share/doc/vermatik/changelog"}) {
@@ -53,6 +54,13 @@ TEST_F(InstallTest, InstalledProgramConvertsAndFindsItsHelp) {
   EXPECT_NE(run.out.find("       48.0000        9.0000 >      3500.0000     5317.8852\n"),
             std::string::npos)
       << run.out;
+
+  // The converter, installed beside it, finds PROJ's grid from there.
+  const Finished converted =
+      RunWithoutDisplay(prefix + "/bin/vermatik-convert",
+                        {"-f", "geo", "-t", "gps", "--shift", "beta2007", "Geo.dat"}, dir_);
+  EXPECT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.out, "49.99884306 6.99923869\n47.99907542 8.99898966\n");
 }
 
 }  // namespace
