@@ -124,10 +124,6 @@ double Distance(System system, const SystemValues& a, const SystemValues& b) {
   return d;
 }
 
-// The inverse Gauss-Krueger series of the window holds its millimetre within a degree of the
-// central meridian (0.9 mm at 1 degree, 55 N); further out it loses up to 7 mm at the strip edge.
-constexpr double kGkRoundTripReach = 0.8;  // degrees from the central meridian
-
 TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
   std::string error;
   const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
@@ -141,8 +137,6 @@ TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
                      (shift == DatumShift::Helmert ? " helmert" : " beta2007"));
         double worst = 0.0;
         for (const Point& p : GermanyGrid(0.35)) {
-          const bool gk = from == System::Gk || to == System::Gk;
-          if (gk && std::fabs(p.lon - 3.0 * std::round(p.lon / 3.0)) > kGkRoundTripReach) continue;
           ConversionSettings there{from, to, shift, false, std::nullopt, std::nullopt};
           ConversionSettings back{to, from, shift, false, std::nullopt, std::nullopt};
           // Stay in the zone of the start on the way back, as a user would.
