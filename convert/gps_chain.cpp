@@ -1,6 +1,7 @@
 #include "convert/gps_chain.h"
 
 #include "geodesy/angles.h"
+#include "geodesy/datum_shift.h"
 
 namespace vermatik {
 

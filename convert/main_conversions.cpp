@@ -6,6 +6,7 @@
 #include "convert/gps_chain.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
+#include "geodesy/datum_shift.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 #include "textio/messages.h"

@@ -8,6 +8,7 @@
 #include "convert/gps_chain.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
+#include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
 

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
+#include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/rounding.h"

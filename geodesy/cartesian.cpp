@@ -6,7 +6,7 @@
 // tan phi = (Z + e'^2 B sin^3 u) / (p - e^2 A cos^3 u) with the reduced latitude u, started
 // from tan u = (A Z) / (B p), which is exact on the ellipsoid, and stepped again with
 // tan u = (B / A) tan phi. Sines and cosines come from normalised vectors, so only the two
-// arctangents of the results are transcendental. Knowing deviations from the program's historic
+// arctangents of the results are transcendental. Known deviations from the program's historic
 // method, the fixed-point iteration phi = atan(q / (1 - e^2 N cos phi / p)), q = Z / p, from a
 // start of 50 degrees until two iterates agree:
 // - Bowring's steps give the same latitude to about 2e-14 degrees (height to rounding) from

@@ -36,13 +36,4 @@ Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellips
 // all three results for non-finite input or axes failing IsUsableEllipsoid.
 GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid);
 
-// Seven-parameter similarity shift of geocentric coordinates from the GPS (WGS84) datum to
-// the Bessel datum of the Gauss-Krueger system, with fixed parameters (no settings).
-// Plain arithmetic: non-finite input gives non-finite output.
-Cartesian GpsToBessel(Cartesian gps);
-
-// The exact inverse of GpsToBessel: GpsToBessel(BesselToGps(p)) gives p back to rounding
-// (a few nanometres on the earth's surface).
-Cartesian BesselToGps(Cartesian bessel);
-
 }  // namespace vermatik

@@ -1,20 +1,6 @@
-// GPS (WGS84) to Bessel datum shift.
-//
-// A seven-parameter similarity transformation with the program's historic parameters, in the
-// small-angle form: the rotation matrix is not orthonormalised, and the scale multiplies the
-// rotated vector before the translation is added.
-//
-// Sign conventions (the rotations can be read two ways; these are the signs that hold):
-//   X' = s (    X - rz Y - ry Z) + tX
-//   Y' = s ( rz X +    Y + rx Z) + tY
-//   Z' = s ( ry X - rx Y +    Z) + tZ
-// As rotations of the point that is +rz about Z, but -rx about X and -ry about Y: the three
-// terms do not share one sense.
-//
-// The way back solves these three equations exactly (the inverse of the matrix, not its
-// transpose, which would be off by the squares of the rotations, about a millimetre).
+// The datum shift of datum_shift.h; its form, signs and accuracy are described there.
 
-#include "geodesy/cartesian.h"
+#include "geodesy/datum_shift.h"
 
 namespace vermatik {
 namespace {
@@ -27,7 +13,7 @@ constexpr double kShiftX = -585.7;         // metres
 constexpr double kShiftY = -87.0;
 constexpr double kShiftZ = -409.2;
 
-// The rotation matrix M above and its inverse by the adjugate, M^-1 = adj(M) / det(M).
+// The rotation matrix of datum_shift.h and its inverse by the adjugate, M^-1 = adj(M) / det(M).
 struct Matrix3 {
   double m[3][3];
 };

@@ -4,7 +4,7 @@
 // flattening n up to n^3, scaled by the mean meridian radius (1.5(A+B) - sqrt(AB)) / 2 from
 // the perimeter approximation of the meridian ellipse; the classical transverse Mercator
 // expansion in the longitude difference l, the northing to l^4 (without the 4 eta^4 term of
-// the full series) and the easting to l^5. Knowing deviations:
+// the full series) and the easting to l^5. Known deviations:
 // - sin 2phi, 4phi and 6phi are summed by Clenshaw's recurrence from the one sine and cosine
 //   of phi the projection needs anyway, instead of three more sine calls; the powers of
 //   t = tan(phi) are multiplied out with those of cos(phi), so no tangent is formed; the

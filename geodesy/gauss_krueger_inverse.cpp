@@ -7,7 +7,7 @@
 // meridian arc, e.g. J. P. Snyder, "Map Projections: A Working Manual", 1987, eq. 3-26, with
 // the n^5 terms), phi_f = mu + sum of b_k sin(2k mu). Then the classical transverse Mercator
 // series in the easting y at the footpoint (L. Krueger, 1912; R. C. Redfearn, Empire Survey
-// Review 9, 1948), the latitude to y^8 and the longitude to y^7. Knowing deviations from the
+// Review 9, 1948), the latitude to y^8 and the longitude to y^7. Known deviations from the
 // program's historic method, a fixed-point iteration on a meridian-arc series in e^2 to e^8
 // with the rectifying radius from the series EllipticE to e^6, and the latitude to y^4 (without
 // its eta^2 terms) and the longitude to y^3:

@@ -2,7 +2,7 @@
 //
 // Follows the program's historic rule: zone Round((lon + 180 + 3) / 6), band index
 // Round(lat / 8 + 9.5), letters from C skipping I and O, ties to even at the boundaries.
-// Knowing deviations:
+// Known deviations:
 // - The longitude shifted by 180 is reduced into (0, 360] by fmod instead of repeated
 //   subtraction of 360, which never ends for huge values; above 0 both give the same value,
 //   exactly. Values at or below 0 (longitudes at or west of 180 W) are reduced too, so that

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "geodesy/angles.h"
+#include "geodesy/datum_shift.h"
 
 namespace vermatik {
 namespace {

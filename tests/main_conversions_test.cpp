@@ -10,6 +10,7 @@
 #include "convert/main_view.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
+#include "geodesy/datum_shift.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 
