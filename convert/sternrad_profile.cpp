@@ -1,12 +1,20 @@
 #include "convert/sternrad_profile.h"
 
+#include <cstdint>
 #include <string>
 
 #include "state/coordinate_state.h"
 #include "textio/file_names.h"
 #include "textio/profile.h"
+#include "textio/text.h"
 
 namespace vermatik {
+namespace {
+
+// The profile values Sternrad reads: at most three decimals, trailing zeros removed.
+constexpr std::int16_t kProfileDecimals = -3;
+
+}  // namespace
 
 SternradProfileScope::SternradProfileScope() {
   const std::string name = ReadProfileString(kVermatikSection, "Sternrad.Ini", "Sternrad.Ini");
@@ -14,5 +22,21 @@ SternradProfileScope::SternradProfileScope() {
 }
 
 SternradProfileScope::~SternradProfileScope() { SelectProfile(kVermatikProfile); }
+
+std::string SternradMissingText(std::string_view path) {
+  return CutText("Datei \r\n" + std::string(path) +
+                 "\r\nnicht gefunden!\r\n\r\n"
+                 "Bitte in Vermatik.Ini unter [Vermatik] korrekten Eintrag\r\n"
+                 "Sternrad.Ini=\r\n"
+                 "setzen!");
+}
+
+bool WriteSternradLocation(const CoordinateState& state) {
+  bool written = WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);
+  written &= WriteProfileReal(kSternradSection, "Ort.Laenge", state.Laenge, kProfileDecimals);
+  written &= WriteProfileReal(kSternradSection, "Ort.Breite", state.Breite, kProfileDecimals);
+  written &= WriteProfileReal(kSternradSection, "BasisZeitzone", state.Zeitzone, kProfileDecimals);
+  return written;
+}
 
 }  // namespace vermatik

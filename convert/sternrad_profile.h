@@ -3,9 +3,12 @@
 // The astronomy program Sternrad's profile file: the extended dialog's commands switch the one
 // current profile to it for the length of one command and always back to "Vermatik.ini".
 
+#include <string>
 #include <string_view>
 
 namespace vermatik {
+
+struct CoordinateState;
 
 // The section of Sternrad's profile that the hand-off writes and the location file is named in.
 inline constexpr std::string_view kSternradSection = "Astronomieprogramm Einstellungen";
@@ -20,5 +23,17 @@ class SternradProfileScope {
   SternradProfileScope(const SternradProfileScope&) = delete;
   SternradProfileScope& operator=(const SternradProfileScope&) = delete;
 };
+
+// The name that stands for "no name" in Sternrad's profile.
+inline constexpr std::string_view kStandort = "Standort";
+
+// The box text for a Sternrad profile that is not where this program's profile says (path is
+// the one looked at), cut to 255 characters.
+std::string SternradMissingText(std::string_view path);
+
+// The hand-off's four keys into the selected (Sternrad's) profile, in the order Ort.Name,
+// Ort.Laenge, Ort.Breite, BasisZeitzone; the numbers with at most three decimals. False when a
+// write failed (the others are still tried).
+bool WriteSternradLocation(const CoordinateState& state);
 
 }  // namespace vermatik

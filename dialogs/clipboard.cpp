@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/clipboard_report.h"
+#include "convert/extended_view.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
 #include "state/coordinate_state.h"
@@ -57,8 +58,8 @@ bool ClipboardAppendText(std::string_view text, bool newlineFirst) {
 void CopyResultsToClipboard(FieldDialog& dialog) {
   if (EndWithoutValidData(dialog)) return;
   CoordinateState& state = State();
-  state.OrtsName = CutText(TrimBlanks(dialog.GetItemText(kIdOrtsName)), kMaxStateText);
-  state.Land = CutText(TrimBlanks(dialog.GetItemText(kIdLand)), kMaxStateText);
+  state.OrtsName = LocationText(dialog.GetItemText(kIdOrtsName));
+  state.Land = LocationText(dialog.GetItemText(kIdLand));
   // A line the clipboard did not take is lost without a message; the others go on.
   const std::vector<std::string> lines = ReportLines(state);
   ClipboardPutText(lines.front());

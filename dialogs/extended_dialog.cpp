@@ -9,6 +9,7 @@
 
 #include "batch/batch_convert.h"
 #include "convert/ellipsoid_axes.h"
+#include "convert/extended_view.h"
 #include "convert/main_conversions.h"
 #include "convert/sternrad_profile.h"
 #include "convert/time_zone.h"
@@ -24,30 +25,14 @@
 #include "textio/messages.h"
 #include "widgets/message_ui.h"
 #include "textio/profile.h"
-#include "textio/real_to_text.h"
 #include "textio/text.h"
 #include "widgets/timing.h"
 
 namespace vermatik {
 namespace {
 
-// The name that stands for "no name" in Sternrad's profile.
-constexpr std::string_view kNoName = "Standort";
 // The command line with which Sternrad starts this program.
 constexpr std::string_view kCloseCommandLine = "Close";
-
-// The profile values Sternrad reads: at most three decimals, trailing zeros removed.
-constexpr std::int16_t kProfileDecimals = -3;
-
-constexpr double kMetresPerKm = 1000.0;
-
-std::string SternradMissing(std::string_view path) {
-  return CutText("Datei \r\n" + std::string(path) +
-                 "\r\nnicht gefunden!\r\n\r\n"
-                 "Bitte in Vermatik.Ini unter [Vermatik] korrekten Eintrag\r\n"
-                 "Sternrad.Ini=\r\n"
-                 "setzen!");
-}
 
 }  // namespace
 
@@ -57,21 +42,19 @@ ExtendedDialog::ExtendedDialog(QWidget* parent, std::string commandLine)
 }
 
 void ExtendedDialog::Display() {
-  CoordinateState& state = State();
-  if (state.Gueltig) {
-    SetItemText(kIdPosition, "Lg " + RealToText(state.Laenge, 1, 3) + "\xB0   Br " +
-                                 RealToText(state.Breite, 1, 3) + "\xB0");
-    state.Zeitzone = DerivedTimeZone(state.Zeitzone, state.Laenge);
-    SetItemNumber(kIdZeitzone, state.Zeitzone, 1, -2);
-    if (state.OrtsName != kNoName) {
-      SetItemText(kIdOrtsName, state.OrtsName);
-      SetItemText(kIdLand, state.Land);
-    }
+  const ExtendedView view = TakeExtendedView(State());
+  if (view.showsPosition) {
+    SetItemText(kIdPosition, view.position);
+    SetItemText(kIdZeitzone, view.zeitzone);
   }
-  SetItemNumber(kIdBesselA, state.BesselA / kMetresPerKm, 1, -9);
-  SetItemNumber(kIdBesselB, state.BesselB / kMetresPerKm, 1, -9);
-  SetItemText(kIdGeoFile, state.GeoFile);
-  SetItemText(kIdGaussFile, state.GaussFile);
+  if (view.showsName) {
+    SetItemText(kIdOrtsName, view.ortsName);
+    SetItemText(kIdLand, view.land);
+  }
+  SetItemText(kIdBesselA, view.besselA);
+  SetItemText(kIdBesselB, view.besselB);
+  SetItemText(kIdGeoFile, view.geoFile);
+  SetItemText(kIdGaussFile, view.gaussFile);
 }
 
 bool ExtendedDialog::MayClose() {
@@ -102,13 +85,13 @@ void ExtendedDialog::HandOffLocation() {
   {
     const SternradProfileScope sternrad;
     if (!FileExists(ProfilePath())) {
-      ShowError(SternradMissing(ProfilePath()));
+      ShowError(SternradMissingText(ProfilePath()));
       return;
     }
-    state.OrtsName = CutText(TrimBlanks(GetItemText(kIdOrtsName)), kMaxStateText);
-    if (state.OrtsName.empty()) state.OrtsName = kNoName;
+    state.OrtsName = LocationText(GetItemText(kIdOrtsName));
+    if (state.OrtsName.empty()) state.OrtsName = kStandort;
     SetItemText(kIdOrtsName, state.OrtsName);
-    state.Land = CutText(TrimBlanks(GetItemText(kIdLand)), kMaxStateText);
+    state.Land = LocationText(GetItemText(kIdLand));
     bool failed = false;
     const float zone = ReadTimeZone(failed);
     if (failed) {
@@ -123,12 +106,7 @@ void ExtendedDialog::HandOffLocation() {
     state.Zeitzone = zone;
     // Sternrad keeps its old location when a write fails: the user is told, and no news goes
     // out of a change that did not happen.
-    bool written = WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);
-    written &= WriteProfileReal(kSternradSection, "Ort.Laenge", state.Laenge, kProfileDecimals);
-    written &= WriteProfileReal(kSternradSection, "Ort.Breite", state.Breite, kProfileDecimals);
-    written &=
-        WriteProfileReal(kSternradSection, "BasisZeitzone", state.Zeitzone, kProfileDecimals);
-    if (!written) {
+    if (!WriteSternradLocation(state)) {
       ShowError(CutText(std::string(kCannotWrite) + ProfilePath()));
       return;
     }
@@ -146,11 +124,7 @@ void ExtendedDialog::RunBatchFromDialog() {
   state.GaussFile = GetItemText(kIdGaussFile, kMaxFileNameText);
   // The flags are written back unchanged, so that the keys are there for hand editing. The run
   // goes on without them stored; the console says so first.
-  bool stored = WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);
-  stored &= WriteProfileString(kVermatikSection, "GaussFile", state.GaussFile);
-  stored &= WriteProfileBool(kVermatikSection, "EchoOutput", state.EchoOutput);
-  stored &= WriteProfileBool(kVermatikSection, "MitHeader", state.MitHeader);
-  if (!stored) CurrentConsole().WriteLine(std::string(kCannotWrite) + ProfilePath());
+  if (!StoreBatchSettings(state)) CurrentConsole().WriteLine(std::string(kCannotWrite) + ProfilePath());
 
   BatchHooks hooks;
   hooks.beep = &Beep;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/extended_view.h"
 #include "convert/location_record.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
@@ -16,7 +17,7 @@ namespace vermatik {
 void AppendLocationRecord(FieldDialog& dialog) {
   if (EndWithoutValidPosition(dialog)) return;
   CoordinateState& state = State();
-  state.OrtsName = CutText(TrimBlanks(dialog.GetItemText(kIdOrtsName)), kMaxStateText);
+  state.OrtsName = LocationText(dialog.GetItemText(kIdOrtsName));
   if (state.OrtsName.empty()) {
     ShowError(kNoLocationName);
     return;
@@ -25,7 +26,7 @@ void AppendLocationRecord(FieldDialog& dialog) {
   const std::string file = LocationFileName();
   if (FileMissing(file)) return;  // never created here: the file belongs to Sternrad
 
-  state.Land = CutText(TrimBlanks(dialog.GetItemText(kIdLand)), kMaxStateText);
+  state.Land = LocationText(dialog.GetItemText(kIdLand));
   state.Laenge = NormalizeLongitude(state.Laenge);
   bool failed = false;
   const float tz = ToSingle(dialog.GetItemNumber(kIdZeitzone, failed));

@@ -135,29 +135,17 @@ TEST_F(ExtendedDialogTest, BeforeAConversionShowsOnlyAxesAndFileNames) {
   EXPECT_EQ(State().Zeitzone, 100.0f);
 }
 
+// The derivation itself is the engine's (extended_view_test); here the fields show it.
 TEST_F(ExtendedDialogTest, ShowsThePositionAndDerivesTheTimeZone) {
-  struct Case {
-    double laenge;
-    float stored;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {7.2, 100.0f, "0"},   {10.0, 100.0f, "1"}, {7.5, 100.0f, "0"},  // 0.5 goes to the even 0
-      {-74.0, 100.0f, "-5"}, {100.0, 5.5f, "5.5"},                      // 5.5 is near enough
-      {100.0, 3.0f, "7"},   {180.0, 14.0f, "-10"},                      // kept, then a day back
-      {-180.0, -13.0f, "11"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.laenge);
-    Convert(c.laenge, 51.0);
-    State().Zeitzone = c.stored;
-    Open();
-    EXPECT_EQ(Text(kIdZeitzone), c.shown);
-    EXPECT_EQ(RealToText(State().Zeitzone, 1, -2), c.shown);  // kept in the state at once
-  }
+  Convert(180.0, 51.0);
+  State().Zeitzone = 14.0f;
+  Open();
+  EXPECT_EQ(Text(kIdZeitzone), "-10");
+  EXPECT_EQ(State().Zeitzone, -10.0f);  // kept in the state at once
   Convert(7.1234, -51.4567);
   Open();
   EXPECT_EQ(Text(kIdPosition), "Lg 7.123\xB0   Br -51.457\xB0");
+  EXPECT_EQ(Text(kIdZeitzone), "0");
 }
 
 TEST_F(ExtendedDialogTest, NameAndCountryAreShownUnlessTheNameIsStandort) {

@@ -1,0 +1,50 @@
+#include "convert/extended_view.h"
+
+#include "convert/sternrad_profile.h"
+#include "convert/time_zone.h"
+#include "state/coordinate_state.h"
+#include "textio/profile.h"
+#include "textio/real_to_text.h"
+#include "textio/text.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kMetresPerKm = 1000.0;
+
+}  // namespace
+
+ExtendedView TakeExtendedView(CoordinateState& state) {
+  ExtendedView view;
+  if (state.Gueltig) {
+    view.showsPosition = true;
+    view.position = "Lg " + RealToText(state.Laenge, 1, 3) + "\xB0   Br " +
+                    RealToText(state.Breite, 1, 3) + "\xB0";
+    state.Zeitzone = DerivedTimeZone(state.Zeitzone, state.Laenge);
+    view.zeitzone = RealToText(state.Zeitzone, 1, -2);
+    view.showsName = state.OrtsName != kStandort;
+    if (view.showsName) {
+      view.ortsName = state.OrtsName;
+      view.land = state.Land;
+    }
+  }
+  view.besselA = RealToText(state.BesselA / kMetresPerKm, 1, -9);
+  view.besselB = RealToText(state.BesselB / kMetresPerKm, 1, -9);
+  view.geoFile = state.GeoFile;
+  view.gaussFile = state.GaussFile;
+  return view;
+}
+
+std::string LocationText(std::string_view typed) {
+  return CutText(TrimBlanks(typed), kMaxStateText);
+}
+
+bool StoreBatchSettings(const CoordinateState& state) {
+  bool stored = WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);
+  stored &= WriteProfileString(kVermatikSection, "GaussFile", state.GaussFile);
+  stored &= WriteProfileBool(kVermatikSection, "EchoOutput", state.EchoOutput);
+  stored &= WriteProfileBool(kVermatikSection, "MitHeader", state.MitHeader);
+  return stored;
+}
+
+}  // namespace vermatik
