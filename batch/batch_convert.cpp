@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "batch/output_line.h"
-#include "geodesy/angles.h"
+#include "convert/gps_chain.h"
+#include "convert/main_conversions.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 #include "textio/console.h"
@@ -90,7 +91,7 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
   const bool echo = state.EchoOutput;
   if (state.MitHeader) WriteHeader(out, state);
 
-  const Ellipsoid ellipsoid{state.BesselA, state.BesselB};
+  const Ellipsoid ellipsoid = BesselOf(state);
   // Both texts keep their capacity from line to line: the loop does not allocate.
   std::string line;
   std::string dataLine;
@@ -107,8 +108,8 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
     }
     const double latitude = TakeNumber(line);
     const double longitude = TakeNumber(line);
-    const GaussKrueger grid =
-        GeoToGaussKrueger(DegToRad(latitude), DegToRad(longitude), ellipsoid, false);
+    // The main window's projection step, so that a file and a typed position agree.
+    const GaussKrueger grid = ProjectDegrees(latitude, longitude, ellipsoid, false);
     bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
                  std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
     if (valid) FormatDataLine(grid.Rechtswert, grid.Hochwert, dataLine);
