@@ -40,11 +40,11 @@ std::string LocationText(std::string_view typed) {
 }
 
 bool StoreBatchSettings(const CoordinateState& state) {
-  bool stored = WriteProfileString(kVermatikSection, "GeoFile", state.GeoFile);
-  stored &= WriteProfileString(kVermatikSection, "GaussFile", state.GaussFile);
-  stored &= WriteProfileBool(kVermatikSection, "EchoOutput", state.EchoOutput);
-  stored &= WriteProfileBool(kVermatikSection, "MitHeader", state.MitHeader);
-  return stored;
+  return WriteProfileEntries(kVermatikSection,
+                             {{"GeoFile", state.GeoFile},
+                              {"GaussFile", state.GaussFile},
+                              {"EchoOutput", std::string(ProfileBoolText(state.EchoOutput))},
+                              {"MitHeader", std::string(ProfileBoolText(state.MitHeader))}});
 }
 
 }  // namespace vermatik

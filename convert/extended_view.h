@@ -33,7 +33,8 @@ ExtendedView TakeExtendedView(CoordinateState& state);
 std::string LocationText(std::string_view typed);
 
 // The batch file names and both flags into [Vermatik] of this program's profile (the flags
-// unchanged, so that the keys are there for hand editing); false when a write failed.
+// unchanged, so that the keys are there for hand editing), with one write: all four old values
+// or all four new ones. False when it was not written.
 bool StoreBatchSettings(const CoordinateState& state);
 
 }  // namespace vermatik

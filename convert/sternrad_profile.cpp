@@ -32,11 +32,11 @@ std::string SternradMissingText(std::string_view path) {
 }
 
 bool WriteSternradLocation(const CoordinateState& state) {
-  bool written = WriteProfileString(kSternradSection, "Ort.Name", state.OrtsName);
-  written &= WriteProfileReal(kSternradSection, "Ort.Laenge", state.Laenge, kProfileDecimals);
-  written &= WriteProfileReal(kSternradSection, "Ort.Breite", state.Breite, kProfileDecimals);
-  written &= WriteProfileReal(kSternradSection, "BasisZeitzone", state.Zeitzone, kProfileDecimals);
-  return written;
+  return WriteProfileEntries(
+      kSternradSection, {{"Ort.Name", state.OrtsName},
+                         {"Ort.Laenge", ProfileRealText(state.Laenge, kProfileDecimals)},
+                         {"Ort.Breite", ProfileRealText(state.Breite, kProfileDecimals)},
+                         {"BasisZeitzone", ProfileRealText(state.Zeitzone, kProfileDecimals)}});
 }
 
 }  // namespace vermatik

@@ -31,9 +31,9 @@ inline constexpr std::string_view kStandort = "Standort";
 // the one looked at), cut to 255 characters.
 std::string SternradMissingText(std::string_view path);
 
-// The hand-off's four keys into the selected (Sternrad's) profile, in the order Ort.Name,
-// Ort.Laenge, Ort.Breite, BasisZeitzone; the numbers with at most three decimals. False when a
-// write failed (the others are still tried).
+// The hand-off's four keys Ort.Name, Ort.Laenge, Ort.Breite and BasisZeitzone into the selected
+// (Sternrad's) profile, with one write, so Sternrad finds either its old location or the new
+// one, never a mix; the numbers with at most three decimals. False when it was not written.
 bool WriteSternradLocation(const CoordinateState& state);
 
 }  // namespace vermatik

@@ -84,7 +84,7 @@ void ExtendedDialog::HandOffLocation() {
   CoordinateState& state = State();
   {
     const SternradProfileScope sternrad;
-    if (!FileExists(ProfilePath())) {
+    if (!ProfileExists()) {
       ShowError(SternradMissingText(ProfilePath()));
       return;
     }
@@ -104,8 +104,8 @@ void ExtendedDialog::HandOffLocation() {
       return;
     }
     state.Zeitzone = zone;
-    // Sternrad keeps its old location when a write fails: the user is told, and no news goes
-    // out of a change that did not happen.
+    // Sternrad keeps its old location when the write fails (the four keys go in one write):
+    // the user is told, and no news goes out of a change that did not happen.
     if (!WriteSternradLocation(state)) {
       ShowError(CutText(std::string(kCannotWrite) + ProfilePath()));
       return;

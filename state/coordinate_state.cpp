@@ -20,6 +20,7 @@ bool HasFileConSwitch(std::string_view commandLine) {
 void InitCoordinateState(std::string_view commandLine) {
   CoordinateState& s = State();
   SelectProfile(kVermatikProfile);
+  const ProfileReadScope once;  // the file is read and parsed once for all its settings
   s.BesselA = ReadProfileReal(kVermatikSection, "BesselA", BesselEllipsoid.A);
   s.BesselB = ReadProfileReal(kVermatikSection, "BesselB", BesselEllipsoid.B);
   s.GeoFile = ReadProfileString(kVermatikSection, "GeoFile", "Geo.dat", kMaxFileNameText);

@@ -3,6 +3,7 @@
 // file byte for byte as it was, and selects the program's own profile again.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -109,13 +110,16 @@ TEST_F(DialogFaultTest, GoWithAProfileThatCannotBeWrittenSaysSoAndStillConverts)
   EXPECT_EQ(ReadBytes("cfg"), "a file, not a directory\r\n");
 }
 
-// The hand-off into a Sternrad.Ini in a read-only directory, or one that is a directory: the
-// box names it, nothing is written, and with "Close" no question follows a hand-off that failed.
+// The hand-off into a Sternrad.Ini in a read-only directory, one without any write bit (read-only
+// for root too), or one that is a directory: the box names it, nothing is written, and with
+// "Close" no question follows a hand-off that failed.
 TEST_F(DialogFaultTest, HandOffThatCannotWriteSaysSoAndAsksNothing) {
   const ReadOnlyDirectory locked(dir_ + "/locked", {{"Sternrad.Ini", kSternrad}});
   ASSERT_TRUE(locked.Usable()) << "no read-only directory here";
   fs::create_directory("Stern.d");
-  for (const std::string sternrad : {"locked/Sternrad.Ini", "Stern.d"}) {
+  WriteBytes("ReadOnly.Ini", kSternrad);
+  ASSERT_EQ(::chmod("ReadOnly.Ini", 0444), 0);
+  for (const std::string sternrad : {"locked/Sternrad.Ini", "Stern.d", "ReadOnly.Ini"}) {
     SCOPED_TRACE(sternrad);
     ui.boxes.clear();
     Open("[Vermatik]\r\nSternrad.Ini=" + sternrad + "\r\n", "Close");
@@ -127,6 +131,7 @@ TEST_F(DialogFaultTest, HandOffThatCannotWriteSaysSoAndAsksNothing) {
   EXPECT_EQ(ReadBytes("locked/Sternrad.Ini"), kSternrad);
   EXPECT_EQ(EntriesOf(dir_ + "/locked"), std::vector<std::string>{"Sternrad.Ini"});
   EXPECT_TRUE(fs::is_empty("Stern.d"));
+  EXPECT_EQ(ReadBytes("ReadOnly.Ini"), kSternrad);
 }
 
 // A location file that exists but cannot be written: the box names it, the file stays.

@@ -86,6 +86,44 @@ TEST_F(IniFileTest, ReadFollowsTheProfileServiceRules) {
   EXPECT_EQ(IniRead("missing.ini", "Vermatik", "GeoFile"), std::nullopt);
 }
 
+// Every reader takes CR LF, LF and CR as a line end, and a UTF-8 byte-order mark does not hide
+// the first section.
+TEST_F(IniFileTest, ReadTakesEveryLineEndAndSkipsAByteOrderMark) {
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(testing::PrintToString(mark + end));
+      WriteBytes("p.ini", mark + "[Vermatik]" + end + "GeoFile=a.dat" + end + end + "[Ini]" +
+                              end + "IniFile=x.ini" + end);
+      EXPECT_EQ(IniRead("p.ini", "Vermatik", "GeoFile"), "a.dat");
+      EXPECT_EQ(IniRead("p.ini", "Ini", "IniFile"), "x.ini");
+      EXPECT_EQ(IniRead("p.ini", "Vermatik", "IniFile"), std::nullopt);
+    }
+  }
+  // Only a mark at the very start is one; elsewhere its bytes are text.
+  WriteBytes("p.ini", "[A]\r\n\xEF\xBB\xBFX=1\r\n");
+  EXPECT_EQ(IniRead("p.ini", "A", "\xEF\xBB\xBFX"), "1");
+}
+
+// Several keys go in with one reading and one replacement: all of them or, when one cannot be
+// written, none.
+TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+  const std::string original = "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
+                               "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
+  WriteBytes("s.ini", original);
+  const IniEntry refused[] = {{"Ort.Name", "Berlin"}, {"Ort.Laenge", "13.4"},
+                              {"Ort.Breite", "two\r\nlines"}, {"BasisZeitzone", "2"}};
+  EXPECT_FALSE(IniWrite("s.ini", "Astronomieprogramm Einstellungen", refused));
+  EXPECT_EQ(ReadBytes("s.ini"), original);
+
+  const IniEntry entries[] = {{"Ort.Name", "Berlin"}, {"Ort.Laenge", "13.4"},
+                              {"Ort.Breite", "52.52"}, {"BasisZeitzone", "2"}, {"Neu", "x"}};
+  EXPECT_TRUE(IniWrite("s.ini", "Astronomieprogramm Einstellungen", entries));
+  EXPECT_EQ(ReadBytes("s.ini"), "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Berlin\r\n"
+                                "Ort.Laenge=13.4\r\nOrt.Breite=52.52\r\nBasisZeitzone=2\r\n"
+                                "Neu=x\r\n");
+  EXPECT_EQ(Entries(), 1);
+}
+
 TEST_F(IniFileTest, ReadCopesWithLfNulBytesAndLongLines) {
   const std::string long_value(200000, 'v');
   WriteBytes("p.ini", "[A]\nKey=one\n\0junk\n\nNul=a\0b\nLong="s + long_value + "\n[B]\nKey=two");
@@ -141,6 +179,14 @@ TEST_F(IniFileTest, WriteKeepsEveryOtherByte) {
       {"NUL bytes and stray text kept", "\0x\r\n[A]\r\nX=\0\r\nno key\r\n"s, "A", "Y",
        "\0x\r\n[A]\r\nX=\0\r\nno key\r\nY=NEW\r\n"s},
       {"empty file", "", "A", "X", "[A]\r\nX=NEW\r\n"},
+      {"CR file, new key", "[A]\rX=1\r\r[B]\rY=2\r", "A", "Z", "[A]\rX=1\rZ=NEW\r\r[B]\rY=2\r"},
+      {"CR file, replaced", "[A]\rX=1\rY=2", "A", "X", "[A]\rX=NEW\rY=2"},
+      {"mixed line ends", "[A]\nX=1\r\n[B]\rY=2\r", "B", "Z", "[A]\nX=1\r\n[B]\rY=2\rZ=NEW\n"},
+      {"byte-order mark, existing key", "\xEF\xBB\xBF[A]\r\nX=1\r\n", "A", "X",
+       "\xEF\xBB\xBF[A]\r\nX=NEW\r\n"},
+      {"byte-order mark, new key", "\xEF\xBB\xBF[A]\r\nX=1\r\n", "a", "Y",
+       "\xEF\xBB\xBF[A]\r\nX=1\r\nY=NEW\r\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "A", "X", "\xEF\xBB\xBF[A]\r\nX=NEW\r\n"},
   };
   for (const Case& c : cases) {
     WriteBytes("p.ini", c.before);
@@ -155,10 +201,12 @@ TEST_F(IniFileTest, WriteCreatesANewFileWithCrLf) {
   EXPECT_TRUE(IniWrite("Neu.ini", "Vermatik", "GeoFile", "Geo.dat"));
   EXPECT_TRUE(IniWrite("Neu.ini", "Vermatik", "EchoOutput", "True"));
   EXPECT_EQ(ReadBytes("Neu.ini"), "[Vermatik]\r\nGeoFile=Geo.dat\r\nEchoOutput=True\r\n");
-  // A 1252 name reaches the file system as UTF-8.
-  EXPECT_TRUE(IniWrite("Pr\xFC" "f.ini", "A", "B", "C"));
-  EXPECT_TRUE(fs::exists("Pr\xC3\xBC" "f.ini"));
-  EXPECT_EQ(IniRead("Pr\xFC" "f.ini", "A", "B"), "C");
+  // Paths are the file system's bytes, whatever they are: UTF-8 Cyrillic, or no UTF-8 at all.
+  for (const std::string name : {"\xD0\x9F\xD1\x80\xD0\xBE.ini", "Pr\xFC" "f.ini"}) {
+    EXPECT_TRUE(IniWrite(name, "A", "B", "C"));
+    EXPECT_EQ(ReadBytes(name), "[A]\r\nB=C\r\n");
+    EXPECT_EQ(IniRead(name, "A", "B"), "C");
+  }
 }
 
 TEST_F(IniFileTest, WriteKeepsPermissions) {
@@ -210,6 +258,20 @@ TEST_F(IniFileTest, RefusedWritesLeaveEverythingAsItWas) {
   EXPECT_FALSE(IniWrite("missing/x.ini", "A", "X", "1"));
   EXPECT_EQ(ReadBytes("p.ini"), original);
   EXPECT_EQ(Entries(), 2);
+}
+
+// A file without any write bit is read-only for the program, root included: renaming over it
+// would get round the mode.
+TEST_F(IniFileTest, FileWithoutWriteBitsIsReadOnlyEvenForRoot) {
+  const std::string original = "[A]\r\nX=1\r\n";
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    WriteBytes("p.ini", original);
+    ASSERT_EQ(::chmod("p.ini", mode), 0);
+    EXPECT_FALSE(IniWrite("p.ini", "A", "X", "2")) << std::oct << mode;
+    if (::geteuid() == 0 || mode != 0) EXPECT_EQ(ReadBytes("p.ini"), original);
+    EXPECT_EQ(Entries(), 1);
+    fs::remove("p.ini");
+  }
 }
 
 TEST_F(IniFileTest, ReadOnlyFileOrDirectoryRefusesTheWrite) {

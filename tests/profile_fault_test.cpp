@@ -1,8 +1,13 @@
-// Faults while a profile is written: the writer killed at any moment, and writes that the file
-// system refuses. A profile is never half-written: it holds the old text or the new one, whole,
-// and a refused write reports false and leaves the file byte for byte as it was.
+// Faults while a profile is written: the writer killed at any moment, writes that the file
+// system refuses, writers racing each other, readers of other users watching. A profile is
+// never half-written: it holds the old text or the new one, whole; the hand-off's four keys are
+// all old or all new; a refused write reports false and leaves the file byte for byte as it
+// was; no write loses another writer's key; no temporary file ever grants more than the
+// profile does. And a profile is found in any current directory.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include "convert/sternrad_profile.h"
+#include "state/coordinate_state.h"
 #include "fault_dirs.h"
 #include "scratch_dir.h"
 #include "textio/ini_file.h"
 #include "textio/profile.h"
+#include "unprivileged.h"
 
 namespace vermatik {
 namespace {
@@ -143,6 +151,194 @@ TEST_F(ProfileFaultTest, FullDiskKeepsTheOldProfile) {
   }
   ExpectRefused(dir_ + "/disk/Vermatik.ini", profile);
   EXPECT_EQ(EntriesOf(dir_ + "/disk"), (std::vector<std::string>{"Vermatik.ini", "filler"}));
+}
+
+// The four keys of the hand-off as one text, to compare whole.
+std::string LocationIn(const std::string& path) {
+  std::string keys;
+  for (const char* key : {"Ort.Name", "Ort.Laenge", "Ort.Breite", "BasisZeitzone"}) {
+    keys += IniRead(path, kSternradSection, key).value_or("?") + ";";
+  }
+  return keys;
+}
+
+// Hand-offs killed with SIGKILL at random moments: Sternrad's profile always holds the four keys
+// of one and the same hand-off (round r writes name r, longitude r, latitude r/2 and zone
+// r mod 12), never a mix of an old and a new location.
+TEST_F(ProfileFaultTest, KilledHandOffsLeaveOneWholeLocation) {
+  std::string profile = "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Start\r\n"
+                        "Ort.Laenge=0\r\nOrt.Breite=0\r\nBasisZeitzone=0\r\n[Fenster]\r\n";
+  for (int i = 0; i < 30000; ++i) profile += "Eintrag" + std::to_string(i) + "=Wert\r\n";
+  WriteBytes("Sternrad.Ini", profile);
+  const std::string path = dir_ + "/Sternrad.Ini";
+  const auto expected = [](long r) {
+    return "Ort" + std::to_string(r) + ";" + std::to_string(r) + ";" + std::to_string(r / 2) +
+           ";" + std::to_string(r % 12) + ";";
+  };
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> pause(5, 40);
+  for (int round = 1; round <= 30; ++round) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      SetProfilePath(path);
+      CoordinateState state;
+      for (long r = round * 100000L;; ++r) {
+        state.OrtsName = "Ort" + std::to_string(r);
+        state.Laenge = static_cast<double>(r);
+        state.Breite = static_cast<double>(r / 2);
+        state.Zeitzone = static_cast<float>(r % 12);
+        WriteSternradLocation(state);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    const std::string now = LocationIn(path);
+    const std::string name = now.substr(3, now.find(';') - 3);
+    if (now != "Start;0;0;0;") {
+      EXPECT_EQ(now, expected(std::stol(name))) << "round " << round;
+    }
+    for (const std::string& left : EntriesOf(dir_)) {
+      if (left != "Sternrad.Ini") fs::remove(left);
+    }
+  }
+}
+
+// A nearly full disk: the hand-off's one write does not fit, so all four old values stay (and
+// the box is the dialog's part); there is no moment between keys at which a write could fail.
+TEST_F(ProfileFaultTest, FullDiskKeepsAllFourOldKeys) {
+  fs::create_directory("disk");
+  const TmpfsMount disk(dir_ + "/disk", 64);
+  ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
+  std::string profile = "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
+                        "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
+  while (profile.size() < 16 * 1024) profile += "; Kommentar, der Platz braucht\r\n";
+  WriteBytes("disk/Sternrad.Ini", profile);
+  {
+    std::ofstream filler("disk/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  SetProfilePath(dir_ + "/disk/Sternrad.Ini");
+  CoordinateState berlin;
+  berlin.OrtsName = "Berlin";
+  berlin.Laenge = 13.4;
+  berlin.Breite = 52.52;
+  berlin.Zeitzone = 1.0f;
+  EXPECT_FALSE(WriteSternradLocation(berlin));
+  EXPECT_EQ(ReadBytes("disk/Sternrad.Ini"), profile);
+  EXPECT_EQ(EntriesOf(dir_ + "/disk"), (std::vector<std::string>{"Sternrad.Ini", "filler"}));
+}
+
+// Two of this program's writers, each setting its own key 150 times into one profile at the
+// same time: the lock and the reading under it keep every write of the other, so both keys end
+// with their last values.
+TEST_F(ProfileFaultTest, RacingWritersLoseNoKey) {
+  std::string profile = "[Vermatik]\r\n";
+  for (int i = 0; i < 3000; ++i) profile += "Eintrag" + std::to_string(i) + "=Wert\r\n";
+  WriteBytes("Vermatik.ini", profile);
+  const std::string path = dir_ + "/Vermatik.ini";
+  constexpr int kWrites = 150;
+  std::vector<pid_t> writers;
+  for (const char* key : {"Erster", "Zweiter"}) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      bool all = true;
+      for (int i = 1; i <= kWrites; ++i) all = IniWrite(path, "Vermatik", key, std::to_string(i)) && all;
+      ::_exit(all ? 0 : 1);
+    }
+    writers.push_back(writer);
+  }
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(IniRead(path, "Vermatik", "Erster"), std::to_string(kWrites));
+  EXPECT_EQ(IniRead(path, "Vermatik", "Zweiter"), std::to_string(kWrites));
+  EXPECT_EQ(IniRead(path, "Vermatik", "Eintrag2999"), "Wert");
+  EXPECT_EQ(EntriesOf(dir_), std::vector<std::string>{"Vermatik.ini"});
+}
+
+// A private profile (0600, root's) in a directory others may read: while a large profile is
+// written again and again, another user tries to open every temporary file beside it and never
+// can, and what a killed writer leaves grants no more than the profile.
+TEST_F(ProfileFaultTest, PrivateProfileStaysPrivateWhileWritten) {
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  std::string profile = "[Vermatik]\r\nGeheim=streng vertraulich\r\n";
+  for (int i = 0; i < 60000; ++i) profile += "Eintrag" + std::to_string(i) + "=Wert\r\n";
+  WriteBytes("Vermatik.ini", profile);
+  ASSERT_EQ(::chmod("Vermatik.ini", 0600), 0);
+  const std::string path = dir_ + "/Vermatik.ini";
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    for (long i = 0;; ++i) IniWrite(path, "Vermatik", "Zaehler", std::to_string(i));
+  }
+  fs::create_directory("reader");
+  const std::string watched = dir_;
+  RunUnprivileged(dir_ + "/reader", [&watched] {
+    int seen = 0;
+    int opened = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+      for (const std::string& name : EntriesOf(watched)) {
+        if (name.find(".tmp") == std::string::npos) continue;
+        ++seen;
+        const int fd = ::open((watched + "/" + name).c_str(), O_RDONLY);
+        if (fd >= 0) {
+          ++opened;
+          ::close(fd);
+        }
+      }
+    }
+    EXPECT_GE(seen, 1) << "no temporary file was ever seen";
+    EXPECT_EQ(opened, 0);
+  });
+  ::kill(writer, SIGKILL);
+  ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+  for (const std::string& name : EntriesOf(dir_)) {
+    if (name.find(".tmp") == std::string::npos) continue;
+    struct stat info;
+    ASSERT_EQ(::stat((dir_ + "/" + name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u) << name;
+  }
+}
+
+// Current directories whose path no 255-byte 1252 text can hold: 250 and 299 bytes long,
+// Cyrillic and CJK names, bytes that are no UTF-8. The profile there is read, and written in
+// place (no file named after a cut path appears); only the path shown is a 1252 text.
+TEST_F(ProfileFaultTest, ProfileIsFoundInAnyCurrentDirectory) {
+  const auto padded = [this](std::size_t length) {
+    std::string path = dir_;
+    while (path.size() < length) {
+      path += "/" + std::string(std::min<std::size_t>(length - path.size() - 1, 200), 'd');
+    }
+    return path.substr(dir_.size() + 1);
+  };
+  const std::string places[] = {padded(250), padded(299), "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82",
+                                "\xE6\xB8\xAC\xE9\x87\x8F", "bytes\xFF\xFE"};
+  for (const std::string& place : places) {
+    SCOPED_TRACE(testing::PrintToString(place));
+    fs::create_directories(place);
+    const std::string full = dir_ + "/" + place;
+    WriteBytes(place + "/Vermatik.ini", "[Vermatik]\r\nGeoFile=hier.dat\r\n");
+    ASSERT_EQ(::chdir(place.c_str()), 0);
+    SelectProfile("Vermatik.ini");
+    EXPECT_EQ(ProfileFile(), full + "/Vermatik.ini");
+    EXPECT_LE(ProfilePath().size(), 255u);
+    EXPECT_TRUE(ProfileExists());
+    EXPECT_EQ(ReadProfileString("Vermatik", "GeoFile", "Geo.dat"), "hier.dat");
+    EXPECT_TRUE(WriteProfileString("Vermatik", "GaussFile", "dort.dat"));
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    EXPECT_EQ(ReadBytes(full + "/Vermatik.ini"),
+              "[Vermatik]\r\nGeoFile=hier.dat\r\nGaussFile=dort.dat\r\n");
+    EXPECT_EQ(EntriesOf(full), std::vector<std::string>{"Vermatik.ini"});
+  }
+  EXPECT_EQ(EntriesOf(dir_).size(), 4u);  // the places (two share their first directory), nothing else
 }
 
 }  // namespace

@@ -101,6 +101,21 @@ TEST_F(ProfileTest, RedirectedReadsAndWritesGoToTheSharedFileOneLevelOnly) {
   EXPECT_EQ(ProfilePath(), win_ + "/SHARED.INI");
 }
 
+// Inside a read scope the file is read once: reads see it as it was when the scope began.
+TEST_F(ProfileTest, ReadScopeReadsTheFileOnce) {
+  WriteBytes("p.ini", "[A]\r\nX=1\r\nB=True\r\n");
+  SetProfilePath("p.ini");
+  {
+    const ProfileReadScope once;
+    WriteBytes("p.ini", "[A]\r\nX=2\r\nB=False\r\n");
+    EXPECT_EQ(ReadProfileString("A", "X", ""), "1");
+    EXPECT_EQ(ReadProfileReal("A", "X", 0.0), 1.0);
+    EXPECT_TRUE(ReadProfileBool("A", "B", false));
+    EXPECT_EQ(ReadProfileString("A", "Y", "default"), "default");
+  }
+  EXPECT_EQ(ReadProfileString("A", "X", ""), "2");
+}
+
 TEST_F(ProfileTest, ProfilePathIsCutAt255) {
   SetProfilePath(std::string(300, 'p'));
   EXPECT_EQ(ProfilePath(), std::string(255, 'p'));

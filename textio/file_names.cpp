@@ -53,9 +53,9 @@ bool UseLongNames() { return use_long_names; }
 
 void SetUseLongNames(bool on) { use_long_names = on; }
 
-std::string WindowsDirectory() {
+std::string WindowsDirectoryPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config != '\0') return Utf8ToCp1252(WithoutTrailingSlash(config));
+  if (config != nullptr && *config != '\0') return WithoutTrailingSlash(config);
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') {
     const passwd* user = ::getpwuid(::getuid());
@@ -63,62 +63,75 @@ std::string WindowsDirectory() {
   }
   std::string base = WithoutTrailingSlash(home);
   if (base == "/") base.clear();
-  return Utf8ToCp1252(base + "/.config");
+  return base + "/.config";
 }
 
-std::string CurrentDirectory() {
+std::string WindowsDirectory() { return Utf8ToCp1252(WindowsDirectoryPath()); }
+
+std::string CurrentDirectoryPath() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::current_path(error);
   if (error) return ".";
-  return Utf8ToCp1252(WithoutTrailingSlash(path.string()));
+  return WithoutTrailingSlash(path.string());
 }
+
+std::string CurrentDirectory() { return Utf8ToCp1252(CurrentDirectoryPath()); }
 
 bool HasDriveLetter(std::string_view name) { return !name.empty() && name.front() == '/'; }
 
 std::string FileSystemName(std::string_view name) { return Cp1252ToUtf8(name); }
 
-std::string ShortFileName(std::string_view name) {
-  std::string result(name);
-  if (!use_long_names || name.empty()) return result;
-  const std::string stored = FileSystemName(name);
+std::string StoredFileName(std::string_view path) {
+  std::string result(path);
+  if (!use_long_names || path.empty()) return result;
   struct stat info;
-  if (::lstat(stored.c_str(), &info) == 0 || errno != ENOENT) return result;
+  if (::lstat(result.c_str(), &info) == 0 || errno != ENOENT) return result;
 
-  const std::size_t slash = name.rfind('/');
-  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  if (last.empty()) return result;
-  std::string directory;
-  if (slash == std::string_view::npos) {
-    directory = ".";
-  } else {
-    directory = FileSystemName(name.substr(0, slash == 0 ? 1 : slash));
-  }
+  const std::size_t slash = path.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // Letter case is compared in 1252: a name it cannot spell matches only itself.
+  const std::string last_1252 = Utf8ToCp1252(last);
+  if (last.empty() || Cp1252ToUtf8(last_1252) != last) return result;
+  const std::string directory =
+      slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
 
   DIR* listing = ::opendir(directory.c_str());
   if (listing == nullptr) return result;
-  std::optional<std::string> found;  // UTF-8, as stored
+  std::optional<std::string> found;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view entry_name = entry->d_name;
     if (entry_name == "." || entry_name == "..") continue;
     const std::string in_1252 = Utf8ToCp1252(entry_name);
-    // A stored name that 1252 cannot spell can never be meant by a 1252 name.
     if (Cp1252ToUtf8(in_1252) != entry_name) continue;
-    if (!EqualIgnoringCase(in_1252, last)) continue;
+    if (!EqualIgnoringCase(in_1252, last_1252)) continue;
     if (!found || entry_name < *found) found = std::string(entry_name);
   }
   ::closedir(listing);
   if (!found) return result;
   result.resize(slash == std::string_view::npos ? 0 : slash + 1);
-  return result + Utf8ToCp1252(*found);
+  return result + *found;
+}
+
+std::string ShortFileName(std::string_view name) {
+  if (!use_long_names || name.empty()) return std::string(name);
+  const std::string stored = FileSystemName(name);
+  const std::string found = StoredFileName(stored);
+  if (found == stored) return std::string(name);
+  // Only the last component changed; the rest stays as the caller wrote it.
+  const std::size_t slash = name.rfind('/');
+  const std::size_t storedSlash = found.rfind('/');
+  return std::string(name.substr(0, slash == std::string_view::npos ? 0 : slash + 1)) +
+         Utf8ToCp1252(storedSlash == std::string::npos ? found : found.substr(storedSlash + 1));
 }
 
 std::string PrepareLongFile(std::string_view name) { return ShortFileName(name); }
 
-bool FileExists(std::string_view name) {
-  const std::string stored = FileSystemName(ShortFileName(name));
+bool PathExists(const std::string& path) {
   struct stat info;
-  return ::stat(stored.c_str(), &info) == 0 || errno == EACCES;
+  return ::stat(StoredFileName(path).c_str(), &info) == 0 || errno == EACCES;
 }
+
+bool FileExists(std::string_view name) { return PathExists(FileSystemName(name)); }
 
 std::string BackupName(std::string_view name, std::string_view ext) {
   if (!ext.empty() && ext.front() == '*') ext.remove_prefix(1);

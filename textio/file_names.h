@@ -14,11 +14,14 @@ bool UseLongNames();
 void SetUseLongNames(bool on);
 
 // The stand-in for the Windows directory: $XDG_CONFIG_HOME, else $HOME/.config, without a
-// trailing "/".
+// trailing "/". As a 1252 text (to show), and as the file system spells it (to use).
 std::string WindowsDirectory();
+std::string WindowsDirectoryPath();
 // The process's current directory, without a trailing "/" (the root stays "/"); "." when the
-// directory has been removed under the process.
+// directory has been removed under the process. As a 1252 text, and as the file system spells
+// it: any length, any bytes (a 1252 text could hold neither a 300-byte path nor Cyrillic).
 std::string CurrentDirectory();
+std::string CurrentDirectoryPath();
 // True for an absolute name (the stand-in for a name with a drive letter).
 bool HasDriveLetter(std::string_view name);
 // The name as UTF-8 bytes for the file system.
@@ -28,11 +31,15 @@ std::string FileSystemName(std::string_view name);
 // last component differs; otherwise the name unchanged (always unchanged with long names off).
 // Of several stored names that differ only in case the smallest in byte order is taken.
 std::string ShortFileName(std::string_view name);
+// The same on a file-system path.
+std::string StoredFileName(std::string_view path);
 // There are no aliases to prepare: ShortFileName of the name.
 std::string PrepareLongFile(std::string_view name);
 
-// True when the file is there, also when it may not be opened (permission denied).
+// True when the file is there, also when it may not be opened (permission denied); the name
+// as a 1252 text, or as a file-system path.
 bool FileExists(std::string_view name);
+bool PathExists(const std::string& path);
 
 // The backup name of name for ext. An extension ("bak", ".bak", "*.bak") replaces the last
 // extension of the name's last component ("/out/GEO.DAT" -> "/out/GEO.bak") or is added when

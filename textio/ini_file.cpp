@@ -1,6 +1,7 @@
 #include "textio/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +10,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "textio/file_names.h"
+#include "textio/file_replace.h"
 
 namespace vermatik {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 std::string_view TrimmedBlanks(std::string_view s) {
   const std::size_t first = s.find_first_not_of(kBlanks);
@@ -36,92 +39,92 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-enum class LineKind { kOther, kSection, kKey };
-
-// One line of the file as offsets into its bytes, so that untouched lines are copied exactly.
-struct IniLine {
+// One line as offsets into the file's bytes, so that untouched lines are copied exactly.
+struct Line {
   std::size_t begin = 0;
   std::size_t end = 0;   // before the line end
   std::size_t next = 0;  // after the line end
-  LineKind kind = LineKind::kOther;
-  std::string_view name;       // section or key name, blanks removed
-  std::size_t valueBegin = 0;  // key lines: the value's first byte after the blanks
-  bool blank = false;
 };
 
-IniLine ParseLine(std::string_view content, std::size_t begin) {
-  IniLine line;
-  line.begin = begin;
-  const std::size_t lf = content.find('\n', begin);
-  line.next = lf == std::string_view::npos ? content.size() : lf + 1;
-  line.end = lf == std::string_view::npos ? content.size() : lf;
-  if (line.end > begin && content[line.end - 1] == '\r') --line.end;
+// The lines of a profile's bytes in order, each ending at CR LF, LF or CR. The next CR and the
+// next LF are each searched once and remembered, so a pass costs two memchr() over the bytes
+// whatever the line ends are.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view content)
+      : content_(content), at_(content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
 
-  const std::string_view text = content.substr(begin, line.end - begin);
-  const std::size_t start = text.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos) {
-    line.blank = true;
-    return line;
+  bool Next(Line& line) {
+    if (at_ >= content_.size()) return false;
+    const std::size_t cr = NextOf('\r', cr_);
+    const std::size_t lf = NextOf('\n', lf_);
+    line.begin = at_;
+    line.end = cr < lf ? cr : lf;
+    line.next = line.end == content_.size() ? line.end : line.end + 1;
+    if (cr + 1 == lf && lf < content_.size()) line.next = lf + 1;  // CR LF is one line end
+    at_ = line.next;
+    return true;
   }
-  if (text[start] == ';') return line;
-  if (text[start] == '[') {
-    const std::size_t close = text.rfind(']');
-    if (close != std::string_view::npos && close > start) {
-      line.kind = LineKind::kSection;
-      line.name = TrimmedBlanks(text.substr(start + 1, close - start - 1));
+
+ private:
+  std::size_t NextOf(char c, std::size_t& known) {
+    if (known == kNone || known < at_) {
+      known = content_.find(c, at_);
+      if (known == std::string_view::npos) known = content_.size();
     }
-    return line;
+    return known;
   }
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos) return line;
-  line.name = TrimmedBlanks(text.substr(0, equals));
-  if (line.name.empty()) return line;
-  line.kind = LineKind::kKey;
-  const std::size_t value = text.find_first_not_of(kBlanks, equals + 1);
-  line.valueBegin = begin + (value == std::string_view::npos ? text.size() : value);
-  return line;
-}
 
-std::vector<IniLine> ParseLines(std::string_view content) {
-  std::vector<IniLine> lines;
-  for (std::size_t at = 0; at < content.size();) {
-    lines.push_back(ParseLine(content, at));
-    at = lines.back().next;
-  }
-  return lines;
-}
-
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-struct Lookup {
-  std::size_t keyLine = kNone;       // the first key of the name in a section of the name
-  std::size_t firstSection = kNone;  // the header of the first section of the name
-  std::size_t lastFilled = kNone;    // last non-blank line of that first section
+  std::string_view content_;
+  std::size_t at_;
+  std::size_t cr_ = kNone;
+  std::size_t lf_ = kNone;
 };
 
-Lookup Find(const std::vector<IniLine>& lines, std::string_view section, std::string_view key) {
+// What a look-up of one key in one section finds.
+struct Lookup {
+  Line keyLine;
+  std::size_t valueBegin = kNone;  // kNone: the key is missing
+  bool sectionFound = false;       // a section of the name exists
+  std::size_t afterLastFilled = 0;  // end of the last non-blank line of the first such section
+};
+
+Lookup Find(std::string_view content, std::string_view section, std::string_view key) {
   Lookup found;
   bool inSection = false;
   bool inFirst = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const IniLine& line = lines[i];
-    if (line.kind == LineKind::kSection) {
-      inSection = SameName(line.name, section);
-      inFirst = inSection && found.firstSection == kNone;
-      if (inFirst) found.firstSection = i;
+  LineCursor lines(content);
+  Line line;
+  while (lines.Next(line)) {
+    const std::string_view text = content.substr(line.begin, line.end - line.begin);
+    const std::size_t start = text.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) continue;  // blank
+    if (text[start] == '[') {
+      const std::size_t close = text.rfind(']');
+      if (close != std::string_view::npos && close > start) {
+        inSection = SameName(TrimmedBlanks(text.substr(start + 1, close - start - 1)), section);
+        inFirst = inSection && !found.sectionFound;
+        found.sectionFound = found.sectionFound || inSection;
+      }
     }
-    if (inFirst && !line.blank) found.lastFilled = i;
-    if (inSection && line.kind == LineKind::kKey && found.keyLine == kNone &&
-        SameName(line.name, key)) {
-      found.keyLine = i;
-    }
+    if (inFirst) found.afterLastFilled = line.next;
+    if (!inSection || text[start] == ';' || text[start] == '[') continue;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = TrimmedBlanks(text.substr(0, equals));
+    if (name.empty() || !SameName(name, key)) continue;
+    // The first key of the name wins; where the next key would go no longer matters.
+    const std::size_t value = text.find_first_not_of(kBlanks, equals + 1);
+    found.keyLine = line;
+    found.valueBegin = line.begin + (value == std::string_view::npos ? text.size() : value);
+    return found;
   }
   return found;
 }
 
-std::string_view ValueOf(std::string_view content, const IniLine& line) {
-  std::string_view value =
-      TrimmedBlanks(content.substr(line.valueBegin, line.end - line.valueBegin));
+std::string_view ValueOf(std::string_view content, const Lookup& found) {
+  std::string_view value = TrimmedBlanks(
+      content.substr(found.valueBegin, found.keyLine.end - found.valueBegin));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -131,33 +134,38 @@ std::string_view ValueOf(std::string_view content, const IniLine& line) {
 
 // The line end of a new line: that of the file's first line, CR LF for a file without one.
 std::string_view LineEndOf(std::string_view content) {
-  const std::size_t lf = content.find('\n');
-  if (lf == std::string_view::npos || (lf > 0 && content[lf - 1] == '\r')) return "\r\n";
-  return "\n";
+  LineCursor lines(content);
+  Line first;
+  if (!lines.Next(first) || first.end == content.size()) return "\r\n";
+  return content.substr(first.end, first.next - first.end);
 }
 
 std::string WithKey(std::string_view content, std::string_view section, std::string_view key,
                     std::string_view value) {
-  const std::vector<IniLine> lines = ParseLines(content);
-  const Lookup found = Find(lines, section, key);
-  if (found.keyLine != kNone) {
-    const IniLine& line = lines[found.keyLine];
-    std::string result(content.substr(0, line.valueBegin));
+  const Lookup found = Find(content, section, key);
+  // One allocation of the final size: a large profile is held twice at most, never three times.
+  constexpr std::size_t kSyntax = 8;  // brackets, "=" and two line ends
+  std::string result;
+  result.reserve(content.size() + section.size() + key.size() + value.size() + kSyntax);
+  if (found.valueBegin != kNone) {
+    result = content.substr(0, found.valueBegin);
     result += value;
-    result += content.substr(line.end);
+    result += content.substr(found.keyLine.end);
     return result;
   }
 
   const std::string_view lineEnd = LineEndOf(content);
   std::string keyLine = std::string(key) + "=" + std::string(value) + std::string(lineEnd);
   std::size_t insertAt = content.size();
-  if (found.firstSection != kNone) {
-    insertAt = lines[found.lastFilled].next;
+  if (found.sectionFound) {
+    insertAt = found.afterLastFilled;
   } else {
     keyLine = "[" + std::string(section) + "]" + std::string(lineEnd) + keyLine;
   }
-  std::string result(content.substr(0, insertAt));
-  if (!result.empty() && result.back() != '\n') result += lineEnd;
+  result = content.substr(0, insertAt);
+  const bool ended = result.empty() || result.back() == '\n' || result.back() == '\r' ||
+                     result == kByteOrderMark;
+  if (!ended) result += lineEnd;
   result += keyLine;
   result += content.substr(insertAt);
   return result;
@@ -171,35 +179,19 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
   return value.find_first_of(kBreaks) == std::string_view::npos;
 }
 
-enum class ReadResult { kRead, kMissing, kFailed };
-
-// Reads a regular file whole; pipes and devices are refused without blocking on them.
-ReadResult ReadRegularFile(const std::string& path, std::string& content, struct stat& info) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
-  ReadResult result = ReadResult::kFailed;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    content.clear();
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) break;
-      if (got == 0) {
-        result = ReadResult::kRead;
-        break;
-      }
-      content.append(buffer, static_cast<std::size_t>(got));
-    }
+// Reads the rest of a regular file from its start; false when a read fails.
+bool ReadWhole(int fd, const struct stat& info, std::string& content) {
+  content.clear();
+  content.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual case
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    content.append(buffer, static_cast<std::size_t>(got));
+    at += got;
   }
-  ::close(fd);
-  return result;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Follows symbolic links of the last component, so the write lands in the file they name.
@@ -218,102 +210,141 @@ bool ResolveLinks(std::string& path) {
   return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
+// Puts bytes under path's name in one step where no file of the name exists yet; EEXIST when
+// one appeared meanwhile.
+int RenameNew(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: link() refuses an existing name just as well.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
   }
-  return true;
+  if (errno == EEXIST) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Opens a new file beside path; 0666 leaves a new profile's mode to the umask.
-int CreateTemporary(const std::string& path, std::string& temporary) {
-  const std::size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string prefix = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." +
-                             base.substr(0, 100) + "." + std::to_string(::getpid()) + "-";
-  static unsigned counter = 0;
-  constexpr int kAttempts = 100;
-  for (int i = 0; i < kAttempts; ++i) {
-    temporary = prefix + std::to_string(++counter) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-void SyncDirectory(const std::string& path) {
-  const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done either way; this only makes it survive a power cut sooner
-  ::close(fd);
-}
-
-// Replaces the file's bytes so that it holds either the old or the new text, never a part.
-bool ReplaceContent(const std::string& path, std::string_view bytes, const struct stat* old) {
+// Replaces the file's bytes so that it holds either the old or the new text, never a part. old
+// is the replaced file's status, or null for a new file. 0, or the errno of the failure.
+int ReplaceContent(const std::string& path, std::string_view bytes, const struct stat* old) {
   std::string temporary;
-  const int fd = CreateTemporary(path, temporary);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  if (ok && old != nullptr) {
+  // Owner-only at first: nobody else may open it before owner, group and mode are the old
+  // file's, because an open descriptor would later read the bytes whatever the mode became.
+  const int fd = CreateTemporaryBeside(path, old != nullptr ? (old->st_mode & 0600) : 0666,
+                                       temporary);
+  if (fd < 0) return errno;
+  int error = 0;
+  if (old != nullptr) {
     // The owner can only be kept where the system allows it; the group often can.
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
       [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     }
-    ok = ::fchmod(fd, old->st_mode & 07777) == 0;
+    if (::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) {
+    if (old != nullptr) {
+      if (std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    } else {
+      error = RenameNew(temporary, path);
+    }
+  }
+  if (error != 0) {
     ::unlink(temporary.c_str());
-    return false;
+    return error;
   }
-  SyncDirectory(path);
-  return true;
+  SyncDirectoryOf(path);  // the rename is done; this only makes it survive a power cut sooner
+  return 0;
 }
+
+// How long a writer waits for another to finish; each holds the lock for one write only.
+constexpr int kLockWaitMs = 5000;
+// A file replaced between our open and our lock is opened again, a few times at most.
+constexpr int kAttempts = 20;
 
 }  // namespace
 
-std::optional<std::string> IniRead(std::string_view path, std::string_view section,
-                                   std::string_view key) {
-  section = TrimmedBlanks(section);
-  key = TrimmedBlanks(key);
-  if (path.empty() || section.empty() || key.empty()) return std::nullopt;
-  std::string content;
+IniText IniText::Load(const std::string& path) {
+  IniText text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return text;
   struct stat info;
-  if (ReadRegularFile(FileSystemName(path), content, info) != ReadResult::kRead) {
-    return std::nullopt;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ReadWhole(fd, info, text.content_)) {
+    text.content_.clear();
   }
-  const std::vector<IniLine> lines = ParseLines(content);
-  const Lookup found = Find(lines, section, key);
-  if (found.keyLine == kNone) return std::nullopt;
-  return std::string(ValueOf(content, lines[found.keyLine]));
+  ::close(fd);
+  return text;
 }
 
-bool IniWrite(std::string_view path, std::string_view section, std::string_view key,
-              std::string_view value) {
+std::optional<std::string> IniText::Value(std::string_view section, std::string_view key) const {
   section = TrimmedBlanks(section);
   key = TrimmedBlanks(key);
-  if (path.empty() || !Writable(section, key, value)) return false;
-  std::string target = FileSystemName(path);
+  if (section.empty() || key.empty()) return std::nullopt;
+  const Lookup found = Find(content_, section, key);
+  if (found.valueBegin == kNone) return std::nullopt;
+  return std::string(ValueOf(content_, found));
+}
+
+std::optional<std::string> IniRead(const std::string& path, std::string_view section,
+                                   std::string_view key) {
+  if (path.empty()) return std::nullopt;
+  return IniText::Load(path).Value(section, key);
+}
+
+bool IniWrite(const std::string& path, std::string_view section,
+              std::span<const IniEntry> entries) {
+  section = TrimmedBlanks(section);
+  if (path.empty()) return false;
+  for (const IniEntry& entry : entries) {
+    if (!Writable(section, TrimmedBlanks(entry.key), entry.value)) return false;
+  }
+  const auto applied = [&](std::string content) {
+    for (const IniEntry& entry : entries) {
+      content = WithKey(content, section, TrimmedBlanks(entry.key), entry.value);
+    }
+    return content;
+  };
+  std::string target = path;
   if (!ResolveLinks(target)) return false;
 
-  std::string content;
-  struct stat info;
-  switch (ReadRegularFile(target, content, info)) {
-    case ReadResult::kFailed:
-      return false;
-    case ReadResult::kMissing:
-      return ReplaceContent(target, WithKey("", section, key, value), nullptr);
-    case ReadResult::kRead:
-      break;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno != ENOENT) return false;
+      const int error = ReplaceContent(target, applied(""), nullptr);
+      if (error == EEXIST) continue;  // another writer created it meanwhile: write into that
+      return error == 0;
+    }
+    struct stat info;
+    struct stat named;
+    std::string content;
+    // Renaming would get round a read-only file; the profile service refuses to write one.
+    // A file without any write bit is read-only for root too.
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
+              ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
+              LockWithin(fd, LOCK_EX, kLockWaitMs);
+    // The file we locked may have been replaced while we waited: then lock the new one.
+    const bool current = ok && ::stat(target.c_str(), &named) == 0 &&
+                         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
+    if (ok && !current) {
+      ::close(fd);
+      continue;
+    }
+    // Read only now, under the lock: what another writer wrote is in it.
+    ok = ok && ReadWhole(fd, info, content) &&
+         ReplaceContent(target, applied(std::move(content)), &info) == 0;
+    ::close(fd);  // releases the lock, after the rename
+    return ok;
   }
-  // Renaming would get round a read-only file; the profile service refuses to write one.
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  return ReplaceContent(target, WithKey(content, section, key, value), &info);
+  return false;
+}
+
+bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
+              std::string_view value) {
+  const IniEntry entry{key, std::string(value)};
+  return IniWrite(path, section, std::span<const IniEntry>(&entry, 1));
 }
 
 }  // namespace vermatik

@@ -1,7 +1,8 @@
 #pragma once
 
 // The project's own private-profile service: [Section] and Key=Value text files, names compared
-// case-insensitively, every other line kept byte for byte on write.
+// case-insensitively, every other line kept byte for byte on write. Paths are file-system
+// paths (the bytes handed to the kernel), of any length.
 //
 // Reading follows GetPrivateProfileString: leading blanks of a line are skipped; "[" starts a
 // section header whose name runs to the last "]" of the line; ";" starts a comment; a key line
@@ -9,30 +10,63 @@
 // names and values are removed, and a value enclosed in matching double or single quotes loses
 // them. Lines without "=", text before the first section, blank lines and comments are never
 // keys. With duplicate keys or sections the first key in file order within a section of the
-// name wins. CR LF and LF line ends are read alike.
+// name wins. A line ends at CR LF, LF or CR; a UTF-8 byte-order mark at the start of the file
+// is no part of its first line (and stays in the file on write).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace vermatik {
 
-// The value of key in [section] of the file at path (a 1252 name), or nullopt when the file,
-// the section or the key is missing. A key written "Key=" is present with an empty value.
-std::optional<std::string> IniRead(std::string_view path, std::string_view section,
+// A profile's bytes read once, for any number of look-ups: each look-up passes over the bytes
+// without building anything per line, so a file of 100 MB costs its size in memory once.
+class IniText {
+ public:
+  IniText() = default;
+  // The file at path; a missing, unreadable or non-regular file reads as empty (every key
+  // missing). Pipes and devices are refused without blocking on them.
+  static IniText Load(const std::string& path);
+
+  // The value of key in [section], or nullopt when the section or the key is missing. A key
+  // written "Key=" is present with an empty value.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+
+ private:
+  std::string content_;
+};
+
+// IniText::Load(path).Value(section, key).
+std::optional<std::string> IniRead(const std::string& path, std::string_view section,
                                    std::string_view key);
 
-// Sets key in [section], creating the file, the section and the key as needed: an existing key
-// (the one IniRead finds) gets the new value in place, a new key goes after the last non-blank
-// line of the first section of the name, a new section at the end of the file. A new file gets
-// CR LF line ends, an existing one keeps the style of its first line end.
-// Atomic: a temporary file in the same directory, synced, renamed over the original with its
-// permissions (and owner where allowed) kept; a symbolic link is written through, so the link
-// stays. False, with the file untouched, when it cannot be written: a read-only or unreadable
-// file, a directory or other non-regular file, a missing or read-only directory, a full disk,
-// or names and values that the file could not hold (line breaks, an empty name, a key with
-// "=" or beginning with ";" or "[").
-bool IniWrite(std::string_view path, std::string_view section, std::string_view key,
+struct IniEntry {
+  std::string_view key;
+  std::string value;
+};
+
+// Sets every entry's key in [section], creating the file, the section and the keys as needed,
+// with one reading of the file and one replacement of it: the file then holds all the old
+// values or all the new ones, never some of each. An existing key (the one IniText finds) gets
+// its new value in place, a new key goes after the last non-blank line of the first section of
+// the name, a new section at the end of the file. A new file gets CR LF line ends, an existing
+// one keeps the style of its first line end.
+//
+// The write takes an advisory lock (flock) on the file that every writer of this program
+// honours, waiting a few seconds at most, and reads the file only once it holds the lock, so a
+// key written meanwhile by another of this program's writers is kept. The new text goes to a
+// temporary file in the same directory, created with no more access than the old file grants
+// (its owner, group and mode are set before any byte is written), synced, and renamed over the
+// original; a symbolic link is written through, so the link stays.
+//
+// False, with the file untouched, when it cannot be written: a file without any write bit (for
+// root too), one this user may not write or read, a directory or other non-regular file, a
+// missing or read-only directory, a full disk, a lock held too long, or names and values that
+// the file could not hold (line breaks, an empty name, a key with "=" or beginning with ";" or
+// "[").
+bool IniWrite(const std::string& path, std::string_view section, std::span<const IniEntry> entries);
+bool IniWrite(const std::string& path, std::string_view section, std::string_view key,
               std::string_view value);
 
 }  // namespace vermatik

@@ -1,7 +1,10 @@
 #include "textio/profile.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 
+#include "textio/cp1252.h"
 #include "textio/file_names.h"
 #include "textio/ini_file.h"
 #include "textio/number_conversion.h"
@@ -11,49 +14,89 @@
 namespace vermatik {
 namespace {
 
-std::string profile_path;
+std::string profile_path;  // 1252, to show
+std::string profile_file;  // as the file system spells it
+// The reading of the profile that a ProfileReadScope holds; the scopes may nest.
+std::optional<IniText> held_text;
+int read_scopes = 0;
 
 // The buffer sizes the profile service is called with; one byte goes to the terminating zero.
 constexpr std::size_t kTextBuffer = 254;
 constexpr std::size_t kBoolBuffer = 6;
 
-// GetPrivateProfileString: the value, or the default when file, section or key is missing,
-// cut to the buffer.
-std::string ProfileText(std::string_view section, std::string_view key,
+// GetPrivateProfileString on a reading of the file: the value, or the default when file,
+// section or key is missing, cut to the buffer.
+std::string ProfileText(const IniText& text, std::string_view section, std::string_view key,
                         std::string_view defaultValue, std::size_t bufferSize) {
-  const std::optional<std::string> value = IniRead(profile_path, section, key);
+  const std::optional<std::string> value = text.Value(section, key);
   return CutText(value ? std::string_view(*value) : defaultValue, bufferSize - 1);
 }
 
-// dir + "/" + name, without doubling the slash of the root directory.
+std::string ProfileText(std::string_view section, std::string_view key,
+                        std::string_view defaultValue, std::size_t bufferSize) {
+  if (held_text) return ProfileText(*held_text, section, key, defaultValue, bufferSize);
+  return ProfileText(IniText::Load(profile_file), section, key, defaultValue, bufferSize);
+}
+
+bool BoolOf(const std::string& value, bool defaultValue) {
+  const std::string text = UpperCaseAnsi(value);
+  if (text == "TRUE" || text == "1") return true;
+  if (text == "FALSE" || text == "0") return false;
+  return defaultValue;
+}
+
+// dir + "/" + name, without doubling the slash of the root directory; name is 1252, dir and
+// the result are file-system paths.
 std::string InDirectory(std::string dir, std::string_view name) {
   if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  return dir + "/" + std::string(name);
+  return dir + "/" + FileSystemName(name);
 }
 
 std::string PathOf(std::string_view name, const std::string& dir) {
-  return HasDriveLetter(name) ? ShortFileName(name) : ShortFileName(InDirectory(dir, name));
+  return StoredFileName(HasDriveLetter(name) ? FileSystemName(name) : InDirectory(dir, name));
+}
+
+void SetProfileFile(std::string path) {
+  profile_path = CutText(Utf8ToCp1252(path));
+  profile_file = std::move(path);
 }
 
 }  // namespace
 
 const std::string& ProfilePath() { return profile_path; }
 
-void SetProfilePath(std::string_view path) { profile_path = CutText(path); }
+const std::string& ProfileFile() { return profile_file; }
+
+bool ProfileExists() { return !profile_file.empty() && PathExists(profile_file); }
+
+void SetProfilePath(std::string_view path) {
+  profile_path = CutText(path);
+  profile_file = FileSystemName(path);
+}
 
 void SelectProfile(std::string_view fileName) {
-  std::string dir = CurrentDirectory();
-  SetProfilePath(PathOf(fileName, dir));
+  std::string dir = CurrentDirectoryPath();
+  SetProfileFile(PathOf(fileName, dir));
 
-  // Both redirect keys come from the file just chosen; its target's [Ini] is never read.
-  const bool redirected = !TrimBlanks(ReadProfileString("Ini", "IniFile", "")).empty();
-  const bool useWinDir = ReadProfileBool("Ini", "UseWinDir", false);
-  if (redirected) {
-    if (useWinDir) dir = WindowsDirectory();
-    SetProfilePath(PathOf(ReadProfileString("Ini", "IniFile", ""), dir));
+  // Both redirect keys come from the file just chosen, read once; its target's [Ini] is never
+  // read.
+  const IniText chosen = IniText::Load(profile_file);
+  const std::string redirect = ProfileText(chosen, "Ini", "IniFile", "", kTextBuffer);
+  const bool useWinDir = BoolOf(ProfileText(chosen, "Ini", "UseWinDir", "F", kBoolBuffer), false);
+  if (!TrimBlanks(redirect).empty()) {
+    if (useWinDir) dir = WindowsDirectoryPath();
+    SetProfileFile(PathOf(redirect, dir));
   } else if (useWinDir && !HasDriveLetter(fileName)) {
-    SetProfilePath(ShortFileName(InDirectory(WindowsDirectory(), fileName)));
+    SetProfileFile(StoredFileName(InDirectory(WindowsDirectoryPath(), fileName)));
   }
+}
+
+ProfileReadScope::ProfileReadScope() {
+  if (read_scopes++ == 0) held_text = IniText::Load(profile_file);
+}
+
+ProfileReadScope::~ProfileReadScope() {
+  if (--read_scopes == 0) held_text.reset();
 }
 
 double ReadProfileReal(std::string_view section, std::string_view key, double defaultValue) {
@@ -62,20 +105,23 @@ double ReadProfileReal(std::string_view section, std::string_view key, double de
   return number.errorPos == 0 && !number.outOfRange ? number.value : defaultValue;
 }
 
+std::string ProfileRealText(double value, std::int16_t decimals) {
+  return RealToText(value, 1, decimals);
+}
+
+std::string_view ProfileBoolText(bool value) { return value ? "True" : "False"; }
+
 bool WriteProfileReal(std::string_view section, std::string_view key, double value,
                       std::int16_t decimals) {
-  return IniWrite(profile_path, section, key, RealToText(value, 1, decimals));
+  return IniWrite(profile_file, section, key, ProfileRealText(value, decimals));
 }
 
 bool ReadProfileBool(std::string_view section, std::string_view key, bool defaultValue) {
-  const std::string text = UpperCaseAnsi(ProfileText(section, key, "F", kBoolBuffer));
-  if (text == "TRUE" || text == "1") return true;
-  if (text == "FALSE" || text == "0") return false;
-  return defaultValue;
+  return BoolOf(ProfileText(section, key, "F", kBoolBuffer), defaultValue);
 }
 
 bool WriteProfileBool(std::string_view section, std::string_view key, bool value) {
-  return IniWrite(profile_path, section, key, value ? "True" : "False");
+  return IniWrite(profile_file, section, key, ProfileBoolText(value));
 }
 
 std::string ReadProfileString(std::string_view section, std::string_view key,
@@ -84,7 +130,11 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
-  return IniWrite(profile_path, section, key, value);
+  return IniWrite(profile_file, section, key, value);
+}
+
+bool WriteProfileEntries(std::string_view section, std::initializer_list<ProfileEntry> entries) {
+  return IniWrite(profile_file, section, std::span(entries.begin(), entries.size()));
 }
 
 }  // namespace vermatik

@@ -32,7 +32,7 @@ long ProfileInt(const std::optional<std::string>& value, long missing) {
 }  // namespace
 
 void InitFileNames() {
-  const std::string winIni = ShortFileName(WindowsDirectory() + "/win.ini");  // or WIN.INI
+  const std::string winIni = StoredFileName(WindowsDirectoryPath() + "/win.ini");  // or WIN.INI
   SetUseLongNames(ProfileInt(IniRead(winIni, "ZelvinorPrograms", "UseLFN"), 1) != 0);
 }
 
