@@ -30,7 +30,9 @@ constexpr std::array kControls{
     ControlSpec{kNoId, K::kLabel, "Land (optional)", 21, 31, 51, 8},
     ControlSpec{kNoId, K::kLabel, "Zeitzone    (UT + ", 21, 47, 55, 8},
     ControlSpec{kNoId, K::kLabel, "Stunden)", 103, 47, 40, 8},
-    ControlSpec{kIdPosition, K::kLabel, "", 103, 101, 100, 8},
+    // Room for the widest position line, far west and south.
+    ControlSpec{kIdPosition, K::kLabel, "", 103, 101, 100, 8, kNoFlags, {},
+                "Lg -179.999\xB0   Br -89.999\xB0"},
     ControlSpec{kIdFileConversionGruppe, K::kGroupBox, "FileConversion", 9, 106, 202, 39},
     ControlSpec{kNoId, K::kLabel, "Datei Geograf.", 21, 115, 52, 8},
     ControlSpec{kNoId, K::kLabel, "Datei Gauss-Kr.", 21, 130, 54, 8},

@@ -6,6 +6,8 @@ namespace vermatik {
 
 // The face both windows are laid out in, installed with the program (fonts-dejavu-extra): the
 // forms' texts are long for their boxes in the wide sans-serif faces desktops default to.
+// Where it is missing, the form builder widens its dialog units until the substituted face's
+// texts fit as well.
 inline constexpr FontSpec kFormFont{.family = "DejaVu Sans Condensed", .pointSize = 9};
 
 }  // namespace vermatik

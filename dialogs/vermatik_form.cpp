@@ -69,7 +69,8 @@ constexpr std::array kControls{
     ControlSpec{kIdX, K::kEdit, "", 21, 182, 55, 12, kNoFlags, "X in km"},
     ControlSpec{kIdGpsKartesisch, K::kMarkButton, "G&PS", 13, 166, 28, 12, kNoFlags,
                 "GPS (rechtwinklige Koordinaten)"},
-    ControlSpec{kIdUtmZone, K::kLabel, "", 168, 99, 60, 8},
+    // The widest label the window shows: zone 60, band W.
+    ControlSpec{kIdUtmZone, K::kLabel, "", 168, 99, 60, 8, kNoFlags, {}, "UTM-Zone 60 W"},
 };
 static_assert(kControls.size() == 52);
 

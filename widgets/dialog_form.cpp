@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "widgets/form_drawing.h"
 #include "widgets/frame_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/single_line_edit.h"
@@ -132,6 +133,54 @@ QWidget* FormControls::Find(int id) const {
   return it != byId_.end() ? it->second : nullptr;
 }
 
+namespace {
+
+// Puts the form and its controls where the table says, in the given units.
+void Place(QDialog& dialog, const FormSpec& form, const FormControls& controls,
+           DialogBaseUnits base) {
+  dialog.setFixedSize(HorizontalPixels(form.width, base), VerticalPixels(form.height, base));
+  const std::vector<QWidget*>& widgets = controls.InOrder();
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    const ControlSpec& entry = form.controls[i];
+    QRect box = ToPixels(entry.x, entry.y, entry.width, entry.height, base);
+    if (entry.kind == ControlKind::kLabel) {
+      box.setHeight(std::max(box.height(), widgets[i]->fontMetrics().height()));
+    }
+    widgets[i]->setGeometry(box);
+  }
+}
+
+// The smallest units, from the font's own on, in which the form draws cleanly. Larger units
+// are tried in order of the window's area; each axis grows by half of the font's unit at most,
+// where a form that still has faults keeps the units with the fewest.
+DialogBaseUnits ChooseUnits(QDialog& dialog, const FormSpec& form, const FormControls& controls,
+                            DialogBaseUnits font) {
+  std::vector<DialogBaseUnits> candidates;
+  for (int w = font.charWidth; w <= font.charWidth + font.charWidth / 2; ++w) {
+    for (int h = font.charHeight; h <= font.charHeight + font.charHeight / 2; ++h) {
+      candidates.push_back({w, h});
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](DialogBaseUnits a, DialogBaseUnits b) {
+                     return a.charWidth * a.charHeight < b.charWidth * b.charHeight;
+                   });
+  DialogBaseUnits best = font;
+  std::size_t fewest = static_cast<std::size_t>(-1);
+  for (const DialogBaseUnits base : candidates) {
+    Place(dialog, form, controls, base);
+    const std::size_t faults = LayoutFaults(DrawingOf(form, controls)).size();
+    if (faults < fewest) {
+      fewest = faults;
+      best = base;
+    }
+    if (faults == 0) break;
+  }
+  return best;
+}
+
+}  // namespace
+
 FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void(int)> onCommand) {
   if (!form.font.family.empty() || form.font.pointSize > 0 || form.font.bold) {
     QFont font = dialog.font();
@@ -141,8 +190,6 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
     dialog.setFont(font);
   }
   FormControls controls;
-  controls.base_ = BaseUnitsOf(dialog.font());
-  const DialogBaseUnits base = controls.base_;
 
   dialog.setWindowTitle(ToQt(form.caption));
   Qt::WindowFlags flags = (form.minimizeBox ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
@@ -151,15 +198,11 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   if (form.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
   dialog.setWindowFlags(flags);
   dialog.setSizeGripEnabled(false);
-  dialog.setFixedSize(HorizontalPixels(form.width, base), VerticalPixels(form.height, base));
-  dialog.move(FormOrigin(dialog) +
-              QPoint(HorizontalPixels(form.x, base), VerticalPixels(form.y, base)));
 
   QWidget* previousFocusable = nullptr;
   std::vector<QWidget*> groups;
   for (const ControlSpec& entry : form.controls) {
     QWidget* control = MakeControl(dialog, entry, onCommand);
-    control->setGeometry(ToPixels(entry.x, entry.y, entry.width, entry.height, base));
     if (!entry.accessibleName.empty()) control->setAccessibleName(ToQt(entry.accessibleName));
     controls.inOrder_.push_back(control);
     if (entry.id != kNoId) controls.byId_.emplace(entry.id, control);
@@ -174,6 +217,11 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   }
   // A group box comes late in a table but frames earlier controls: it goes beneath them.
   for (QWidget* group : groups) group->lower();
+
+  controls.base_ = ChooseUnits(dialog, form, controls, BaseUnitsOf(dialog.font()));
+  Place(dialog, form, controls, controls.base_);
+  dialog.move(FormOrigin(dialog) + QPoint(HorizontalPixels(form.x, controls.base_),
+                                          VerticalPixels(form.y, controls.base_)));
   return controls;
 }
 

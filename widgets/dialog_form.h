@@ -58,7 +58,10 @@ struct ControlSpec {
   unsigned flags = kNoFlags;
   // What a screen reader calls the control, 1252 bytes; empty: its text without the mnemonic
   // mark (what Qt takes by itself). Edit fields take theirs from the label beside them.
-  std::string_view accessibleName;
+  std::string_view accessibleName = {};
+  // For a label the program writes into: the longest text it gets, which the layout makes
+  // room for (1252 bytes).
+  std::string_view roomFor = {};
 };
 
 struct FontSpec {
@@ -113,6 +116,10 @@ class FormControls {
 
 // Builds the form's controls as children of dialog: font, caption, window flags (no maximise
 // box), fixed size, position, controls with their geometry, texts and flags, the tab order.
+// The dialog units come from the font's metrics, enlarged where the font needs it so that
+// every text fits its control and meets no other text and no frame line (widgets/
+// form_drawing.h); a label is never lower than its font's line, so no text is cut at the
+// bottom either.
 // A click on a push button, mark button or check box calls onCommand with its id. Push buttons
 // never take Enter by themselves (autoDefault off), so the dialog decides what Enter does.
 FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void(int)> onCommand);

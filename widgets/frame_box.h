@@ -11,6 +11,8 @@
 namespace vermatik {
 
 class FrameBox final : public QGroupBox {
+  Q_OBJECT
+
  public:
   using QGroupBox::QGroupBox;
 
