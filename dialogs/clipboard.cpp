@@ -19,7 +19,7 @@
 namespace vermatik {
 namespace {
 
-ClipboardText* installed_clipboard = nullptr;
+ClipboardText* installedClipboard = nullptr;
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -40,10 +40,10 @@ bool QtClipboardText::SetText(const QString& text) {
 
 ClipboardText& CurrentClipboard() {
   static QtClipboardText qt;
-  return installed_clipboard != nullptr ? *installed_clipboard : qt;
+  return installedClipboard != nullptr ? *installedClipboard : qt;
 }
 
-void SetClipboard(ClipboardText* clipboard) { installed_clipboard = clipboard; }
+void SetClipboard(ClipboardText* clipboard) { installedClipboard = clipboard; }
 
 bool ClipboardPutText(std::string_view text) { return CurrentClipboard().SetText(ToQt(text)); }
 

@@ -62,21 +62,21 @@ bool IsFinite(double x, double y, double z) {
 // What the inverse needs of the axes alone.
 struct InverseTerms {
   double e2;        // e^2 = (A^2 - B^2) / A^2
-  double b_over_a;  // B / A
-  double ep2_b;     // e'^2 B = (A^2 - B^2) / B
-  double e2_a;      // e^2 A = (A^2 - B^2) / A
+  double bOverA;  // B / A
+  double ep2B;     // e'^2 B = (A^2 - B^2) / B
+  double e2A;      // e^2 A = (A^2 - B^2) / A
 
   explicit constexpr InverseTerms(Ellipsoid e)
       : e2((e.A * e.A - e.B * e.B) / (e.A * e.A)),
-        b_over_a(e.B / e.A),
-        ep2_b((e.A * e.A - e.B * e.B) / e.B),
-        e2_a((e.A * e.A - e.B * e.B) / e.A) {}
+        bOverA(e.B / e.A),
+        ep2B((e.A * e.A - e.B * e.B) / e.B),
+        e2A((e.A * e.A - e.B * e.B) / e.A) {}
 };
 
 struct Latitude {
   double phi;
-  double sin_phi;
-  double cos_phi;
+  double sinPhi;
+  double cosPhi;
 };
 
 // One of Bowring's steps: from the reduced latitude u, given as (su, cu) up to a common factor,
@@ -89,10 +89,10 @@ struct BowringStep {
     const double scale = 1.0 / std::sqrt(su * su + cu * cu);
     s = su * scale;
     c = cu * scale;
-    num = z + terms.ep2_b * s * s * s;
-    den = p - terms.e2_a * c * c * c;
+    num = z + terms.ep2B * s * s * s;
+    den = p - terms.e2A * c * c * c;
   }
-  double NextSu(const InverseTerms& terms) const { return terms.b_over_a * num; }
+  double NextSu(const InverseTerms& terms) const { return terms.bOverA * num; }
   double NextCu() const { return den; }
   // Whether the next u lies less than kBowringSettled from this one (the sine of the move,
   // squared, against the bound, without a root).
@@ -106,7 +106,7 @@ struct BowringStep {
 // Bowring's steps, for a point off the axis and the equatorial plane, at p from the axis:
 // two always, more only while a step still moves u (very flat ellipsoids).
 Latitude BowringLatitude(double p, double z, const InverseTerms& terms) {
-  BowringStep step(z, terms.b_over_a * p, p, z, terms);  // tan u = (A Z) / (B p)
+  BowringStep step(z, terms.bOverA * p, p, z, terms);  // tan u = (A Z) / (B p)
   step = BowringStep(step.NextSu(terms), step.NextCu(), p, z, terms);
   for (int more = 2; more < kMaxBowringSteps && !step.Settled(terms); ++more) {
     step = BowringStep(step.NextSu(terms), step.NextCu(), p, z, terms);
@@ -130,9 +130,9 @@ Latitude IteratedLatitude(double p, double z, double a, double e2) {
     phi = kStartLatitude;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
       const double previous = phi;
-      const double sin_prev = std::sin(previous);
-      const double n_radius = a / std::sqrt(1.0 - e2 * sin_prev * sin_prev);
-      phi = std::atan(q / (1.0 - e2 * n_radius * std::cos(previous) / p));
+      const double sinPrev = std::sin(previous);
+      const double nRadius = a / std::sqrt(1.0 - e2 * sinPrev * sinPrev);
+      phi = std::atan(q / (1.0 - e2 * nRadius * std::cos(previous) / p));
       if (!(std::fabs(phi - previous) >= kTolerance)) break;
     }
   }
@@ -147,12 +147,12 @@ Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellips
   const double a = axes.A;
   const double b = axes.B;
   const double ecc2 = (a * a - b * b) / (a * a);
-  const double sin_phi = std::sin(lat);
-  const double cos_phi = std::cos(lat);
-  const double n_radius = a / std::sqrt(1.0 - ecc2 * sin_phi * sin_phi);
-  return {(n_radius + height) * cos_phi * std::cos(lon),
-          (n_radius + height) * cos_phi * std::sin(lon),
-          ((1.0 - ecc2) * n_radius + height) * sin_phi};
+  const double sinPhi = std::sin(lat);
+  const double cosPhi = std::cos(lat);
+  const double nRadius = a / std::sqrt(1.0 - ecc2 * sinPhi * sinPhi);
+  return {(nRadius + height) * cosPhi * std::cos(lon),
+          (nRadius + height) * cosPhi * std::sin(lon),
+          ((1.0 - ecc2) * nRadius + height) * sinPhi};
 }
 
 GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
@@ -173,8 +173,8 @@ GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
                                : IteratedLatitude(p, xyz.Z, axes.A, terms.e2);
 
   const double lon = (p == 0.0) ? 0.0 : std::atan2(xyz.Y, xyz.X);
-  const double height = p * lat.cos_phi + xyz.Z * lat.sin_phi -
-                        axes.A * std::sqrt(1.0 - terms.e2 * lat.sin_phi * lat.sin_phi);
+  const double height = p * lat.cosPhi + xyz.Z * lat.sinPhi -
+                        axes.A * std::sqrt(1.0 - terms.e2 * lat.sinPhi * lat.sinPhi);
   return {lon, lat.phi, height};
 }
 

@@ -54,15 +54,15 @@ constexpr GaussKrueger kNoResult{std::numeric_limits<double>::quiet_NaN(),
 
 // What the projection needs of the axes alone.
 struct AxisTerms {
-  double second_ecc2;   // e'^2 = (A^2 - B^2) / B^2
-  double polar_radius;  // c = A^2 / B, so that N = c / V
-  double mean_radius;   // Rm, metres of meridian arc per radian
+  double secondEcc2;   // e'^2 = (A^2 - B^2) / B^2
+  double polarRadius;  // c = A^2 / B, so that N = c / V
+  double meanRadius;   // Rm, metres of meridian arc per radian
   std::array<double, 3> arc;
 
   explicit AxisTerms(Ellipsoid e)
-      : second_ecc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
-        polar_radius(e.A * e.A / e.B),
-        mean_radius((1.5 * (e.A + e.B) - std::sqrt(e.A * e.B)) / 2.0),
+      : secondEcc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
+        polarRadius(e.A * e.A / e.B),
+        meanRadius((1.5 * (e.A + e.B) - std::sqrt(e.A * e.B)) / 2.0),
         arc(PowerSeriesCoefficients(kArcInN, (e.A - e.B) / (e.A + e.B))) {}
 };
 
@@ -74,13 +74,13 @@ GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool
 
   // The strip is decided on the degrees recomputed from the radian argument, so a boundary
   // longitude typed in degrees may land exactly on the half and go to the even strip.
-  const double lon_deg = 180.0 * lon / kPi;
-  const double strip_index = lon_deg / 3.0;
-  if (!(std::fabs(strip_index) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
-  std::int32_t strip = Round(strip_index);
+  const double lonDeg = 180.0 * lon / kPi;
+  const double stripIndex = lonDeg / 3.0;
+  if (!(std::fabs(stripIndex) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
+  std::int32_t strip = Round(stripIndex);
   if (nachbarstreifen) {
     const double central = 3.0 * strip;
-    strip += (lon_deg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
+    strip += (lonDeg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
   }
   return GeoToGaussKruegerInStrip(lat, lon, axes, strip);
 }
@@ -98,30 +98,30 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
   const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
   const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
-  const double sin_phi = std::sin(lat);
-  const double cos_phi = std::cos(lat);
-  const double s2 = sin_phi * sin_phi;
-  const double c2 = cos_phi * cos_phi;
+  const double sinPhi = std::sin(lat);
+  const double cosPhi = std::cos(lat);
+  const double s2 = sinPhi * sinPhi;
+  const double c2 = cosPhi * cosPhi;
   const double l2 = l * l;
-  const double v2 = terms.second_ecc2 * c2 + 1.0;
-  const double n_radius = terms.polar_radius / std::sqrt(v2);  // prime vertical radius N
+  const double v2 = terms.secondEcc2 * c2 + 1.0;
+  const double nRadius = terms.polarRadius / std::sqrt(v2);  // prime vertical radius N
 
   // Northing terms away from the central meridian, t = tan(phi) multiplied out:
   // N t c^2 l^2 / 2 and N t (9V^2 - t^2 - 4) c^4 l^4 / 24 (the bracket is 5 - t^2 + 9 eta^2).
-  const double nscl2 = n_radius * sin_phi * cos_phi * l2;
+  const double nscl2 = nRadius * sinPhi * cosPhi * l2;
   const double north2 = nscl2 * 0.5;
   const double north4 = nscl2 * ((9.0 * v2 - 4.0) * c2 - s2) * l2 * (1.0 / 24.0);
 
-  const double sin_2phi = 2.0 * sin_phi * cos_phi;
-  const double cos_2phi = (cos_phi - sin_phi) * (cos_phi + sin_phi);
-  const double arc = lat + SineSeries(terms.arc, sin_2phi, cos_2phi);
+  const double sin2Phi = 2.0 * sinPhi * cosPhi;
+  const double cos2Phi = (cosPhi - sinPhi) * (cosPhi + sinPhi);
+  const double arc = lat + SineSeries(terms.arc, sin2Phi, cos2Phi);
 
   // N c l (1 + (V^2 - t^2) c^2 l^2 / 6 + (5 - 18 t^2 + t^4) c^4 l^4 / 120), t multiplied out.
-  const double y = n_radius * cos_phi * l *
+  const double y = nRadius * cosPhi * l *
                    (1.0 + (v2 * c2 - s2) * l2 * (1.0 / 6.0) +
                     ((5.0 * c2 - 18.0 * s2) * c2 + s2 * s2) * l2 * l2 * (1.0 / 120.0));
 
-  return {strip * 1000000.0 + 500000.0 + y, arc * terms.mean_radius + (north2 + north4)};
+  return {strip * 1000000.0 + 500000.0 + y, arc * terms.meanRadius + (north2 + north4)};
 }
 
 }  // namespace vermatik

@@ -25,11 +25,11 @@ constexpr std::array<double, K> PowerSeriesCoefficients(const double (&table)[K]
 // recurrence, so one sine/cosine pair replaces K sine calls. Stable for all x.
 template <std::size_t K>
 constexpr double SineSeries(const std::array<double, K>& c, double sin2x, double cos2x) {
-  const double twice_cos = 2.0 * cos2x;
+  const double twiceCos = 2.0 * cos2x;
   double b1 = 0.0;  // b(k+1)
   double b2 = 0.0;  // b(k+2)
   for (std::size_t k = K; k-- > 0;) {
-    const double b = c[k] + twice_cos * b1 - b2;
+    const double b = c[k] + twiceCos * b1 - b2;
     b2 = b1;
     b1 = b;
   }

@@ -26,9 +26,9 @@ std::string UtmZoneLabel(double lon, double lat) {
   constexpr int kLastBand = 19;  // X
   if (!std::isfinite(lon) || !(std::fabs(lat) <= kBandLimit)) return {};
 
-  double from_antimeridian = std::fmod(lon + 180.0, 360.0);
-  if (from_antimeridian <= 0.0) from_antimeridian += 360.0;
-  const int zone = Round((from_antimeridian + 3.0) / 6.0);  // 1..60
+  double fromAntimeridian = std::fmod(lon + 180.0, 360.0);
+  if (fromAntimeridian <= 0.0) fromAntimeridian += 360.0;
+  const int zone = Round((fromAntimeridian + 3.0) / 6.0);  // 1..60
 
   int band = Round(lat / 8.0 + 9.5);
   if (band > kLastBand) band = kLastBand;

@@ -43,8 +43,8 @@ void ExpectAllNaN(Cartesian xyz) {
 }
 
 struct GeoCase {
-  double lon_deg;
-  double lat_deg;
+  double lonDeg;
+  double latDeg;
   double height;
   Cartesian xyz;
 };
@@ -58,20 +58,20 @@ constexpr GeoCase kBesselCases[] = {
 
 TEST(GeoToCartesian, ReferencePoints) {
   for (const GeoCase& c : kBesselCases) {
-    SCOPED_TRACE(testing::Message() << c.lon_deg << ", " << c.lat_deg);
-    ExpectNear(GeoToCartesian(DegToRad(c.lon_deg), DegToRad(c.lat_deg), c.height, BesselEllipsoid),
+    SCOPED_TRACE(testing::Message() << c.lonDeg << ", " << c.latDeg);
+    ExpectNear(GeoToCartesian(DegToRad(c.lonDeg), DegToRad(c.latDeg), c.height, BesselEllipsoid),
                c.xyz, kLengthTolerance);
   }
 }
 
 TEST(CartesianToGeo, ReferencePoints) {
   for (const GeoCase& c : kBesselCases) {
-    SCOPED_TRACE(testing::Message() << c.lon_deg << ", " << c.lat_deg);
+    SCOPED_TRACE(testing::Message() << c.lonDeg << ", " << c.latDeg);
     const GeoRadians geo = CartesianToGeo(
-        GeoToCartesian(DegToRad(c.lon_deg), DegToRad(c.lat_deg), c.height, BesselEllipsoid),
+        GeoToCartesian(DegToRad(c.lonDeg), DegToRad(c.latDeg), c.height, BesselEllipsoid),
         BesselEllipsoid);
-    EXPECT_NEAR(Degrees(geo.Lon), c.lon_deg, kRoundTripAngle);  // X < 0 keeps its quadrant
-    EXPECT_NEAR(Degrees(geo.Lat), c.lat_deg, kRoundTripAngle);
+    EXPECT_NEAR(Degrees(geo.Lon), c.lonDeg, kRoundTripAngle);  // X < 0 keeps its quadrant
+    EXPECT_NEAR(Degrees(geo.Lat), c.latDeg, kRoundTripAngle);
     EXPECT_NEAR(geo.Height, c.height, kRoundTripLength);
   }
   const GeoRadians equator = CartesianToGeo({BesselEllipsoid.A, 0.0, 0.0}, BesselEllipsoid);
@@ -150,11 +150,11 @@ TEST(CartesianToGeo, AgreesWithTheHistoricIteration) {
           const GeoRadians geo = CartesianToGeo(xyz, e);
           const double want = HistoricLatitude(xyz, e);
           const double s = std::sin(want);
-          const double want_height = std::hypot(xyz.X, xyz.Y) * std::cos(want) + xyz.Z * s -
+          const double wantHeight = std::hypot(xyz.X, xyz.Y) * std::cos(want) + xyz.Z * s -
                                      e.A * std::sqrt(1.0 - (1.0 - e.B * e.B / (e.A * e.A)) * s * s);
           SCOPED_TRACE(testing::Message() << lat << ", " << lon << ", " << height);
           ASSERT_NEAR(Degrees(geo.Lat), Degrees(want), 1e-11);
-          ASSERT_NEAR(geo.Height, want_height, 1e-5);
+          ASSERT_NEAR(geo.Height, wantHeight, 1e-5);
         }
       }
     }

@@ -30,7 +30,7 @@ class FileNamesTest : public ScratchDirTest {
 
 TEST_F(FileNamesTest, InitFileNamesReadsUseLfnLikeGetProfileInt) {
   struct Case {
-    const char* win_ini;  // nullptr: no win.ini at all
+    const char* winIni;  // nullptr: no win.ini at all
     bool expected;
   };
   const Case cases[] = {
@@ -48,10 +48,10 @@ TEST_F(FileNamesTest, InitFileNamesReadsUseLfnLikeGetProfileInt) {
   };
   for (const Case& c : cases) {
     fs::remove("win.ini");
-    if (c.win_ini != nullptr) WriteBytes("win.ini", c.win_ini);
+    if (c.winIni != nullptr) WriteBytes("win.ini", c.winIni);
     SetUseLongNames(!c.expected);
     InitFileNames();
-    EXPECT_EQ(UseLongNames(), c.expected) << (c.win_ini ? c.win_ini : "(no win.ini)");
+    EXPECT_EQ(UseLongNames(), c.expected) << (c.winIni ? c.winIni : "(no win.ini)");
   }
 }
 

@@ -20,8 +20,8 @@ constexpr double kGridTolerance = kMillimetre;
 constexpr double kAngleTolerance = 1e-7;
 
 struct ForwardCase {
-  double lat_deg;
-  double lon_deg;
+  double latDeg;
+  double lonDeg;
   bool nachbarstreifen;
   double rechtswert;
   double hochwert;
@@ -43,8 +43,8 @@ constexpr ForwardCase kForwardCases[] = {
 
 TEST(GeoToGaussKrueger, ReferencePoints) {
   for (const ForwardCase& c : kForwardCases) {
-    SCOPED_TRACE(testing::Message() << c.lat_deg << ", " << c.lon_deg << ", " << c.nachbarstreifen);
-    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(c.lat_deg), DegToRad(c.lon_deg),
+    SCOPED_TRACE(testing::Message() << c.latDeg << ", " << c.lonDeg << ", " << c.nachbarstreifen);
+    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(c.latDeg), DegToRad(c.lonDeg),
                                               BesselEllipsoid, c.nachbarstreifen);
     EXPECT_NEAR(gk.Rechtswert, c.rechtswert, kGridTolerance);
     EXPECT_NEAR(gk.Hochwert, c.hochwert, kGridTolerance);
@@ -78,7 +78,7 @@ TEST(GaussKrueger, ZeroAxisSelectsBessel) {
   const double lat = DegToRad(50.0);
   const double lon = DegToRad(7.0);
   const GaussKrueger bessel = GeoToGaussKrueger(lat, lon, BesselEllipsoid, false);
-  const GeoDegrees bessel_geo = GaussKruegerToGeo(2571686.387, 5540758.788, BesselEllipsoid);
+  const GeoDegrees besselGeo = GaussKruegerToGeo(2571686.387, 5540758.788, BesselEllipsoid);
   for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, 0.0},
                             Ellipsoid{0.0, 0.0}, Ellipsoid{-0.0, 6356752.0}}) {
     SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
@@ -86,16 +86,16 @@ TEST(GaussKrueger, ZeroAxisSelectsBessel) {
     EXPECT_EQ(gk.Rechtswert, bessel.Rechtswert);
     EXPECT_EQ(gk.Hochwert, bessel.Hochwert);
     const GeoDegrees geo = GaussKruegerToGeo(2571686.387, 5540758.788, e);
-    EXPECT_EQ(geo.Lat, bessel_geo.Lat);
-    EXPECT_EQ(geo.Lon, bessel_geo.Lon);
+    EXPECT_EQ(geo.Lat, besselGeo.Lat);
+    EXPECT_EQ(geo.Lon, besselGeo.Lon);
   }
 }
 
 struct InverseCase {
   double rechtswert;
   double hochwert;
-  double lat_deg;
-  double lon_deg;
+  double latDeg;
+  double lonDeg;
 };
 
 constexpr InverseCase kInverseCases[] = {
@@ -109,8 +109,8 @@ TEST(GaussKruegerToGeo, ReferencePoints) {
   for (const InverseCase& c : kInverseCases) {
     SCOPED_TRACE(testing::Message() << c.rechtswert << ", " << c.hochwert);
     const GeoDegrees geo = GaussKruegerToGeo(c.rechtswert, c.hochwert, BesselEllipsoid);
-    EXPECT_NEAR(geo.Lat, c.lat_deg, kAngleTolerance);
-    EXPECT_NEAR(geo.Lon, c.lon_deg, kAngleTolerance);
+    EXPECT_NEAR(geo.Lat, c.latDeg, kAngleTolerance);
+    EXPECT_NEAR(geo.Lon, c.lonDeg, kAngleTolerance);
   }
   EXPECT_EQ(GaussKruegerToGeo(3500000.0, 5317885.233, BesselEllipsoid).Lon, 9.0);
 }
@@ -118,13 +118,13 @@ TEST(GaussKruegerToGeo, ReferencePoints) {
 TEST(GaussKruegerToGeo, StripsNearAndWestOfGreenwich) {
   // Below 1 000 000 m is strip 0; negative Rechtswerte are the strips west of 1.5 W and come
   // back to their own strip (floor), not to strip 0.
-  for (const double lon_deg : {-0.75, 1.2, -1.4, -2.0, -4.4, -10.0, -73.9}) {
-    SCOPED_TRACE(lon_deg);
+  for (const double lonDeg : {-0.75, 1.2, -1.4, -2.0, -4.4, -10.0, -73.9}) {
+    SCOPED_TRACE(lonDeg);
     const GaussKrueger gk =
-        GeoToGaussKrueger(DegToRad(51.0), DegToRad(lon_deg), BesselEllipsoid, false);
+        GeoToGaussKrueger(DegToRad(51.0), DegToRad(lonDeg), BesselEllipsoid, false);
     const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
     EXPECT_NEAR(geo.Lat, 51.0, kAngleTolerance);
-    EXPECT_NEAR(geo.Lon, lon_deg, kAngleTolerance);
+    EXPECT_NEAR(geo.Lon, lonDeg, kAngleTolerance);
   }
   EXPECT_LT(GeoToGaussKrueger(DegToRad(51.0), DegToRad(-2.0), BesselEllipsoid, false).Rechtswert,
             0.0);
@@ -159,16 +159,16 @@ TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
 TEST(EllipticE, MatchesTheIntegral) {
   EXPECT_DOUBLE_EQ(EllipticE(0.0), std::numbers::pi / 2.0);
   // The series stops at e^6; the first term left out is below 1e-10 for the earth.
-  const double bessel_e = std::sqrt(1.0 - std::pow(BesselEllipsoid.B / BesselEllipsoid.A, 2));
-  EXPECT_NEAR(EllipticE(bessel_e), std::comp_ellint_2(bessel_e), 1e-10);
+  const double besselE = std::sqrt(1.0 - std::pow(BesselEllipsoid.B / BesselEllipsoid.A, 2));
+  EXPECT_NEAR(EllipticE(besselE), std::comp_ellint_2(besselE), 1e-10);
 }
 
 TEST(Tangent, QuotientOfSineAndCosine) {
   EXPECT_EQ(Tangent(0.0), 0.0);
   EXPECT_DOUBLE_EQ(Tangent(std::numbers::pi / 4.0), 1.0);
   // cos(pi/2) in doubles is 6e-17, not zero: the plain quotient, not the 1e-37 stand-in.
-  const double half_pi = std::numbers::pi / 2.0;
-  EXPECT_EQ(Tangent(half_pi), std::sin(half_pi) / std::cos(half_pi));
+  const double halfPi = std::numbers::pi / 2.0;
+  EXPECT_EQ(Tangent(halfPi), std::sin(halfPi) / std::cos(halfPi));
 }
 
 TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {

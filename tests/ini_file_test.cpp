@@ -125,11 +125,11 @@ TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
 }
 
 TEST_F(IniFileTest, ReadCopesWithLfNulBytesAndLongLines) {
-  const std::string long_value(200000, 'v');
-  WriteBytes("p.ini", "[A]\nKey=one\n\0junk\n\nNul=a\0b\nLong="s + long_value + "\n[B]\nKey=two");
+  const std::string longValue(200000, 'v');
+  WriteBytes("p.ini", "[A]\nKey=one\n\0junk\n\nNul=a\0b\nLong="s + longValue + "\n[B]\nKey=two");
   EXPECT_EQ(IniRead("p.ini", "A", "Key"), "one");
   EXPECT_EQ(IniRead("p.ini", "A", "Nul"), "a\0b"s);
-  EXPECT_EQ(IniRead("p.ini", "A", "Long"), long_value);
+  EXPECT_EQ(IniRead("p.ini", "A", "Long"), longValue);
   EXPECT_EQ(IniRead("p.ini", "B", "Key"), "two");
   fs::create_directory("dir.ini");
   EXPECT_EQ(IniRead("dir.ini", "A", "Key"), std::nullopt);
@@ -299,13 +299,13 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndNoTemporary) {
   WriteBytes("p.ini", original);
   rlimit saved;
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
+  const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
   small.rlim_cur = 64;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const bool written = IniWrite("p.ini", "A", "X", std::string(1000, 'z'));
   ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous_handler);
+  ::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes("p.ini"), original);
   EXPECT_EQ(Entries(), 1);

@@ -21,16 +21,16 @@ class ScratchDirTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "vermatik-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    previous_dir_ = std::filesystem::current_path();
+    previousDir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    previous_config_ = Variable("XDG_CONFIG_HOME");
+    previousConfig_ = Variable("XDG_CONFIG_HOME");
     ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
   }
 
   void TearDown() override {
-    std::filesystem::current_path(previous_dir_);
-    if (previous_config_) {
-      ::setenv("XDG_CONFIG_HOME", previous_config_->c_str(), 1);
+    std::filesystem::current_path(previousDir_);
+    if (previousConfig_) {
+      ::setenv("XDG_CONFIG_HOME", previousConfig_->c_str(), 1);
     } else {
       ::unsetenv("XDG_CONFIG_HOME");
     }
@@ -58,8 +58,8 @@ class ScratchDirTest : public ::testing::Test {
   std::string dir_;
 
  private:
-  std::filesystem::path previous_dir_;
-  std::optional<std::string> previous_config_;
+  std::filesystem::path previousDir_;
+  std::optional<std::string> previousConfig_;
 };
 
 }  // namespace vermatik

@@ -29,15 +29,15 @@ class TextFileTest : public ScratchDirTest {
   }
 };
 
-// The lines up to the end, the first one always. With skip_white_space as the batch run reads
+// The lines up to the end, the first one always. With skipWhiteSpace as the batch run reads
 // them: white space skipped before each further line.
-Lines ReadLines(TextReader& file, bool skip_white_space) {
+Lines ReadLines(TextReader& file, bool skipWhiteSpace) {
   Lines lines;
   std::string line;
   do {
     file.ReadLine(line);
     lines.push_back(line);
-  } while (!(skip_white_space ? file.SkipWhiteSpace() : file.AtEnd()));
+  } while (!(skipWhiteSpace ? file.SkipWhiteSpace() : file.AtEnd()));
   return lines;
 }
 
@@ -47,7 +47,7 @@ TEST_F(TextFileTest, LineRules) {
     const char* what;
     std::string bytes;
     Lines lines;
-    Lines batch_lines;
+    Lines batchLines;
   };
   const Case cases[] = {
       {"empty file", "", {""}, {""}},
@@ -81,7 +81,7 @@ TEST_F(TextFileTest, LineRules) {
     EXPECT_TRUE(file.AtEnd()) << c.what;
     EXPECT_EQ(file.Error(), 0) << c.what;
     ASSERT_TRUE(OpenTextRead(file, "in.dat")) << c.what;
-    EXPECT_EQ(ReadLines(file, true), c.batch_lines) << c.what;
+    EXPECT_EQ(ReadLines(file, true), c.batchLines) << c.what;
   }
 }
 
@@ -297,10 +297,10 @@ TEST_F(TextFileTest, WriteErrorsAreReportedWhereTheyHappen) {
   EXPECT_EQ(file.Error(), ENOSPC);
   EXPECT_FALSE(file.Close());
 
-  TextWriter never_opened;
-  never_opened.WriteLine("lost");
-  EXPECT_EQ(never_opened.Error(), EBADF);
-  EXPECT_FALSE(never_opened.Close());
+  TextWriter neverOpened;
+  neverOpened.WriteLine("lost");
+  EXPECT_EQ(neverOpened.Error(), EBADF);
+  EXPECT_FALSE(neverOpened.Close());
 }
 
 TEST_F(TextFileTest, AppendCutsAtACtrlZInTheLastBlock) {

@@ -17,7 +17,7 @@
 namespace vermatik {
 namespace {
 
-bool use_long_names = true;
+bool useLongNames = true;
 
 // Letter case folding of code page 1252: ASCII, the Latin-1 letters (not the multiplication
 // and division signs) and the four pairs 1252 adds (S/Z caron, OE, Y diaeresis).
@@ -49,9 +49,9 @@ std::string WithoutTrailingSlash(std::string path) {
 
 }  // namespace
 
-bool UseLongNames() { return use_long_names; }
+bool UseLongNames() { return useLongNames; }
 
-void SetUseLongNames(bool on) { use_long_names = on; }
+void SetUseLongNames(bool on) { useLongNames = on; }
 
 std::string WindowsDirectoryPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -83,7 +83,7 @@ std::string FileSystemName(std::string_view name) { return Cp1252ToUtf8(name); }
 
 std::string StoredFileName(std::string_view path) {
   std::string result(path);
-  if (!use_long_names || path.empty()) return result;
+  if (!useLongNames || path.empty()) return result;
   struct stat info;
   if (::lstat(result.c_str(), &info) == 0 || errno != ENOENT) return result;
 
@@ -99,12 +99,12 @@ std::string StoredFileName(std::string_view path) {
   if (listing == nullptr) return result;
   std::optional<std::string> found;
   while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name == "." || entry_name == "..") continue;
-    const std::string in_1252 = Utf8ToCp1252(entry_name);
-    if (Cp1252ToUtf8(in_1252) != entry_name) continue;
-    if (!EqualIgnoringCase(in_1252, last_1252)) continue;
-    if (!found || entry_name < *found) found = std::string(entry_name);
+    const std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    const std::string in1252 = Utf8ToCp1252(entryName);
+    if (Cp1252ToUtf8(in1252) != entryName) continue;
+    if (!EqualIgnoringCase(in1252, last_1252)) continue;
+    if (!found || entryName < *found) found = std::string(entryName);
   }
   ::closedir(listing);
   if (!found) return result;
@@ -113,7 +113,7 @@ std::string StoredFileName(std::string_view path) {
 }
 
 std::string ShortFileName(std::string_view name) {
-  if (!use_long_names || name.empty()) return std::string(name);
+  if (!useLongNames || name.empty()) return std::string(name);
   const std::string stored = FileSystemName(name);
   const std::string found = StoredFileName(stored);
   if (found == stored) return std::string(name);
@@ -140,10 +140,10 @@ std::string BackupName(std::string_view name, std::string_view ext) {
 
   const std::size_t slash = name.rfind('/');
   const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t last_dot = name.rfind('.');
+  const std::size_t lastDot = name.rfind('.');
   // A leading dot makes a hidden name, not an extension.
-  std::string result(name.substr(0, last_dot != std::string_view::npos && last_dot > start
-                                        ? last_dot
+  std::string result(name.substr(0, lastDot != std::string_view::npos && lastDot > start
+                                        ? lastDot
                                         : name.size()));
   if (dot == std::string_view::npos) result += '.';
   result += ext;
@@ -154,15 +154,15 @@ bool MakeBackup(std::string_view name, std::string_view ext) {
   if (!FileExists(name)) return false;
   const std::string source = FileSystemName(ShortFileName(name));
   // Only the entry itself counts: /dev/stdout is a link that must never be moved away.
-  struct stat source_info;
-  if (::lstat(source.c_str(), &source_info) != 0 || !S_ISREG(source_info.st_mode)) return false;
+  struct stat sourceInfo;
+  if (::lstat(source.c_str(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) return false;
 
   const std::string target = FileSystemName(ShortFileName(BackupName(name, ext)));
-  struct stat target_info;
-  if (::lstat(target.c_str(), &target_info) == 0) {
-    if (!S_ISREG(target_info.st_mode)) return false;
+  struct stat targetInfo;
+  if (::lstat(target.c_str(), &targetInfo) == 0) {
+    if (!S_ISREG(targetInfo.st_mode)) return false;
     // Renaming a file onto itself would succeed and leave no backup of what is then emptied.
-    if (target_info.st_dev == source_info.st_dev && target_info.st_ino == source_info.st_ino)
+    if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
       return false;
   } else if (errno != ENOENT) {
     return false;

@@ -14,7 +14,7 @@
 namespace vermatik {
 namespace {
 
-std::string profile_path;  // 1252, to show
+std::string profilePath;  // 1252, to show
 std::string profile_file;  // as the file system spells it
 // The reading of the profile that a ProfileReadScope holds; the scopes may nest.
 std::optional<IniText> held_text;
@@ -57,20 +57,20 @@ std::string PathOf(std::string_view name, const std::string& dir) {
 }
 
 void SetProfileFile(std::string path) {
-  profile_path = CutText(Utf8ToCp1252(path));
+  profilePath = CutText(Utf8ToCp1252(path));
   profile_file = std::move(path);
 }
 
 }  // namespace
 
-const std::string& ProfilePath() { return profile_path; }
+const std::string& ProfilePath() { return profilePath; }
 
 const std::string& ProfileFile() { return profile_file; }
 
 bool ProfileExists() { return !profile_file.empty() && PathExists(profile_file); }
 
 void SetProfilePath(std::string_view path) {
-  profile_path = CutText(path);
+  profilePath = CutText(path);
   profile_file = FileSystemName(path);
 }
 

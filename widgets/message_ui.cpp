@@ -14,7 +14,7 @@
 namespace vermatik {
 namespace {
 
-MessageUi* g_installed = nullptr;
+MessageUi* installedUi = nullptr;
 
 
 // Texts of the program end lines with CR LF and sometimes LF CR; either pair is one break.
@@ -125,9 +125,9 @@ MessageAnswer QtMessageUi::Box(QWidget* owner, std::string_view text, std::strin
 
 MessageUi& CurrentMessageUi() {
   static QtMessageUi qt;
-  return g_installed != nullptr ? *g_installed : qt;
+  return installedUi != nullptr ? *installedUi : qt;
 }
 
-void SetMessageUi(MessageUi* ui) { g_installed = ui; }
+void SetMessageUi(MessageUi* ui) { installedUi = ui; }
 
 }  // namespace vermatik
