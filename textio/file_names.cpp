@@ -90,8 +90,8 @@ std::string StoredFileName(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
   // Letter case is compared in 1252: a name it cannot spell matches only itself.
-  const std::string last_1252 = Utf8ToCp1252(last);
-  if (last.empty() || Cp1252ToUtf8(last_1252) != last) return result;
+  const std::string last1252 = Utf8ToCp1252(last);
+  if (last.empty() || Cp1252ToUtf8(last1252) != last) return result;
   const std::string directory =
       slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
 
@@ -103,7 +103,7 @@ std::string StoredFileName(std::string_view path) {
     if (entryName == "." || entryName == "..") continue;
     const std::string in1252 = Utf8ToCp1252(entryName);
     if (Cp1252ToUtf8(in1252) != entryName) continue;
-    if (!EqualIgnoringCase(in1252, last_1252)) continue;
+    if (!EqualIgnoringCase(in1252, last1252)) continue;
     if (!found || entryName < *found) found = std::string(entryName);
   }
   ::closedir(listing);

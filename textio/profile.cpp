@@ -15,10 +15,10 @@ namespace vermatik {
 namespace {
 
 std::string profilePath;  // 1252, to show
-std::string profile_file;  // as the file system spells it
+std::string profileFile;  // as the file system spells it
 // The reading of the profile that a ProfileReadScope holds; the scopes may nest.
-std::optional<IniText> held_text;
-int read_scopes = 0;
+std::optional<IniText> heldText;
+int readScopes = 0;
 
 // The buffer sizes the profile service is called with; one byte goes to the terminating zero.
 constexpr std::size_t kTextBuffer = 254;
@@ -34,8 +34,8 @@ std::string ProfileText(const IniText& text, std::string_view section, std::stri
 
 std::string ProfileText(std::string_view section, std::string_view key,
                         std::string_view defaultValue, std::size_t bufferSize) {
-  if (held_text) return ProfileText(*held_text, section, key, defaultValue, bufferSize);
-  return ProfileText(IniText::Load(profile_file), section, key, defaultValue, bufferSize);
+  if (heldText) return ProfileText(*heldText, section, key, defaultValue, bufferSize);
+  return ProfileText(IniText::Load(profileFile), section, key, defaultValue, bufferSize);
 }
 
 bool BoolOf(const std::string& value, bool defaultValue) {
@@ -58,20 +58,20 @@ std::string PathOf(std::string_view name, const std::string& dir) {
 
 void SetProfileFile(std::string path) {
   profilePath = CutText(Utf8ToCp1252(path));
-  profile_file = std::move(path);
+  profileFile = std::move(path);
 }
 
 }  // namespace
 
 const std::string& ProfilePath() { return profilePath; }
 
-const std::string& ProfileFile() { return profile_file; }
+const std::string& ProfileFile() { return profileFile; }
 
-bool ProfileExists() { return !profile_file.empty() && PathExists(profile_file); }
+bool ProfileExists() { return !profileFile.empty() && PathExists(profileFile); }
 
 void SetProfilePath(std::string_view path) {
   profilePath = CutText(path);
-  profile_file = FileSystemName(path);
+  profileFile = FileSystemName(path);
 }
 
 void SelectProfile(std::string_view fileName) {
@@ -80,7 +80,7 @@ void SelectProfile(std::string_view fileName) {
 
   // Both redirect keys come from the file just chosen, read once; its target's [Ini] is never
   // read.
-  const IniText chosen = IniText::Load(profile_file);
+  const IniText chosen = IniText::Load(profileFile);
   const std::string redirect = ProfileText(chosen, "Ini", "IniFile", "", kTextBuffer);
   const bool useWinDir = BoolOf(ProfileText(chosen, "Ini", "UseWinDir", "F", kBoolBuffer), false);
   if (!TrimBlanks(redirect).empty()) {
@@ -92,11 +92,11 @@ void SelectProfile(std::string_view fileName) {
 }
 
 ProfileReadScope::ProfileReadScope() {
-  if (read_scopes++ == 0) held_text = IniText::Load(profile_file);
+  if (readScopes++ == 0) heldText = IniText::Load(profileFile);
 }
 
 ProfileReadScope::~ProfileReadScope() {
-  if (--read_scopes == 0) held_text.reset();
+  if (--readScopes == 0) heldText.reset();
 }
 
 double ReadProfileReal(std::string_view section, std::string_view key, double defaultValue) {
@@ -113,7 +113,7 @@ std::string_view ProfileBoolText(bool value) { return value ? "True" : "False"; 
 
 bool WriteProfileReal(std::string_view section, std::string_view key, double value,
                       std::int16_t decimals) {
-  return IniWrite(profile_file, section, key, ProfileRealText(value, decimals));
+  return IniWrite(profileFile, section, key, ProfileRealText(value, decimals));
 }
 
 bool ReadProfileBool(std::string_view section, std::string_view key, bool defaultValue) {
@@ -121,7 +121,7 @@ bool ReadProfileBool(std::string_view section, std::string_view key, bool defaul
 }
 
 bool WriteProfileBool(std::string_view section, std::string_view key, bool value) {
-  return IniWrite(profile_file, section, key, ProfileBoolText(value));
+  return IniWrite(profileFile, section, key, ProfileBoolText(value));
 }
 
 std::string ReadProfileString(std::string_view section, std::string_view key,
@@ -130,11 +130,11 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
-  return IniWrite(profile_file, section, key, value);
+  return IniWrite(profileFile, section, key, value);
 }
 
 bool WriteProfileEntries(std::string_view section, std::initializer_list<ProfileEntry> entries) {
-  return IniWrite(profile_file, section, std::span(entries.begin(), entries.size()));
+  return IniWrite(profileFile, section, std::span(entries.begin(), entries.size()));
 }
 
 }  // namespace vermatik
