@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vermatik {
@@ -46,6 +47,13 @@ bool DecideDecimalComma(std::string_view s) {
 
 enum class Scan { Number, NoNumber, NotFinite };
 
+// Up to this many digits a mantissa fits its integer and the fast path may hold.
+constexpr int kFastDigits = 19;
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 class Cursor {
  public:
   Cursor(std::string_view s, bool decimalComma) : s_(s), decimalComma_(decimalComma) {}
@@ -80,41 +88,53 @@ class Cursor {
   // A number at k: sign, digits with an optional decimal point (or decimal comma), an
   // exponent only where digits follow its letter (so 11.5E is 11.5 and the letter E).
   Scan ScanNumber(std::size_t k, double& value, std::size_t& end) const {
-    char text[kMaxNumberText + 8];
-    std::size_t len = 0;
-    const auto put = [&](char c) {
-      if (len < kMaxNumberText) text[len] = c;
-      ++len;
-    };
+    const std::size_t start = k;
+    bool negative = false;
     if (At(k) == '+') {
       ++k;
     } else if (At(k) == '-') {
-      put('-');
+      negative = true;
       ++k;
     }
-    int digits = 0;
-    while (IsDigit(At(k))) {
-      put(s_[k++]);
-      ++digits;
-    }
-    if (At(k) == '.' || (At(k) == ',' && IsDecimalComma(k))) {
-      put('.');
-      ++k;
+    std::uint64_t mantissa = 0;
+    int digits = 0;  // significant or not
+    int decimals = 0;
+    const auto digitRun = [&](bool fraction) {
       while (IsDigit(At(k))) {
-        put(s_[k++]);
-        ++digits;
+        if (++digits <= kFastDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(s_[k] - '0');
+        if (fraction) ++decimals;
+        ++k;
       }
+    };
+    digitRun(false);
+    if (At(k) == '.' || (At(k) == ',' && IsDecimalComma(k))) {
+      ++k;
+      digitRun(true);
     }
     if (digits == 0) return Scan::NoNumber;
+    bool exponent = false;
     if ((At(k) == 'e' || At(k) == 'E') &&
         (IsDigit(At(k + 1)) || ((At(k + 1) == '+' || At(k + 1) == '-') && IsDigit(At(k + 2))))) {
-      put('e');
-      ++k;
-      if (At(k) == '+' || At(k) == '-') put(s_[k++]);
-      while (IsDigit(At(k))) put(s_[k++]);
+      exponent = true;
+      k += 2;
+      while (IsDigit(At(k))) ++k;
     }
-    if (len > kMaxNumberText) return Scan::NoNumber;
     end = k;
+    // Clinger's fast path: an integer below 2^53 divided by an exact power of ten is one
+    // correctly rounded operation, the same double from_chars gives.
+    if (!exponent && digits <= kFastDigits && mantissa < (std::uint64_t{1} << 53) &&
+        decimals < static_cast<int>(std::size(kExactPowersOfTen))) {
+      const double m = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+      value = negative ? -m : m;
+      return Scan::Number;
+    }
+    if (end - start > kMaxNumberText) return Scan::NoNumber;
+    char text[kMaxNumberText + 1];
+    std::size_t len = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      if (s_[i] == '+' && i == start) continue;
+      text[len++] = s_[i] == ',' ? '.' : s_[i];
+    }
     const auto result = std::from_chars(text, text + len, value);
     if (result.ec == std::errc::result_out_of_range) {
       text[len] = '\0';
@@ -123,6 +143,15 @@ class Cursor {
       return Scan::NoNumber;
     }
     return std::isfinite(value) ? Scan::Number : Scan::NotFinite;
+  }
+
+  // Past a word that looks like a number (digits, signs, points, decimal commas), cheaply.
+  std::size_t SkipNumberLike(std::size_t k) const {
+    while (k < s_.size() && (IsDigit(s_[k]) || s_[k] == '.' || s_[k] == '-' || s_[k] == '+' ||
+                             (s_[k] == ',' && IsDecimalComma(k)))) {
+      ++k;
+    }
+    return k;
   }
 
   // The length of the mark at k, 0 when there is none.
@@ -226,17 +255,23 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
   } else if (c.Ends(end)) {
     // Without marks, parts separated by blanks count as minutes and seconds only when a
     // hemisphere letter closes them: 48 30 15.2 N.
-    double more[2] = {0, 0};
+    std::size_t wordStart[2] = {0, 0};
     std::size_t at = c.SkipSeparators(end);
     for (int n = 0; n <= 2; ++n) {
       if (c.HemisphereAt(at)) {
+        for (int m = 0; m < n; ++m) {
+          std::size_t e = 0;
+          if (c.ScanNumber(wordStart[m], parts[m + 1], e) != Scan::Number) {
+            return notNumber(Scan::NoNumber);
+          }
+        }
         hemisphere = c.At(at);
         next = at + 1;
-        for (int m = 0; m < n; ++m) parts[m + 1] = more[m];
         break;
       }
-      std::size_t e = 0;
-      if (n == 2 || c.ScanNumber(at, more[n], e) != Scan::Number || !c.Ends(e)) break;
+      const std::size_t e = c.SkipNumberLike(at);
+      if (n == 2 || e == at || !c.Ends(e)) break;
+      wordStart[n] = at;
       at = c.SkipSeparators(e);
     }
   }

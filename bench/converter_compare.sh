@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# vermatik-convert beside PROJ's cs2cs on the same files of random positions inside Germany,
+# both as whole processes writing to a file in the page cache, in one run:
+#   geo -> gk, helmert     beside  cs2cs EPSG:4314 EPSG:31467 (a projection only, either way)
+#   gps -> gk, beta2007    beside  cs2cs EPSG:4258 EPSG:31467 (through the BeTA2007 grid)
+# For each: best wall time of three on N and 2N lines, the marginal cost per line from the
+# difference (start-up left out) and the ratio of throughputs; then a 10-line file as a whole
+# process (best of 20), and the converter's peak memory on N and 2N lines.
+#   bench/converter_compare.sh [build dir (default build)] [lines N (default 1000000)]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-"$root/build"}
+lines=${2:-1000000}
+converter="$build/vermatik-convert"
+[[ -x "$converter" ]] || { echo "no $converter: build first (Release)" >&2; exit 1; }
+command -v cs2cs >/dev/null || { echo "cs2cs missing (Debian package proj-bin)" >&2; exit 1; }
+[[ -x /usr/bin/time ]] || { echo "/usr/bin/time missing (Debian package time)" >&2; exit 1; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# Latitude and longitude inside the BeTA2007 grid, well inside Germany's box.
+generate() {
+  awk -v n="$1" -v seed="$2" 'BEGIN { srand(seed)
+    for (i = 0; i < n; i++) printf "%.8f %.8f\n", 47.6 + rand() * 6.8, 6.2 + rand() * 8.4 }'
+}
+generate "$lines" 1 >"$tmp/n.txt"
+generate $((2 * lines)) 2 >"$tmp/2n.txt"
+head -n 10 "$tmp/n.txt" >"$tmp/10.txt"
+cat "$tmp/n.txt" "$tmp/2n.txt" >/dev/null
+
+# Best wall time of `runs` runs of the command, in nanoseconds.
+best() {
+  local runs=$1 best="" start end t
+  shift
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    "$@" >"$tmp/out.txt" 2>/dev/null
+    end=$(date +%s%N)
+    t=$((end - start))
+    [[ -z "$best" || $t -lt $best ]] && best=$t
+  done
+  echo "$best"
+}
+
+# shellcheck disable=SC2086  # the command lines are word lists
+compare() {
+  local name=$1 ours=$2 theirs=$3
+  local o1 o2 t1 t2
+  o1=$(best 3 $ours "$tmp/n.txt")
+  o2=$(best 3 $ours "$tmp/2n.txt")
+  t1=$(best 3 $theirs "$tmp/n.txt")
+  t2=$(best 3 $theirs "$tmp/2n.txt")
+  awk -v name="$name" -v n="$lines" -v o1="$o1" -v o2="$o2" -v t1="$t1" -v t2="$t2" 'BEGIN {
+    om = (o2 - o1) / n; tm = (t2 - t1) / n
+    printf "%s\n", name
+    printf "  vermatik-convert: %.3f s (N), %.3f s (2N); marginal %.0f ns/line, %.0f lines/s\n", o1 / 1e9, o2 / 1e9, om, 1e9 / om
+    printf "  cs2cs:            %.3f s (N), %.3f s (2N); marginal %.0f ns/line, %.0f lines/s\n", t1 / 1e9, t2 / 1e9, tm, 1e9 / tm
+    printf "  throughput ratio: %.1fx\n", tm / om
+  }'
+}
+
+compare "geo -> gk (helmert), $lines lines" \
+  "$converter -f geo -t gk" "cs2cs -f %.3f EPSG:4314 EPSG:31467"
+compare "gps -> gk (beta2007), $lines lines" \
+  "$converter -f gps -t gk --shift beta2007" "cs2cs -f %.3f EPSG:4258 EPSG:31467"
+
+o=$(best 20 "$converter" -f gps -t gk --shift beta2007 "$tmp/10.txt")
+t=$(best 20 cs2cs -f %.3f EPSG:4258 EPSG:31467 "$tmp/10.txt")
+awk -v o="$o" -v t="$t" 'BEGIN {
+  printf "10-line file, whole process (gps -> gk, beta2007): vermatik-convert %.1f ms, cs2cs %.1f ms\n", o / 1e6, t / 1e6 }'
+
+for f in n 2n; do
+  /usr/bin/time -f "%M" -o "$tmp/rss" "$converter" -f gps -t gk --shift beta2007 "$tmp/$f.txt" >/dev/null 2>&1
+  echo "peak memory, gps -> gk (beta2007), $(wc -l <"$tmp/$f.txt") lines: $(cat "$tmp/rss") KB"
+done
