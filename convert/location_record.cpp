@@ -9,6 +9,7 @@
 #include "textio/profile.h"
 #include "textio/real_to_text.h"
 #include "textio/text.h"
+#include "textio/text_append.h"
 #include "textio/text_file.h"
 
 namespace vermatik {
@@ -55,10 +56,7 @@ std::string LocationFileName() {
 }
 
 bool AppendToLocationFile(const std::string& file, std::string_view record) {
-  TextWriter out;
-  if (!OpenTextAppend(out, file)) return false;
-  out.WriteLine(record);
-  return out.Close();
+  return AppendTextLine(file, record);
 }
 
 }  // namespace vermatik

@@ -32,8 +32,8 @@ std::optional<std::string> BuildLocationRecord(std::string_view name, std::strin
 // program's short name.
 std::string LocationFileName();
 
-// Appends record and CR LF to the existing file; false when it could not be opened or written
-// (it then keeps what could be written).
+// Appends record and CR LF to the existing file, all or nothing: false when it could not be
+// opened or written, the file then byte for byte as it was.
 bool AppendToLocationFile(const std::string& file, std::string_view record);
 
 }  // namespace vermatik

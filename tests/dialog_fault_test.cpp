@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,34 @@ TEST_F(DialogFaultTest, LocationFileThatCannotBeWrittenSaysSoAndStays) {
   Click(kIdOrtsdatei);
   ExpectCannotWriteBox("locked/ORTE.DAT");
   EXPECT_EQ(ReadBytes("locked/ORTE.DAT"), kOrte);
+}
+
+// A full disk that takes only the first 16 bytes of the record (the file ends 16 bytes before a
+// page boundary of the tmpfs): the box names the file, and the file is byte for byte as it was,
+// so the next append is not glued to half a record.
+TEST_F(DialogFaultTest, LocationFileOnAFullDiskStaysWhole) {
+  fs::create_directory("disk");
+  const TmpfsMount disk(dir_ + "/disk", 64);
+  ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
+  std::string orte;
+  while (orte.size() + 57 <= 4096 - 16) orte += kOrte;
+  orte += std::string(4096 - 16 - orte.size() - 2, ' ') + "\r\n";
+  ASSERT_EQ(orte.size(), 4096u - 16);
+  WriteBytes("disk/ORTE.DAT", orte);
+  {
+    std::ofstream filler("disk/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  WriteBytes("Sternrad.Ini",
+             "[Astronomieprogramm Einstellungen]\r\nOrtsDatName=disk/ORTE.DAT\r\n");
+  Open("");
+  Type(kIdOrtsName, "Berlin");
+  Type(kIdZeitzone, "1");
+  Click(kIdOrtsdatei);
+  ExpectCannotWriteBox("disk/ORTE.DAT");
+  EXPECT_EQ(ReadBytes("disk/ORTE.DAT"), orte);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "textio/file_names.h"
+#include "textio/text_append.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {
@@ -323,19 +326,42 @@ TEST_F(TextFileTest, AppendCutsAtACtrlZInTheLastBlock) {
   };
   for (const Case& c : cases) {
     WriteBytes("ORTE.DAT", c.before);
-    TextWriter file;
-    ASSERT_TRUE(OpenTextAppend(file, "orte.dat")) << c.what;
-    file.WriteLine("new");
-    ASSERT_TRUE(file.Close()) << c.what;
+    ASSERT_TRUE(AppendTextLine("orte.dat", "new")) << c.what;
     EXPECT_EQ(ReadBytes("ORTE.DAT"), c.after) << c.what;
   }
 }
 
 TEST_F(TextFileTest, AppendNeverCreatesTheFile) {
-  TextWriter file;
-  EXPECT_FALSE(OpenTextAppend(file, "ORTE.DAT"));
-  EXPECT_EQ(file.Error(), ENOENT);
+  int error = 0;
+  EXPECT_FALSE(AppendTextLine("ORTE.DAT", "new", &error));
+  EXPECT_EQ(error, ENOENT);
   EXPECT_FALSE(fs::exists("ORTE.DAT"));
+  fs::create_directory("dir.dat");
+  EXPECT_FALSE(AppendTextLine("dir.dat", "new", &error));
+  EXPECT_EQ(error, EISDIR);
+}
+
+// A file size limit stops the append part way, as a full disk does: the file gets back its
+// old length and bytes, the end-of-file mark that the line was to replace included.
+TEST_F(TextFileTest, FailedAppendLeavesTheFileByteForByte) {
+  const std::string record(55, 'r');
+  for (const std::string before : {std::string(100, 'a') + "\r\n",
+                                   std::string(100, 'a') + "\r\n\x1A" + std::string(20, 'z')}) {
+    WriteBytes("ORTE.DAT", before);
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 16;  // 16 bytes of the record fit, as on the full disk
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int error = 0;
+    const bool appended = AppendTextLine("ORTE.DAT", record, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(ReadBytes("ORTE.DAT"), before);
+  }
 }
 
 TEST_F(TextFileTest, A1252NameIsStoredAsUtf8AndFoundInOtherCase) {

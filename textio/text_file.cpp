@@ -14,8 +14,6 @@ namespace vermatik {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// The end-of-file mark is looked for only in the file's last block of this size.
-constexpr off_t kCtrlZBlock = 128;
 
 // Opens the 1252 name and reads its status: the descriptor, or -1 with the errno in error.
 int OpenWithStatus(std::string_view name, int flags, struct stat& info, int& error) {
@@ -31,20 +29,6 @@ int OpenWithStatus(std::string_view name, int flags, struct stat& info, int& err
     return -1;
   }
   return fd;
-}
-
-// Cuts a regular file at the first Ctrl-Z of its last block; 0 or the errno of the failure.
-int CutAtCtrlZ(int fd, off_t size) {
-  const off_t start = std::max<off_t>(0, size - kCtrlZBlock);
-  char block[kCtrlZBlock];
-  ssize_t count;
-  do {
-    count = ::pread(fd, block, static_cast<std::size_t>(size - start), start);
-  } while (count < 0 && errno == EINTR);
-  if (count < 0) return errno;
-  const char* mark = std::find(block, block + count, kCtrlZ);
-  if (mark == block + count) return 0;
-  return ::ftruncate(fd, start + (mark - block)) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -172,7 +156,7 @@ bool TextWriter::Close() {
   if (error_ == 0) WriteBuffer();
   buffer_.clear();
   // A write-back error shows only here; pipes and terminals have nothing to sync.
-  if (error_ == 0 && sync_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
+  if (error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
   // Linux releases the descriptor even when close() reports EINTR: never close it twice.
   if (::close(fd_) != 0 && errno != EINTR) Fail(errno);
   fd_ = -1;
@@ -204,26 +188,6 @@ bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup) {
   const int fd = file.replacement_.Open(path, backupPath, file.error_);
   if (fd < 0) return false;
   file.fd_ = fd;
-  file.sync_ = true;
-  file.buffer_.reserve(kBufferSize + kMaxText);
-  return true;
-}
-
-bool OpenTextAppend(TextWriter& file, std::string_view name) {
-  file.Close();
-  file.error_ = 0;
-  struct stat info;
-  const int fd = OpenWithStatus(ShortFileName(name), O_RDWR | O_APPEND, info, file.error_);
-  if (fd < 0) return false;
-  if (S_ISREG(info.st_mode)) {
-    if (const int error = CutAtCtrlZ(fd, info.st_size); error != 0) {
-      ::close(fd);
-      file.error_ = error;
-      return false;
-    }
-  }
-  file.fd_ = fd;
-  file.sync_ = false;
   file.buffer_.reserve(kBufferSize + kMaxText);
   return true;
 }

@@ -73,7 +73,7 @@ class TextWriter {
   void WriteLine(std::string_view text);
   // Hands the buffer to the file system; false when this or any earlier write failed.
   bool Flush();
-  // Flushes, syncs a file opened by OpenTextWrite and closes; a new output then takes its name
+  // Flushes, syncs and closes; a new output then takes its name
   // (the old one becoming the backup). False when any write since opening failed, or the
   // sync, the close or the renaming did: a new output is then discarded and the old one kept.
   bool Close();
@@ -88,7 +88,6 @@ class TextWriter {
 
  private:
   friend bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
-  friend bool OpenTextAppend(TextWriter& file, std::string_view name);
 
   void Fail(int error);
   bool WriteBuffer();
@@ -96,7 +95,6 @@ class TextWriter {
   int fd_ = -1;
   std::string buffer_;
   int error_ = 0;
-  bool sync_ = false;
   OutputReplacement replacement_;
 };
 
@@ -111,10 +109,5 @@ bool OpenTextRead(TextReader& file, std::string_view name);
 // the same directory, ELOOP for a link to a regular file or to nothing, EEXIST when backup is
 // set and the backup's name is no regular file or the output itself; nothing has changed then.
 bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
-
-// Opens the existing file ShortFileName(name) for writing at its end; never creates it. A
-// Ctrl-Z within the last 128 bytes of a regular file is cut off first, together with what
-// follows it, so the new text replaces the end-of-file mark.
-bool OpenTextAppend(TextWriter& file, std::string_view name);
 
 }  // namespace vermatik

@@ -1,0 +1,84 @@
+#include "textio/text_append.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "textio/file_names.h"
+#include "textio/file_replace.h"
+#include "textio/text_file.h"
+
+namespace vermatik {
+namespace {
+
+// The end-of-file mark is looked for only in the file's last block of this size.
+constexpr off_t kCtrlZBlock = 128;
+
+// pwrite() of all bytes at offset; 0 or the errno of the failure.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return done < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+    offset += done;
+  }
+  return 0;
+}
+
+// Appends to a regular file of size bytes: at its first Ctrl-Z in the last block, else at its
+// end. Undone on failure; 0 or the errno of the failure.
+int AppendRegular(int fd, off_t size, std::string_view bytes) {
+  const off_t start = std::max<off_t>(0, size - kCtrlZBlock);
+  char tail[kCtrlZBlock];
+  ssize_t count;
+  do {
+    count = ::pread(fd, tail, static_cast<std::size_t>(size - start), start);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) return errno;
+  const char* mark = std::find(tail, tail + count, kCtrlZ);
+  const off_t at = start + (mark - tail);
+  const std::string_view replaced(mark, static_cast<std::size_t>(tail + count - mark));
+
+  const off_t end = at + static_cast<off_t>(bytes.size());
+  int error = WriteAllAt(fd, bytes, at);
+  if (error == 0 && end < size && ::ftruncate(fd, end) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error != 0) {
+    // The bytes given back lie within the old length, so they need no new room on the disk.
+    [[maybe_unused]] const bool undone =
+        ::ftruncate(fd, size) == 0 && WriteAllAt(fd, replaced, at) == 0 && ::fsync(fd) == 0;
+  }
+  return error;
+}
+
+}  // namespace
+
+bool AppendTextLine(std::string_view name, std::string_view line, int* error) {
+  int failure = 0;
+  const std::string path = FileSystemName(ShortFileName(name));
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::string bytes(line);
+  bytes += "\r\n";
+  struct stat info;
+  if (fd < 0) {
+    failure = errno;
+  } else if (::fstat(fd, &info) != 0) {
+    failure = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    failure = EISDIR;
+  } else if (S_ISREG(info.st_mode)) {
+    failure = AppendRegular(fd, info.st_size, bytes);
+  } else {
+    failure = WriteAll(fd, bytes);  // a device or a pipe: what went out cannot be taken back
+  }
+  if (fd >= 0 && ::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (error != nullptr) *error = failure;
+  return failure == 0;
+}
+
+}  // namespace vermatik
