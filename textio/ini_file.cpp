@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "textio/file_replace.h"
+#include "textio/text.h"
 
 namespace vermatik {
 namespace {
@@ -25,15 +26,11 @@ std::string_view TrimmedBlanks(std::string_view s) {
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The 1252 upper-casing rule of the profile service: a..z and 224..254 lose 32.
-unsigned char UpperAnsi(unsigned char c) {
-  return (c >= 97 && c <= 122) || (c >= 224 && c <= 254) ? static_cast<unsigned char>(c - 32) : c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAnsi(static_cast<unsigned char>(a[i])) != UpperAnsi(static_cast<unsigned char>(b[i])))
+    if (UpperCaseAnsi(static_cast<unsigned char>(a[i])) !=
+        UpperCaseAnsi(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;

@@ -23,12 +23,13 @@ std::string TrimBlanks(std::string_view s) {
   return CutText(s.substr(first, last - first + 1));
 }
 
+unsigned char UpperCaseAnsi(unsigned char c) {
+  return (c >= 97 && c <= 122) || (c >= 224 && c <= 254) ? static_cast<unsigned char>(c - 32) : c;
+}
+
 std::string UpperCaseAnsi(std::string_view s) {
   std::string result = CutText(s);
-  for (char& c : result) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 97 && u <= 122) || (u >= 224 && u <= 254)) c = static_cast<char>(u - 32);
-  }
+  for (char& c : result) c = static_cast<char>(UpperCaseAnsi(static_cast<unsigned char>(c)));
   return result;
 }
 

@@ -24,8 +24,10 @@ std::string PadRight(std::string_view s, int width);
 std::string TrimBlanks(std::string_view s);
 
 // Lowers codes 97..122 and 224..254 by 32 (a..z, a-grave..thorn); all others stay, so
-// sharp s (223) and y-diaeresis (255) are unchanged and division sign 247 becomes 215.
+// sharp s (223) and y-diaeresis (255) are unchanged and division sign 247 becomes 215. The
+// rule of the Windows ANSI upper-casing, which the profile service compares names by too.
 std::string UpperCaseAnsi(std::string_view s);
+unsigned char UpperCaseAnsi(unsigned char c);
 
 // Every sharp s (223) becomes "ss", in place; the text is cut at 255 bytes.
 void ReplaceSharpS(std::string& s);
