@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "convert/gps_chain.h"
 #include "convert/main_view.h"
@@ -190,6 +191,47 @@ TEST(StoreConversion, WritesEveryFormAndMarksTheStateValid) {
   EXPECT_EQ(state.Hoehe, 12.0);
   EXPECT_EQ(state.Z, c.position.Z);
   EXPECT_EQ(state.Hochwert, c.position.Hochwert);
+}
+
+TEST(MainView, AnglesHeightAndUtmLabelAsTheFieldsShowThem) {
+  struct Case {
+    double degrees;  // Laenge and Breite alike
+    double hoehe;
+    const char* grad;
+    const char* minuten;
+    const char* sekunden;
+    const char* dezimal;
+    const char* hoeheText;
+  };
+  const Case cases[] = {
+      {7.9999889, 123.40, "8", "0", "0.0", "7.99999", "123.4"},  // 60.0 seconds carry
+      {9.1234567, 100.0, "9", "7", "24.4", "9.12346", "100"},
+      {7.0, -0.04, "7", "0", "0.0", "7.00000", "-0"},
+      {-33.5, 12.25, "33", "30", "0.0", "33.50000", "12.3"},  // the sign is in the switches
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    CoordinateState state;
+    state.Laenge = c.degrees;
+    state.Breite = c.degrees;
+    state.Hoehe = c.hoehe;
+    state.Gueltig = true;
+    const MainView view = ViewOf(state);
+    EXPECT_EQ(view.laengeGrad, c.grad);
+    EXPECT_EQ(view.breiteMinuten, c.minuten);
+    EXPECT_EQ(view.laengeSekunden, c.sekunden);
+    EXPECT_EQ(view.breiteDezimal, c.dezimal);
+    EXPECT_EQ(view.hoehe, c.hoeheText);
+    EXPECT_EQ(view.west, c.degrees < 0.0);
+  }
+  CoordinateState state;
+  state.Gueltig = true;
+  state.Laenge = 7.0;
+  for (const auto& [breite, label] : {std::pair{50.0, "UTM-Zone 32 U"}, std::pair{80.0, "UTM-Zone 32 X"},
+                                      std::pair{80.0001, ""}, std::pair{-80.0001, ""}}) {
+    state.Breite = breite;
+    EXPECT_EQ(ViewOf(state).utmZone, label) << breite;
+  }
 }
 
 TEST(MainView, BeforeAConversionOnlyTheSwitches) {
