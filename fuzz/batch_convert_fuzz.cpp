@@ -1,6 +1,7 @@
 // A whole batch run over any input bytes, with the echo on and off and with and without the
-// header: it ends, the old output is kept as the backup, and the new output and the console
-// hold exactly the lines that the line rule, TakeNumber, the projection and RealToText give.
+// header: it ends, the old output is kept as the backup, no part is left, and the new output
+// and the console hold exactly the lines that the line rule, TakeNumber, the projection and
+// RealToText give (a line whose values are not finite or wider than the fields as invalid).
 
 #include <cmath>
 #include <cstdio>
@@ -61,11 +62,14 @@ Expected Model(const std::string& bytes, const CoordinateState& state) {
     const double longitude = TakeNumber(rest);
     const GaussKrueger grid =
         GeoToGaussKrueger(DegToRad(latitude), DegToRad(longitude), ellipsoid, false);
-    const bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
-                       std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
+    bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
+                 std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
     std::string data;
     if (valid) {
       data = RealToText(grid.Rechtswert / 1000, 14, 4) + RealToText(grid.Hochwert / 1000, 14, 4);
+      valid = data.size() == 28;  // a wider value would shift the columns
+    }
+    if (valid) {
       expected.rechtswert = grid.Rechtswert;
       expected.hochwert = grid.Hochwert;
     } else {

@@ -75,7 +75,7 @@ class BatchFaultTest : public ScratchDirTest {
     EXPECT_EQ(ReadBytes(dir + "/Gauss.dat"), kOldOutput);
     EXPECT_EQ(ReadBytes(dir + "/Gauss.bak"), kOldBackup);
     for (const std::string& name : EntriesOf(dir)) {
-      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+      EXPECT_EQ(name.find(".part"), std::string::npos) << name;
     }
   }
 
@@ -249,8 +249,8 @@ TEST_F(BatchFaultTest, DevicesAndPipesAreWrittenThrough) {
 
 // Runs killed with SIGKILL at random moments while the new output is written (its hidden part
 // is there): afterwards the old output is whole under Gauss.dat (the run had not finished) or
-// under Gauss.bak with the complete new output in Gauss.dat (it had). At most the killed run's
-// part is left beside them.
+// under Gauss.bak with the complete new output in Gauss.dat (it had). At most the last killed
+// run's part is left beside them: each run removes what earlier ones left.
 TEST_F(BatchFaultTest, KilledRunsLeaveTheOldOutputWhole) {
   WriteBytes("Geo.dat", Positions(300000));
   Settings("Geo.dat", "Gauss.dat");
@@ -295,14 +295,14 @@ TEST_F(BatchFaultTest, KilledRunsLeaveTheOldOutputWhole) {
     }
     int parts = 0;
     for (const std::string& name : EntriesOf(".")) {
-      if (name.find(".tmp") == std::string::npos) continue;
-      EXPECT_EQ(name.rfind(".Gauss.dat.", 0), 0u) << name;
-      fs::remove(name);
-      ++parts;
+      if (name.rfind(".Gauss.dat.", 0) == 0 && name.ends_with(".part")) ++parts;
     }
     EXPECT_LE(parts, 1);
   }
   EXPECT_GE(killedWhileWriting, 3);  // the moments did fall inside the writing
+  ASSERT_EQ(RunBatch().status, 0);
+  EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"Gauss.bak", "Gauss.dat", "Geo.dat",
+                                                      "Vermatik.ini", "stderr.txt", "stdout.txt"}));
 }
 
 // Two runs of different inputs onto one output, started together: each ends with 0 or refuses

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -16,18 +17,42 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary) {
+namespace {
+
+// ".<name>." of a temporary beside path. A long name is shortened so that the temporary's name
+// stays within the 255 bytes a directory entry may have.
+std::string TemporaryStem(const std::string& path) {
+  constexpr std::size_t kNameKept = 100;
   const std::size_t slash = path.rfind('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // A long name is shortened so that the temporary's name stays within the 255 bytes a
-  // directory entry may have.
-  constexpr std::size_t kNameKept = 100;
-  const std::string prefix = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." +
-                             base.substr(0, kNameKept) + "." + std::to_string(::getpid()) + "-";
+  return "." + base.substr(0, kNameKept) + ".";
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsTemporaryOf(const std::string& path, std::string_view entry, std::string_view suffix) {
+  const std::string stem = TemporaryStem(path);
+  if (!entry.starts_with(stem) || !entry.ends_with(suffix)) return false;
+  const std::string_view numbers =
+      entry.substr(stem.size(), entry.size() - stem.size() - std::min(suffix.size(), entry.size()));
+  const std::size_t dash = numbers.find('-');
+  return dash != std::string_view::npos && AllDigits(numbers.substr(0, dash)) &&
+         AllDigits(numbers.substr(dash + 1));
+}
+
+int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary,
+                          std::string_view suffix) {
+  const std::size_t slash = path.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) +
+                             TemporaryStem(path) + std::to_string(::getpid()) + "-";
   static unsigned counter = 0;
   constexpr int kAttempts = 100;  // names left by earlier processes of the same pid
   for (int i = 0; i < kAttempts; ++i) {
-    temporary = prefix + std::to_string(++counter) + ".tmp";
+    temporary = prefix + std::to_string(++counter) + std::string(suffix);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

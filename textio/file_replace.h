@@ -15,10 +15,13 @@ namespace vermatik {
 // The directory part of path: "." for a bare name, "/" for a name in the root.
 std::string DirectoryOf(const std::string& path);
 
-// Creates a new hidden file ".<name>.<pid>-<n>.tmp" beside path, exclusively, with mode (the
-// umask may narrow it, nothing widens it); its path goes to temporary. The descriptor, or -1
-// with errno set.
-int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary);
+// Creates a new hidden file ".<name>.<pid>-<n><suffix>" beside path (name shortened to 100
+// bytes), exclusively, with mode (the umask may narrow it, nothing widens it); its path goes to
+// temporary. The descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary,
+                          std::string_view suffix = ".tmp");
+// True when entry (a bare name) is such a hidden file of path's with that suffix.
+bool IsTemporaryOf(const std::string& path, std::string_view entry, std::string_view suffix);
 
 // Writes all bytes, retrying short writes; 0 or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes);

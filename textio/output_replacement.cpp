@@ -1,5 +1,6 @@
 #include "textio/output_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -64,6 +65,23 @@ OutputKind KindOf(const std::string& path, int& error) {
   return OutputKind::kRefused;
 }
 
+// The new output's hidden file is a ".part"; profiles' temporaries are ".tmp".
+constexpr std::string_view kPartSuffix = ".part";
+
+// Parts of this output left by killed runs. Only called with the directory's lock held, so no
+// run that is still alive writes one of them.
+void RemoveLeftParts(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (IsTemporaryOf(path, entry->d_name, kPartSuffix)) left.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : left) ::unlink((dir + "/" + name).c_str());
+}
+
 // True when the backup may take the old file's place: it is missing or a regular file, and
 // not the output itself.
 bool BackupPossible(const std::string& path, const std::string& backup) {
@@ -103,7 +121,8 @@ int OutputReplacement::Open(const std::string& path, const std::string& backupPa
     Unlock();
     return -1;
   }
-  const int fd = CreateTemporaryBeside(path, 0666, temporary_);
+  if (lock_ >= 0) RemoveLeftParts(path);
+  const int fd = CreateTemporaryBeside(path, 0666, temporary_, kPartSuffix);
   if (fd < 0) {
     error = errno;
     temporary_.clear();

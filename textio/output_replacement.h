@@ -10,7 +10,9 @@
 //
 // While a replacement is pending it holds an advisory lock on the output's directory, so a
 // second run writing into that directory at the same time is refused rather than mixing its
-// file with this one or making this one's backup its own.
+// file with this one or making this one's backup its own. The new bytes go to
+// ".<name>.<pid>-<n>.part"; a run killed meanwhile leaves it, and the next run onto the same
+// output removes it (under the lock no live run can own one).
 
 #include <string>
 
