@@ -66,31 +66,8 @@ struct AxisTerms {
         arc(PowerSeriesCoefficients(kArcInN, (e.A - e.B) / (e.A + e.B))) {}
 };
 
-}  // namespace
-
-GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen) {
-  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
-  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi)) return kNoResult;
-
-  // The strip is decided on the degrees recomputed from the radian argument, so a boundary
-  // longitude typed in degrees may land exactly on the half and go to the even strip.
-  const double lonDeg = 180.0 * lon / kPi;
-  const double stripIndex = lonDeg / 3.0;
-  if (!(std::fabs(stripIndex) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
-  std::int32_t strip = Round(stripIndex);
-  if (nachbarstreifen) {
-    const double central = 3.0 * strip;
-    strip += (lonDeg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
-  }
-  return GeoToGaussKruegerInStrip(lat, lon, axes, strip);
-}
-
-GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoid,
-                                      std::int32_t strip) {
-  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
-  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi) || !std::isfinite(lon)) {
-    return kNoResult;
-  }
+// The projection proper, for checked arguments: usable axes, |lat| <= pi/2, a finite lon.
+GaussKrueger ProjectInStrip(double lat, double lon, Ellipsoid axes, std::int32_t strip) {
   const double l = (std::fabs(lat) == kHalfPi) ? 0.0 : lon - kPi * (3.0 * strip) / 180.0;
 
   // The settings' axes are nearly always Bessel's.
@@ -122,6 +99,34 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
                     ((5.0 * c2 - 18.0 * s2) * c2 + s2 * s2) * l2 * l2 * (1.0 / 120.0));
 
   return {strip * 1000000.0 + 500000.0 + y, arc * terms.meanRadius + (north2 + north4)};
+}
+
+}  // namespace
+
+GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen) {
+  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
+  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi)) return kNoResult;
+
+  // The strip is decided on the degrees recomputed from the radian argument, so a boundary
+  // longitude typed in degrees may land exactly on the half and go to the even strip.
+  const double lonDeg = 180.0 * lon / kPi;
+  const double stripIndex = lonDeg / 3.0;
+  if (!(std::fabs(stripIndex) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
+  std::int32_t strip = Round(stripIndex);
+  if (nachbarstreifen) {
+    const double central = 3.0 * strip;
+    strip += (lonDeg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
+  }
+  return ProjectInStrip(lat, lon, axes, strip);
+}
+
+GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoid,
+                                      std::int32_t strip) {
+  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
+  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi) || !std::isfinite(lon)) {
+    return kNoResult;
+  }
+  return ProjectInStrip(lat, lon, axes, strip);
 }
 
 }  // namespace vermatik
