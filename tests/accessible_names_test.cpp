@@ -65,14 +65,13 @@ TEST(AccessibleNames, MainWindowFieldsAndSwitches) {
 
 TEST(AccessibleNames, ExtendedDialogFields) {
   OffscreenApplication();
-  ExpectNamedControls(ErweitertForm(),
-                      {{kIdOrtsName, QStringLiteral("Ortsname")},
-                       {kIdLand, QStringLiteral("Land (optional)")},
-                       {kIdZeitzone, QStringLiteral("Zeitzone in Stunden (UT +)")},
-                       {kIdGeoFile, QStringLiteral("Datei Geograf.")},
-                       {kIdBesselA, QStringLiteral("Halbachse a in km")},
-                       {kIdBesselB, QStringLiteral("Halbachse b in km")},
-                       {kIdGo, QStringLiteral("Go!")}});
+  ExpectNamedControls(ErweitertForm(), {{kIdOrtsName, QStringLiteral("Ortsname")},
+                                        {kIdLand, QStringLiteral("Land (optional)")},
+                                        {kIdZeitzone, QStringLiteral("Zeitzone in Stunden (UT +)")},
+                                        {kIdGeoFile, QStringLiteral("Datei Geograf.")},
+                                        {kIdBesselA, QStringLiteral("Halbachse a in km")},
+                                        {kIdBesselB, QStringLiteral("Halbachse b in km")},
+                                        {kIdGo, QStringLiteral("Go!")}});
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(FormLayout, NoTextIsClippedOrCrossedInAnyFace) {
       FieldDialog dialog(spec);
       const std::string where = std::string(form.name) + " in " + std::string(face);
       const FormDrawing drawing = DrawingOf(spec, dialog.Controls());
-      for (const std::string& fault : LayoutFaults(drawing)) ADD_FAILURE() << where << ": " << fault;
+      for (const std::string& fault : LayoutFaults(drawing))
+        ADD_FAILURE() << where << ": " << fault;
       EXPECT_GT(drawing.texts.size(), 15u) << where;
 
       const DialogBaseUnits base = dialog.Controls().BaseUnits();

@@ -1,6 +1,7 @@
 #include "widgets/form_drawing.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +20,11 @@ constexpr int kLineWidth = 2;
 
 void AddOutline(std::vector<DrawnLine>& lines, const QWidget* control, QRect box) {
   lines.push_back({control, QRect(box.left(), box.top(), box.width(), kLineWidth)});
-  lines.push_back({control, QRect(box.left(), box.bottom() + 1 - kLineWidth, box.width(), kLineWidth)});
+  lines.push_back(
+      {control, QRect(box.left(), box.bottom() + 1 - kLineWidth, box.width(), kLineWidth)});
   lines.push_back({control, QRect(box.left(), box.top(), kLineWidth, box.height())});
-  lines.push_back({control, QRect(box.right() + 1 - kLineWidth, box.top(), kLineWidth, box.height())});
+  lines.push_back(
+      {control, QRect(box.right() + 1 - kLineWidth, box.top(), kLineWidth, box.height())});
 }
 
 // The text's ink with its advance box's top left at origin.
@@ -35,9 +38,13 @@ QRect ButtonContents(const QAbstractButton& button) {
   option.initFrom(&button);
   option.rect = QRect(QPoint(0, 0), button.size());
   option.text = button.text();
-  const bool push = qobject_cast<const QPushButton*>(&button) != nullptr;
-  return button.style()->subElementRect(
-      push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option, &button);
+  QStyle::SubElement contents = QStyle::SE_RadioButtonContents;
+  if (qobject_cast<const QPushButton*>(&button) != nullptr) {
+    contents = QStyle::SE_PushButtonContents;
+  } else if (qobject_cast<const QCheckBox*>(&button) != nullptr) {
+    contents = QStyle::SE_CheckBoxContents;
+  }
+  return button.style()->subElementRect(contents, &option, &button);
 }
 
 std::string Name(const DrawnText& text) { return "\"" + text.text.toStdString() + "\""; }
@@ -57,8 +64,9 @@ FormDrawing DrawingOf(const FormSpec& form, const FormControls& controls) {
       const QRect outline = frame->FrameRect().translated(box.topLeft());
       AddOutline(drawing.lines, control, outline);
       if (!title.isEmpty()) {
-        drawing.texts.push_back({control, frame->title(), InkAt(metrics, frame->title(), title.topLeft()),
-                                 title.width(), box.width() - 2 * frame->TitleIndent()});
+        drawing.texts.push_back({control, frame->title(),
+                                 InkAt(metrics, frame->title(), title.topLeft()), title.width(),
+                                 box.width() - 2 * frame->TitleIndent()});
       }
       continue;
     }
@@ -76,8 +84,8 @@ FormDrawing DrawingOf(const FormSpec& form, const FormControls& controls) {
       const int left = push ? contents.left() + (contents.width() - width) / 2 : contents.left();
       if (push) AddOutline(drawing.lines, control, box);
       if (!text.isEmpty()) {
-        drawing.texts.push_back({control, text, InkAt(metrics, text, QPoint(left, top)), width,
-                                 contents.width()});
+        drawing.texts.push_back(
+            {control, text, InkAt(metrics, text, QPoint(left, top)), width, contents.width()});
       }
       continue;
     }

@@ -19,8 +19,8 @@ namespace vermatik {
 
 struct DrawnText {
   const QWidget* control = nullptr;
-  QString text;  // as shown: without mnemonic marks
-  QRect ink;     // the glyphs' tight bounds
+  QString text;   // as shown: without mnemonic marks
+  QRect ink;      // the glyphs' tight bounds
   int width = 0;  // the text's advance
   int room = 0;   // the width the control has for it
 };

@@ -7,8 +7,8 @@ namespace {
 
 // The index of the first CR or LF; -1 when there is none.
 qsizetype FirstLineBreak(const QString& text) {
-  const auto found = std::find_if(text.begin(), text.end(),
-                                  [](QChar c) { return c == u'\r' || c == u'\n'; });
+  const auto found =
+      std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
   return found == text.end() ? -1 : found - text.begin();
 }
 
