@@ -1,5 +1,9 @@
 #include "convert/gps_chain.h"
 
+#include <memory>
+#include <string>
+
+#include "convert/beta2007_grid.h"
 #include "geodesy/angles.h"
 #include "geodesy/datum_shift.h"
 
@@ -10,6 +14,23 @@ BesselPosition GpsToBesselGeographic(GeoPosition gps, Ellipsoid bessel) {
       GeoToCartesian(DegToRad(gps.Laenge), DegToRad(gps.Breite), gps.Hoehe, Wgs84Ellipsoid));
   const GeoRadians geo = CartesianToGeo(shifted, bessel);
   return {{RadToDegMod360(geo.Lon), RadToDegMod360(geo.Lat), geo.Height}, shifted};
+}
+
+std::optional<BesselPosition> GpsToBesselOnGrid(GeoPosition gps, Ellipsoid bessel,
+                                                const Beta2007Grid& grid) {
+  const auto dhdn = grid.ToDhdn({gps.Breite, gps.Laenge});
+  if (!dhdn) return std::nullopt;
+  const GeoPosition geo{dhdn->lon, dhdn->lat, gps.Hoehe};
+  return BesselPosition{geo, GeoToCartesian(DegToRad(geo.Laenge), DegToRad(geo.Breite), geo.Hoehe,
+                                            bessel)};
+}
+
+const Beta2007Grid* WindowGrid() {
+  static const std::unique_ptr<Beta2007Grid> grid = [] {
+    std::string ignored;  // a missing grid shows as "outside the grid" where it matters
+    return Beta2007Grid::Open(ignored);
+  }();
+  return grid.get();
 }
 
 GaussKrueger ProjectDegrees(double breite, double laenge, Ellipsoid bessel, bool nachbarstreifen) {

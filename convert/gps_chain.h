@@ -5,6 +5,8 @@
 // position given in degrees into the Gauss-Krueger grid. Whoever converts as the window does
 // (the batch run, the command-line converter) calls these.
 
+#include <optional>
+
 #include "geodesy/cartesian.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
@@ -28,6 +30,18 @@ struct BesselPosition {
 // geographic on bessel, the angles reduced by RadToDegMod360. xyz holds the shifted cartesian
 // coordinates. Non-finite input gives non-finite output.
 BesselPosition GpsToBesselGeographic(GeoPosition gps, Ellipsoid bessel);
+
+class Beta2007Grid;
+
+// WGS84 / ETRS89 geographic to Bessel through the official grid BeTA2007: the latitude and
+// longitude shifted, the height kept (the grid is horizontal only), xyz computed on bessel
+// from them. Nothing for a position outside the grid.
+std::optional<BesselPosition> GpsToBesselOnGrid(GeoPosition gps, Ellipsoid bessel,
+                                                const Beta2007Grid& grid);
+
+// The grid for the window's conversions, opened at the first call and kept for the run
+// (one thread only); nullptr when PROJ cannot read it, which the window treats as outside.
+const Beta2007Grid* WindowGrid();
 
 // Gauss-Krueger grid metres of a Bessel position in degrees: GeoToGaussKrueger of
 // DegToRad(breite), DegToRad(laenge).

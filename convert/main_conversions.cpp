@@ -1,7 +1,9 @@
 #include "convert/main_conversions.h"
 
 #include <cmath>
+#include <optional>
 
+#include "convert/beta2007_grid.h"
 #include "convert/ellipsoid_axes.h"
 #include "convert/gps_chain.h"
 #include "geodesy/angles.h"
@@ -69,8 +71,16 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
 
   ConvertedPosition p;
   Cartesian xyz;
+  bool outsideGrid = false;
   if (switches.gps) {
-    const BesselPosition shifted = GpsToBesselGeographic({laenge, breite, hoehe}, bessel);
+    std::optional<BesselPosition> onGrid;
+    if (switches.gpsShift == GpsShiftMethod::kBeta2007) {
+      const Beta2007Grid* grid = WindowGrid();
+      if (grid != nullptr) onGrid = GpsToBesselOnGrid({laenge, breite, hoehe}, bessel, *grid);
+      outsideGrid = !onGrid;
+    }
+    const BesselPosition shifted =
+        onGrid ? *onGrid : GpsToBesselGeographic({laenge, breite, hoehe}, bessel);
     p.Laenge = shifted.geo.Laenge;
     p.Breite = shifted.geo.Breite;
     p.Hoehe = shifted.geo.Hoehe;
@@ -87,7 +97,9 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
   const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, switches.nachbarstreifen);
   p.Rechtswert = grid.Rechtswert;
   p.Hochwert = grid.Hochwert;
-  return Checked(p, ConversionError::kLaenge);
+  Conversion result = Checked(p, ConversionError::kLaenge);
+  result.gpsOutsideGrid = outsideGrid && result.error == ConversionError::kNone;
+  return result;
 }
 
 }  // namespace
@@ -135,13 +147,38 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
 }
 
 Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
-                            Ellipsoid bessel) {
+                            Ellipsoid bessel, GpsShiftMethod gpsShift) {
   if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
   if (!Within(xKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kX, {}};
   if (!Within(yKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kY, {}};
   if (!Within(zKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kZ, {}};
 
   Cartesian xyz{xKm * kMetresPerKm, yKm * kMetresPerKm, zKm * kMetresPerKm};
+  bool outsideGrid = false;
+  if (gps && gpsShift == GpsShiftMethod::kBeta2007) {
+    // The grid shifts geographic positions: the point's own, on WGS84, then the grid.
+    const GeoRadians wgs84 = CartesianToGeo(xyz, Wgs84Ellipsoid);
+    const Beta2007Grid* grid = WindowGrid();
+    std::optional<BesselPosition> onGrid;
+    if (grid != nullptr && Within(wgs84.Height, kLowestHoehe, kHighestHoehe)) {
+      onGrid = GpsToBesselOnGrid(
+          {RadToDegMod360(wgs84.Lon), RadToDegMod360(wgs84.Lat), wgs84.Height}, bessel, *grid);
+    }
+    if (onGrid) {
+      ConvertedPosition p;
+      p.Laenge = onGrid->geo.Laenge;
+      p.Breite = onGrid->geo.Breite;
+      p.Hoehe = onGrid->geo.Hoehe;
+      p.X = onGrid->xyz.X;
+      p.Y = onGrid->xyz.Y;
+      p.Z = onGrid->xyz.Z;
+      const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, nachbarstreifen);
+      p.Rechtswert = grid.Rechtswert;
+      p.Hochwert = grid.Hochwert;
+      return Checked(p, ConversionError::kX);
+    }
+    outsideGrid = true;
+  }
   if (gps) xyz = GpsToBessel(xyz);
   const GeoRadians geo = CartesianToGeo(xyz, bessel);
   if (!Within(geo.Height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
@@ -157,7 +194,9 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
   p.Hochwert = grid.Hochwert;
   p.Laenge = RadToDegMod360(geo.Lon);
   p.Breite = RadToDegMod360(geo.Lat);
-  return Checked(p, ConversionError::kX);
+  Conversion result = Checked(p, ConversionError::kX);
+  result.gpsOutsideGrid = outsideGrid && result.error == ConversionError::kNone;
+  return result;
 }
 
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "geodesy/ellipsoid.h"
+#include "state/coordinate_state.h"
 
 namespace vermatik {
 
@@ -49,6 +50,9 @@ struct ConvertedPosition {
 struct Conversion {
   ConversionError error = ConversionError::kNone;
   ConvertedPosition position;  // only when error is kNone
+  // The settings chose the BeTA2007 grid for a GPS input, but the position lies outside it
+  // (or the grid cannot be read): the seven parameters shifted it.
+  bool gpsOutsideGrid = false;
 };
 
 // The three fields of an angle in degrees, minutes and seconds.
@@ -64,6 +68,7 @@ struct GeographicSwitches {
   bool sued = false;             // "&Süd": the latitude is negated
   bool gps = false;              // the position is on the GPS datum
   bool nachbarstreifen = false;  // Gauss-Krueger values in the neighbouring strip
+  GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert;  // the settings' GpsShift
 };
 
 // The axes the conversions compute on.
@@ -83,8 +88,11 @@ Conversion ConvertDecimal(double laenge, double breite, double hoehe, Geographic
 Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,
                                Ellipsoid bessel);
 // Cartesian input in km, shifted when gps; the height comes out of the conversion.
+// With gpsShift kBeta2007 a GPS point goes through the grid on its WGS84 geographic position.
 Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
-                            Ellipsoid bessel);
+                            Ellipsoid bessel,
+                            GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert);
+
 
 // Writes a completed conversion into the state and sets Gueltig.
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state);

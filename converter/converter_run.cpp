@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "converter/beta2007_grid.h"
+#include "convert/beta2007_grid.h"
 #include "converter/line_parser.h"
 #include "converter/line_reader.h"
 #include "converter/number_format.h"
@@ -60,7 +60,7 @@ class Filter {
     lineEnd_ = o.crlf ? "\r\n" : "\n";
     const int p = o.precision.value_or(-1);
     metres_ = p >= 0 ? p : kMetreDecimals;
-    grid_decimals_ = p >= 0 ? p : (o.km ? kKmDecimals : kMetreDecimals);
+    gridDecimals_ = p >= 0 ? p : (o.km ? kKmDecimals : kMetreDecimals);
     degrees_ = p >= 0 ? p : (o.dms ? kSecondDecimals : kDegreeDecimals);
     text_.reserve(kFlushAt + 4096);
   }
@@ -204,9 +204,9 @@ class Filter {
       }
       case System::Gk: {
         const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
-        Number(r.a * scale, grid_decimals_);
+        Number(r.a * scale, gridDecimals_);
         text_.append(sep);
-        Number(r.b * scale, grid_decimals_);
+        Number(r.b * scale, gridDecimals_);
         break;
       }
       case System::Utm:
@@ -288,7 +288,7 @@ class Filter {
   LineShape shape_;
   std::string_view lineEnd_;
   int metres_ = kMetreDecimals;
-  int grid_decimals_ = kMetreDecimals;
+  int gridDecimals_ = kMetreDecimals;
   int degrees_ = kDegreeDecimals;
   ParsedLine parsed_;
   std::string error_;

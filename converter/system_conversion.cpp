@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "converter/beta2007_grid.h"
+#include "convert/beta2007_grid.h"
 #include "converter/number_format.h"
 #include "converter/transverse_mercator.h"
 #include "convert/gps_chain.h"
@@ -131,13 +131,19 @@ void ShiftHelmert(Position& p, bool toBessel) {
 
 bool ShiftGrid(Position& p, bool toBessel, const Beta2007Grid& grid, std::string& error) {
   EnsureGeo(p, !toBessel);
-  const LatLonDegrees from{p.latDeg, p.lonDeg};
-  const auto to = toBessel ? grid.ToDhdn(from) : grid.ToEtrs89(from);
+  const double height = p.height;
+  std::optional<LatLonDegrees> to;
+  if (toBessel) {
+    // The window's own step when its settings choose the grid.
+    const auto bessel = GpsToBesselOnGrid({p.lonDeg, p.latDeg, height}, BesselEllipsoid, grid);
+    if (bessel) to = LatLonDegrees{bessel->geo.Breite, bessel->geo.Laenge};
+  } else {
+    to = grid.ToEtrs89({p.latDeg, p.lonDeg});
+  }
   if (!to) {
     error = "outside the BeTA2007 grid (" + ShortNumber(p.latDeg) + " " + ShortNumber(p.lonDeg) + ")";
     return false;
   }
-  const double height = p.height;
   p = Position{};
   p.latDeg = to->lat;
   p.lonDeg = to->lon;

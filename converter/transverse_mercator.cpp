@@ -50,7 +50,7 @@ constexpr double kBeta[kOrder][kOrder] = {
 struct Series {
   double e;              // first eccentricity
   double e2m;            // 1 - e^2
-  double scaled_radius;  // k0 times the rectifying radius
+  double scaledRadius;  // k0 times the rectifying radius
   std::array<double, kOrder> alpha;
   std::array<double, kOrder> beta;
 };
@@ -72,7 +72,7 @@ const Series& Grs80() {
     Series s{};
     s.e = std::sqrt(kFlattening * (2.0 - kFlattening));
     s.e2m = 1.0 - s.e * s.e;
-    s.scaled_radius = kScale * kSemiMajor / (1.0 + n) * (1.0 + n2 * (1.0 / 4 + n2 * (1.0 / 64 + n2 / 256)));
+    s.scaledRadius = kScale * kSemiMajor / (1.0 + n) * (1.0 + n2 * (1.0 / 4 + n2 * (1.0 / 64 + n2 / 256)));
     s.alpha = InN(kAlpha, n);
     s.beta = InN(kBeta, n);
     return s;
@@ -82,8 +82,8 @@ const Series& Grs80() {
 
 // sum of c[j] sin(2(j+1) z) for complex z, by Clenshaw's recurrence.
 std::complex<double> SineSum(const std::array<double, kOrder>& c, std::complex<double> z) {
-  const std::complex<double> two_z = 2.0 * z;
-  const std::complex<double> a = 2.0 * std::cos(two_z);
+  const std::complex<double> twoZ = 2.0 * z;
+  const std::complex<double> a = 2.0 * std::cos(twoZ);
   std::complex<double> b1 = 0.0;
   std::complex<double> b2 = 0.0;
   for (int j = kOrder; j-- > 0;) {
@@ -91,7 +91,7 @@ std::complex<double> SineSum(const std::array<double, kOrder>& c, std::complex<d
     b2 = b1;
     b1 = b;
   }
-  return std::sin(two_z) * b1;
+  return std::sin(twoZ) * b1;
 }
 
 // e atanh(e x)
@@ -146,13 +146,13 @@ UtmCoordinates LatLonToUtm(double lat, double lon, int zone) {
     l = 0.0;
   } else {
     const double taup = ConformalTan(std::tan(lat * kDegree), s.e);
-    const double cos_l = std::cos(l);
-    xip = std::atan2(taup, cos_l);
-    etap = std::asinh(std::sin(l) / std::hypot(taup, cos_l));
+    const double cosL = std::cos(l);
+    xip = std::atan2(taup, cosL);
+    etap = std::asinh(std::sin(l) / std::hypot(taup, cosL));
   }
   const std::complex<double> zetap(xip, etap);
   const std::complex<double> zeta = zetap + SineSum(s.alpha, zetap);
-  return {zone, kFalseEasting + s.scaled_radius * zeta.imag(), s.scaled_radius * zeta.real()};
+  return {zone, kFalseEasting + s.scaledRadius * zeta.imag(), s.scaledRadius * zeta.real()};
 }
 
 LatLon UtmToLatLon(int zone, double easting, double northing) {
@@ -160,17 +160,17 @@ LatLon UtmToLatLon(int zone, double easting, double northing) {
     return {kNaN, kNaN};
   }
   const Series& s = Grs80();
-  const std::complex<double> zeta(northing / s.scaled_radius,
-                                  (easting - kFalseEasting) / s.scaled_radius);
+  const std::complex<double> zeta(northing / s.scaledRadius,
+                                  (easting - kFalseEasting) / s.scaledRadius);
   if (!(std::fabs(zeta.real()) <= kPi / 2.0)) return {kNaN, kNaN};
   const std::complex<double> zetap = zeta - SineSum(s.beta, zeta);
   const double xip = zetap.real();
   const double etap = zetap.imag();
-  const double sinh_etap = std::sinh(etap);
-  const double cos_xip = std::cos(xip);
-  const double taup = std::sin(xip) / std::hypot(sinh_etap, cos_xip);
+  const double sinhEtap = std::sinh(etap);
+  const double cosXip = std::cos(xip);
+  const double taup = std::sin(xip) / std::hypot(sinhEtap, cosXip);
   const double lat = std::atan(GeographicTan(taup, s)) / kDegree;
-  const double lon = std::atan2(sinh_etap, cos_xip) / kDegree + CentralMeridian(zone);
+  const double lon = std::atan2(sinhEtap, cosXip) / kDegree + CentralMeridian(zone);
   return {lat, lon};
 }
 

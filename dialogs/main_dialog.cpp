@@ -6,7 +6,9 @@
 #include "dialogs/help_service.h"
 #include "dialogs/vermatik_form.h"
 #include "state/coordinate_state.h"
+#include "textio/messages.h"
 #include "textio/take_number.h"
+#include "widgets/message_ui.h"
 
 namespace vermatik {
 namespace {
@@ -83,19 +85,24 @@ void MainDialog::ConvertFromCartesian() {
   const double z = GetItemNumber(kIdZ, failed);
   if (failed) return;
   Show(ConvertCartesian(x, y, z, IsMarked(kIdGpsKartesisch), IsMarked(kIdNachbarstreifen),
-                        BesselOf(State())),
+                        BesselOf(State()), State().GpsShift),
        {kIdLaengeDezimal, kIdBreiteDezimal, kIdX});
 }
 
 GeographicSwitches MainDialog::GeographicSwitchesMarked() const {
   return {IsMarked(kIdWest), IsMarked(kIdSued), IsMarked(kIdGpsGeografisch),
-          IsMarked(kIdNachbarstreifen)};
+          IsMarked(kIdNachbarstreifen), State().GpsShift};
 }
 
 void MainDialog::Show(const Conversion& conversion, ConversionFields fields) {
   if (conversion.error == ConversionError::kNone) {
     StoreConversion(conversion.position, State());
     Display();
+    // Visible, as these numbers are not the official transformation the settings asked for.
+    if (conversion.gpsOutsideGrid) {
+      CurrentMessageUi().Box(this, kGpsOutsideGrid, kNoteCaption, MessageIcon::kInformation,
+                             MessageButtons::kOk);
+    }
     return;
   }
   bool failed = false;

@@ -27,6 +27,10 @@ void InitCoordinateState(std::string_view commandLine) {
   s.GaussFile = ReadProfileString(kVermatikSection, "GaussFile", "Gauss.dat", kMaxFileNameText);
   s.EchoOutput = ReadProfileBool(kVermatikSection, "EchoOutput", true);
   s.MitHeader = ReadProfileBool(kVermatikSection, "MitHeader", true);
+  // Any other value than BETA2007 (in any letter case) keeps the window as it always was.
+  const std::string shift = ReadProfileString(kVermatikSection, "GpsShift", "Helmert");
+  s.GpsShift = TrimBlanks(UpperCaseAnsi(shift)) == "BETA2007" ? GpsShiftMethod::kBeta2007
+                                                               : GpsShiftMethod::kHelmert;
   s.FileCon = HasFileConSwitch(commandLine);
   s.Hoehe = 0.0;
   s.OrtsName.clear();

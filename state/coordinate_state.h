@@ -22,6 +22,12 @@ inline constexpr std::size_t kMaxStateText = 32;
 // The batch file names keep the program's whole text length: ordinary paths are longer than 32.
 inline constexpr std::size_t kMaxFileNameText = 255;
 
+// How the window's GPS switches bring a position onto the Bessel datum ("GpsShift").
+enum class GpsShiftMethod {
+  kHelmert,   // "Helmert": the program's seven parameters
+  kBeta2007,  // "BETA2007": the official NTv2 grid, the seven parameters outside it
+};
+
 struct CoordinateState {
   double Laenge = 0.0;  // geographic longitude, degrees, east positive (Bessel datum)
   double Breite = 0.0;  // geographic latitude, degrees, north positive (Bessel datum)
@@ -41,6 +47,7 @@ struct CoordinateState {
   bool EchoOutput = true;   // the batch run echoes its lines to the console
   bool MitHeader = true;    // the batch run writes its header lines
   bool Gueltig = false;     // a conversion has completed since start-up
+  GpsShiftMethod GpsShift = GpsShiftMethod::kHelmert;
   std::uint16_t OrtChangedMsg = 0;  // number of the message "wm_OrtChanged"; 0 until known
   float Zeitzone = 100.0f;  // hours east of UT; 100: not yet chosen
 };

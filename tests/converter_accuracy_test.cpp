@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/beta2007_grid.h"
+#include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
 #include "converter/transverse_mercator.h"
 #include "tests/scratch_dir.h"

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "convert/main_conversions.h"
+#include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
 #include "geodesy/ellipsoid.h"
 
@@ -82,6 +85,54 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
       EXPECT_EQ(xyz.c, grid.position.Z);
     }
   }
+}
+
+// GpsShift=BETA2007: inside the grid the window's GPS input gives the converter's beta2007
+// numbers, to the last bit; outside it the seven parameters, and the conversion says so.
+TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
+  ASSERT_TRUE(grid) << error;
+  GeographicSwitches gpsOnGrid;
+  gpsOnGrid.gps = true;
+  gpsOnGrid.gpsShift = GpsShiftMethod::kBeta2007;
+  const ConversionSettings beta{System::Gps, System::Gk, DatumShift::Beta2007, false,
+                                std::nullopt, std::nullopt};
+  for (const auto& [lat, lon] : {std::pair{50.0, 7.0}, {52.52, 13.405}, {47.5, 10.0}}) {
+    const Conversion window = ConvertDecimal(lon, lat, 80.0, gpsOnGrid, BesselEllipsoid);
+    ASSERT_EQ(window.error, ConversionError::kNone);
+    EXPECT_FALSE(window.gpsOutsideGrid);
+    SystemValues gk;
+    ASSERT_TRUE(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk, error)) << error;
+    EXPECT_EQ(window.position.Rechtswert, gk.a);
+    EXPECT_EQ(window.position.Hochwert, gk.b);
+    EXPECT_EQ(window.position.Hoehe, 80.0);  // the grid is horizontal only
+
+    // The same point typed as GPS cartesian coordinates goes through the grid as well.
+    const Conversion wgs = ConvertDecimal(lon, lat, 80.0, {}, Wgs84Ellipsoid);
+    const Conversion cartesian = ConvertCartesian(
+        wgs.position.X / 1000.0, wgs.position.Y / 1000.0, wgs.position.Z / 1000.0, true, false,
+        BesselEllipsoid, GpsShiftMethod::kBeta2007);
+    ASSERT_EQ(cartesian.error, ConversionError::kNone);
+    EXPECT_FALSE(cartesian.gpsOutsideGrid);
+    EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, 1e-6);
+    EXPECT_NEAR(cartesian.position.Hochwert, gk.b, 1e-6);
+  }
+  // Oslo: the seven parameters, marked.
+  const Conversion outside = ConvertDecimal(10.75, 59.91, 0.0, gpsOnGrid, BesselEllipsoid);
+  ASSERT_EQ(outside.error, ConversionError::kNone);
+  EXPECT_TRUE(outside.gpsOutsideGrid);
+  GeographicSwitches helmert = gpsOnGrid;
+  helmert.gpsShift = GpsShiftMethod::kHelmert;
+  const Conversion seven = ConvertDecimal(10.75, 59.91, 0.0, helmert, BesselEllipsoid);
+  EXPECT_FALSE(seven.gpsOutsideGrid);
+  EXPECT_EQ(outside.position.Rechtswert, seven.position.Rechtswert);
+  EXPECT_EQ(outside.position.Hochwert, seven.position.Hochwert);
+  const Conversion outsideXyz =
+      ConvertCartesian(seven.position.X / 1000.0, seven.position.Y / 1000.0,
+                       seven.position.Z / 1000.0, true, false, BesselEllipsoid,
+                       GpsShiftMethod::kBeta2007);
+  EXPECT_TRUE(outsideXyz.gpsOutsideGrid);
 }
 
 }  // namespace

@@ -116,5 +116,27 @@ TEST_F(CoordinateStateTest, UnreadableSettingsGiveTheDefaults) {
   EXPECT_EQ(State().Zeitzone, 100.0f);
 }
 
+TEST_F(CoordinateStateTest, GpsShiftTakesTheGridOnlyWhenAskedForIt) {
+  const struct {
+    const char* line;
+    GpsShiftMethod method;
+  } cases[] = {
+      {"GpsShift=BETA2007\r\n", GpsShiftMethod::kBeta2007},
+      {"gpsshift=beta2007\r\n", GpsShiftMethod::kBeta2007},
+      {"GpsShift= BETA2007 \r\n", GpsShiftMethod::kBeta2007},
+      {"GpsShift=Helmert\r\n", GpsShiftMethod::kHelmert},
+      {"GpsShift=NTv2\r\n", GpsShiftMethod::kHelmert},
+      {"GpsShift=\r\n", GpsShiftMethod::kHelmert},
+      {"", GpsShiftMethod::kHelmert},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteBytes("Vermatik.ini", std::string("[Vermatik]\r\n") + c.line);
+    State().GpsShift = GpsShiftMethod::kBeta2007;
+    InitCoordinateState("");
+    EXPECT_EQ(State().GpsShift, c.method);
+  }
+}
+
 }  // namespace
 }  // namespace vermatik

@@ -238,6 +238,30 @@ TEST_F(MainDialogTest, GpsGeographicInputIsShiftedToBessel) {
   EXPECT_FALSE(Marked(kIdGpsKartesisch));
 }
 
+// GpsShift=BETA2007 in Vermatik.ini: the grid inside Germany, and outside it the seven
+// parameters with a note that says so.
+TEST_F(MainDialogTest, GpsShiftBeta2007UsesTheGridAndSaysWhenItCannot) {
+  State().GpsShift = GpsShiftMethod::kBeta2007;
+  Type(kIdHoehe, "0");
+  Click(kIdGpsGeografisch);
+  ConvertDecimal("7", "50");
+  EXPECT_NEAR(State().Breite, 50.00115705, 1e-8);  // BeTA2007, not 50.0011497
+  EXPECT_NEAR(State().Laenge, 7.00076143, 1e-8);
+  EXPECT_EQ(Text(kIdHoehe), "0");
+  EXPECT_TRUE(ui.boxes.empty());
+
+  Click(kIdGpsGeografisch);
+  ConvertDecimal("10.75", "59.91");  // Oslo
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].caption, "HINWEIS");
+  EXPECT_EQ(ui.boxes[0].text,
+            "Die Position liegt au\xDF" "erhalb des BeTA2007-Gitters:\n\r"
+            "die GPS-Koordinaten wurden mit den sieben Parametern umgerechnet.");
+  EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kInformation);
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 V");  // the numbers are shown all the same
+  State().GpsShift = GpsShiftMethod::kHelmert;
+}
+
 TEST_F(MainDialogTest, GaussKruegerInputShowsAllForms) {
   Type(kIdRechtswert, "2571.686387");
   Type(kIdHochwert, "5540.758788");

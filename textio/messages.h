@@ -10,6 +10,13 @@ namespace vermatik {
 // The caption of every error box.
 inline constexpr std::string_view kErrorCaption = "FEHLER";
 
+// The caption of a note that is no error.
+inline constexpr std::string_view kNoteCaption = "HINWEIS";
+// GpsShift=BETA2007, and a GPS position the grid does not cover.
+inline constexpr std::string_view kGpsOutsideGrid =
+    "Die Position liegt au\xDF" "erhalb des BeTA2007-Gitters:\n\r"
+    "die GPS-Koordinaten wurden mit den sieben Parametern umgerechnet.";
+
 // A validated field that holds no number.
 inline constexpr std::string_view kBadNumber = "Bitte Ziffern eingeben!";
 // Before a file name, for a file that cannot be opened or written.

@@ -1,4 +1,4 @@
-#include "converter/beta2007_grid.h"
+#include "convert/beta2007_grid.h"
 
 #include <proj.h>
 
