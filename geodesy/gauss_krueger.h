@@ -46,13 +46,15 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
 // Mercator to better than 0.1 mm (0.0001 mm seen from the equator to 80 N), so that it
 // reproduces the forward input to the forward's own 0.1 mm (about 1e-9 degrees); the series
 // degrades further out. A zero axis selects BesselEllipsoid.
-// NaN in both results for a Hochwert beyond the quarter meridian (a footpoint past the pole),
+// NaN in both results for a Hochwert more than a millimetre beyond the quarter meridian (a
+// footpoint past the pole; up to a millimetre beyond counts as the pole),
 // a latitude that would come out beyond +-90, non-finite input, a strip number beyond the
 // int32 range, or axes failing IsUsableEllipsoid.
 GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellipsoid);
 
 // Complete elliptic integral of the second kind for eccentricity e (modulus, not parameter),
-// as pi/2 * (1 - e^2/4 - 3e^4/64 - 5e^6/256); good to about 1e-10 for the earth's e.
+// as pi/2 * (1 - e^2/4 - 3e^4/64 - 5e^6/256); good to about 1e-10 for the earth's e. (The
+// inverse projection no longer takes its rectifying radius from it.)
 double EllipticE(double e);
 
 // sin x / cos x, with sin x / 1e-37 where the cosine is exactly zero.
