@@ -13,6 +13,8 @@
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 #include "textio/date_text.h"
+#include "textio/messages.h"
+
 #include "tests/scratch_dir.h"
 #include "tests/support/recording_console.h"
 
@@ -160,7 +162,7 @@ TEST_F(BatchConvertTest, OutputThatCannotBeCreatedClosesTheInput) {
   const BatchOutcome outcome = Run();
   EXPECT_EQ(outcome.status, BatchStatus::kOutputNotWritable);
   EXPECT_EQ(outcome.error, ENOENT);
-  EXPECT_EQ(console_.Text(), "Kann Datei nicht zum Schreiben \xF6" "ffnen: fehlt/Gauss.dat\n");
+  EXPECT_EQ(console_.Text(), std::string(kCannotWrite) + "fehlt/Gauss.dat\n");
   EXPECT_EQ(OpenDescriptors(), descriptors);
   EXPECT_EQ(beeps_, 1);
 }

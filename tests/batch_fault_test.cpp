@@ -23,6 +23,8 @@
 #include "fault_dirs.h"
 #include "program_run.h"
 #include "scratch_dir.h"
+#include "textio/cp1252.h"
+#include "textio/messages.h"
 
 namespace vermatik {
 namespace {
@@ -128,7 +130,7 @@ TEST_F(BatchFaultTest, ReadOnlyOutputDirectoryKeepsTheOldOutputWhole) {
   Settings("Geo.dat", "out/Gauss.dat");
   const Finished run = RunBatch();
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Kann Datei nicht zum Schreiben \xC3\xB6" "ffnen: out/Gauss.dat\n");
+  EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "out/Gauss.dat\n");
   EXPECT_EQ(ReadBytes("out/Gauss.dat"), kOldOutput);
   EXPECT_EQ(EntriesOf("out"), std::vector<std::string>{"Gauss.dat"});
 }
@@ -143,7 +145,7 @@ TEST_F(BatchFaultTest, OutputThatCannotBeCreatedLeavesEverythingAsItWas) {
     Settings("Geo.dat", gaussFile);
     const Finished run = RunBatch();
     EXPECT_EQ(run.status, 1) << gaussFile;
-    EXPECT_EQ(run.out, "Kann Datei nicht zum Schreiben \xC3\xB6" "ffnen: " + gaussFile + "\n");
+    EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + gaussFile + "\n");
   }
   EXPECT_EQ(ReadBytes("Geo.dat"), positions);
   EXPECT_TRUE(fs::is_directory("out.d"));
@@ -208,7 +210,7 @@ TEST_F(BatchFaultTest, OutputLinksToFilesAreRefusedAndNothingChanges) {
     Settings("Geo.dat", "out/Gauss.dat");
     const Finished run = RunBatch();
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Kann Datei nicht zum Schreiben \xC3\xB6" "ffnen: out/Gauss.dat\n");
+    EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "out/Gauss.dat\n");
     EXPECT_EQ(EntriesOf("out"), std::vector<std::string>{"Gauss.dat"});
     EXPECT_EQ(fs::read_symlink("out/Gauss.dat"), target);
     fs::remove_all("out");

@@ -366,12 +366,12 @@ TEST_F(FieldDialogTest, BoxRoutinesUseTheirCaptionsIconsAndButtons) {
   ui.Answer(MessageAnswer::kYes);
   EXPECT_FALSE(AskYesNo("Vermatik beenden ?", ""));
   EXPECT_TRUE(AskYesNo("Vermatik beenden ?", ""));
-  ShowError("Kein Ortsname eingegeben!");
+  ShowError(kNoLocationName);
   ASSERT_EQ(ui.boxes.size(), 3u);
   EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kQuestion);
   EXPECT_EQ(ui.boxes[0].buttons, MessageButtons::kYesNo);
   EXPECT_EQ(ui.boxes[0].caption, "");
-  EXPECT_EQ(ui.boxes[2].text, "Kein Ortsname eingegeben!");
+  EXPECT_EQ(ui.boxes[2].text, kNoLocationName);
   EXPECT_EQ(ui.boxes[2].caption, kErrorCaption);
   EXPECT_EQ(ui.boxes[2].icon, MessageIcon::kStop);
   EXPECT_EQ(ui.boxes[2].buttons, MessageButtons::kOk);

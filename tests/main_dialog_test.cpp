@@ -584,7 +584,7 @@ TEST(HelpServiceTest, ADocumentThatCannotBeShownGivesABoxWithItsPath) {
       EXPECT_TRUE(ui.boxes.empty());
     } else {
       ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].caption, "FEHLER");
+      EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
       EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kStop);
       EXPECT_NE(ui.boxes[0].text.find("kein Programm zum Anzeigen"), std::string::npos);
       EXPECT_NE(ui.boxes[0].text.find(document), std::string::npos) << ui.boxes[0].text;

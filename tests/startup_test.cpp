@@ -11,7 +11,10 @@
 
 #include "program_run.h"
 #include "scratch_dir.h"
+#include "textio/cp1252.h"
 #include "textio/date_text.h"
+#include "textio/messages.h"
+
 
 namespace vermatik {
 namespace {
@@ -125,7 +128,7 @@ TEST_F(StartupTest, OutputThatCannotBeCreatedEndsWithStatusOne) {
   WriteBytes("Vermatik.ini", "[Vermatik]\r\nGaussFile=missing/Gauss.dat\r\n");
   const Finished run = Run({"FILECON"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Kann Datei nicht zum Schreiben \xC3\xB6" "ffnen: missing/Gauss.dat\n");
+  EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "missing/Gauss.dat\n");
 }
 
 // A full disk in the middle of the run: the run-time error report, and its number as the
