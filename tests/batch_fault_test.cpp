@@ -269,14 +269,15 @@ TEST_F(BatchFaultTest, KilledRunsLeaveTheOldOutputWhole) {
   };
 
   std::mt19937 random(20261224);  // a fixed seed: the same moments on every run
-  std::uniform_int_distribution<long> pause(0, runTime.count());
+  // Within the first half of a run's length: most kills fall inside the writing, some after.
+  std::uniform_int_distribution<long> pause(0, runTime.count() / 2);
   int killedWhileWriting = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
     WriteBytes("Gauss.dat", kOldOutput);
     fs::remove("Gauss.bak");
     const pid_t pid = StartBatch();
-    // Until the part appears (or the run is over), then a moment within the run's length.
+    // Until the part appears (or the run is over), then a random moment.
     int status = 0;
     bool ended = false;
     while (!partLeft() && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
