@@ -15,7 +15,8 @@
 //   in longitude at strip edges inside Germany, and its rectifying radius 0.13 mm per radian
 //   long. These terms agree with an exact inverse transverse Mercator to better than 0.1 mm
 //   within +-1.5 degrees of a central meridian, as the forward projection does.
-// - sin 2mu .. 10mu are summed by Clenshaw's recurrence from one sine/cosine pair; no tangent
+// - sin 2mu .. 10mu are summed as sin 2mu times a polynomial in cos 2mu, from one sine/cosine
+//   pair; sin and cos of the footpoint follow from those of mu by the sum formulas; no tangent
 //   is formed where the cosine serves; the quantities that depend on the axes alone are
 //   computed once for Bessel's axes.
 // - The strip is floor(Rechtswert / 1e6) rather than the integer part, so that negative
@@ -63,16 +64,26 @@ constexpr GeoDegrees kNoResult{std::numeric_limits<double>::quiet_NaN(),
 
 // What the inverse needs of the axes alone.
 struct AxisTerms {
-  double second_ecc2;        // e'^2 = (A^2 - B^2) / B^2
-  double inv_polar_radius;   // 1 / c = B / A^2, so that 1 / N = V / c
-  double rectifying_radius;  // metres of meridian arc per radian of rectifying latitude
-  std::array<double, 5> footpoint;
+  double secondEcc2;        // e'^2 = (A^2 - B^2) / B^2
+  double invPolarRadius;   // 1 / c = B / A^2, so that 1 / N = V / c
+  double rectifyingRadius;  // metres of meridian arc per radian of rectifying latitude
+  double invRectifyingRadius;
+  std::array<double, 5> footpoint;  // the same sum as sin 2mu times a polynomial in cos 2mu
 
   explicit constexpr AxisTerms(Ellipsoid e)
-      : second_ecc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
-        inv_polar_radius(e.B / (e.A * e.A)),
-        rectifying_radius(RectifyingRadius(e)),
-        footpoint(PowerSeriesCoefficients(kFootpointInN, (e.A - e.B) / (e.A + e.B))) {}
+      : secondEcc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
+        invPolarRadius(e.B / (e.A * e.A)),
+        rectifyingRadius(RectifyingRadius(e)),
+        invRectifyingRadius(1.0 / RectifyingRadius(e)),
+        footpoint(InCosines(PowerSeriesCoefficients(kFootpointInN, (e.A - e.B) / (e.A + e.B)))) {}
+
+  // sum of b_k sin(2k x) = sin 2x * sum of g_j cos^j 2x, from sin 2kx = sin 2x U_(k-1)(cos 2x)
+  // with the Chebyshev polynomials U_0 = 1, U_1 = 2c, U_2 = 4c^2 - 1, U_3 = 8c^3 - 4c,
+  // U_4 = 16c^4 - 12c^2 + 1: four steps of Horner's rule instead of five of Clenshaw's.
+  static constexpr std::array<double, 5> InCosines(const std::array<double, 5>& b) {
+    return {b[0] - b[2] + b[4], 2.0 * b[1] - 4.0 * b[3], 4.0 * b[2] - 12.0 * b[4], 8.0 * b[3],
+            16.0 * b[4]};
+  }
 
   static constexpr double RectifyingRadius(Ellipsoid e) {
     const double n2 = ((e.A - e.B) / (e.A + e.B)) * ((e.A - e.B) / (e.A + e.B));
@@ -81,8 +92,8 @@ struct AxisTerms {
 };
 
 struct FootpointTrig {
-  double sin_phi;
-  double cos_phi;
+  double sinPhi;
+  double cosPhi;
 };
 
 // Below this footpoint shift (radians) its sine and cosine come from their Taylor series, to
@@ -92,13 +103,13 @@ constexpr double kSmallShift = 0.01;
 
 // sin and cos of phi = mu + shift by the sum formulas from those of mu: one sine/cosine pair
 // fewer for the usual ellipsoids.
-FootpointTrig FootpointSinCos(double phi, double shift, double sin_mu, double cos_mu) {
+FootpointTrig FootpointSinCos(double phi, double shift, double sinMu, double cosMu) {
   if (!(std::fabs(shift) <= kSmallShift)) return {std::sin(phi), std::cos(phi)};
   const double s2 = shift * shift;
-  const double sin_shift = shift * (1.0 - s2 * (1.0 / 6.0) * (1.0 - s2 * (1.0 / 20.0)));
-  const double cos_shift =
+  const double sinShift = shift * (1.0 - s2 * (1.0 / 6.0) * (1.0 - s2 * (1.0 / 20.0)));
+  const double cosShift =
       1.0 - s2 * 0.5 * (1.0 - s2 * (1.0 / 12.0) * (1.0 - s2 * (1.0 / 30.0)));
-  return {sin_mu * cos_shift + cos_mu * sin_shift, cos_mu * cos_shift - sin_mu * sin_shift};
+  return {sinMu * cosShift + cosMu * sinShift, cosMu * cosShift - sinMu * sinShift};
 }
 
 }  // namespace
@@ -123,47 +134,49 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
   const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
-  const double quarter = terms.rectifying_radius * kHalfPi;
+  const double quarter = terms.rectifyingRadius * kHalfPi;
   if (!(std::fabs(hochwert) <= quarter + kPoleSlack)) return kNoResult;  // also NaN and inf
   const double strip = std::floor(rechtswert / 1000000.0);
   if (!(std::fabs(strip) <= kMaxStrip)) return kNoResult;
 
   // The footpoint latitude, from the rectifying one (the slack taken back to the pole).
-  const double mu = std::clamp(hochwert / terms.rectifying_radius, -kHalfPi, kHalfPi);
-  const double sin_mu = std::sin(mu);
-  const double cos_mu = std::cos(mu);
-  const double shift = SineSeries(terms.footpoint, 2.0 * sin_mu * cos_mu,
-                                  (cos_mu - sin_mu) * (cos_mu + sin_mu));
+  const double mu = std::clamp(hochwert * terms.invRectifyingRadius, -kHalfPi, kHalfPi);
+  const double sinMu = std::sin(mu);
+  const double cosMu = std::cos(mu);
+  const double cos2Mu = (cosMu - sinMu) * (cosMu + sinMu);
+  const std::array<double, 5>& g = terms.footpoint;
+  const double shift = 2.0 * sinMu * cosMu *
+                       (g[0] + cos2Mu * (g[1] + cos2Mu * (g[2] + cos2Mu * (g[3] + cos2Mu * g[4]))));
   const double phi = mu + shift;
-  const FootpointTrig trig = FootpointSinCos(phi, shift, sin_mu, cos_mu);
+  const FootpointTrig trig = FootpointSinCos(phi, shift, sinMu, cosMu);
 
-  const double inv_cos = 1.0 / trig.cos_phi;
-  const double t = trig.sin_phi * inv_cos;
+  const double invCos = 1.0 / trig.cosPhi;
+  const double t = trig.sinPhi * invCos;
   const double t2 = t * t;
-  const double eta2 = terms.second_ecc2 * trig.cos_phi * trig.cos_phi;
+  const double eta2 = terms.secondEcc2 * trig.cosPhi * trig.cosPhi;
   const double v2 = 1.0 + eta2;
   const double d = (rechtswert - 1000000.0 * strip - 500000.0) * std::sqrt(v2) *
-                   terms.inv_polar_radius;  // y / N
+                   terms.invPolarRadius;  // y / N
   const double d2 = d * d;
 
   // Lat = phi - t V^2 (d^2/2 - L4 d^4/24 + L6 d^6/720 - L8 d^8/40320).
   const double lat4 = 5.0 + 3.0 * t2 + eta2 * (1.0 - 4.0 * eta2 - 9.0 * t2);
   const double lat6 = 61.0 + t2 * (90.0 + 45.0 * t2) + eta2 * (46.0 - t2 * (252.0 + 90.0 * t2));
   const double lat8 = 1385.0 + t2 * (3633.0 + t2 * (4095.0 + 1575.0 * t2));
-  const double lat_series =
+  const double latSeries =
       d2 * (0.5 - d2 * (lat4 * (1.0 / 24.0) -
                         d2 * (lat6 * (1.0 / 720.0) - d2 * lat8 * (1.0 / 40320.0))));
-  const double lat = (phi - t * v2 * lat_series) * kDegreesPerRadian;
+  const double lat = (phi - t * v2 * latSeries) * kDegreesPerRadian;
   if (!(std::fabs(lat) <= 90.0)) return kNoResult;
 
   // Lon = (d - L3 d^3/6 + L5 d^5/120 - L7 d^7/5040) / cos phi.
   const double lon3 = 1.0 + 2.0 * t2 + eta2;
   const double lon5 = 5.0 + t2 * (28.0 + 24.0 * t2) + eta2 * (6.0 + 8.0 * t2);
   const double lon7 = 61.0 + t2 * (662.0 + t2 * (1320.0 + 720.0 * t2));
-  const double lon_series =
+  const double lonSeries =
       d * (1.0 - d2 * (lon3 * (1.0 / 6.0) -
                        d2 * (lon5 * (1.0 / 120.0) - d2 * lon7 * (1.0 / 5040.0))));
-  return {lat, lon_series * inv_cos * kDegreesPerRadian + 3.0 * strip};
+  return {lat, lonSeries * invCos * kDegreesPerRadian + 3.0 * strip};
 }
 
 }  // namespace vermatik

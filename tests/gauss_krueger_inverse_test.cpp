@@ -37,9 +37,9 @@ class ExactTransverseMercator {
   ExactTransverseMercator& operator=(const ExactTransverseMercator&) = delete;
 
   bool ok() const { return projection_ != nullptr; }
-  GaussKrueger Forward(double lat_deg, double lon_deg) const {
+  GaussKrueger Forward(double latDeg, double lonDeg) const {
     const PJ_COORD xy =
-        proj_trans(projection_, PJ_FWD, proj_coord(lon_deg * kDegree, lat_deg * kDegree, 0, 0));
+        proj_trans(projection_, PJ_FWD, proj_coord(lonDeg * kDegree, latDeg * kDegree, 0, 0));
     return {xy.xy.x, xy.xy.y};
   }
   GeoDegrees Inverse(double rechtswert, double hochwert) const {
