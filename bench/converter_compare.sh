@@ -3,9 +3,10 @@
 # both as whole processes writing to a file in the page cache, in one run:
 #   geo -> gk, helmert     beside  cs2cs EPSG:4314 EPSG:31467 (a projection only, either way)
 #   gps -> gk, beta2007    beside  cs2cs EPSG:4258 EPSG:31467 (through the BeTA2007 grid)
-# For each: best wall time of three on N and 2N lines, the marginal cost per line from the
-# difference (start-up left out) and the ratio of throughputs; then a 10-line file as a whole
-# process (best of 20), and the converter's peak memory on N and 2N lines.
+# For each: best wall time of five on N and 2N lines, the marginal cost per line from the
+# difference (start-up left out) and the ratio of throughputs, the converter also held to one
+# core (taskset: its worker threads share it); then a 10-line file as a whole process (best of
+# 20), and the converter's peak memory on N and 2N lines.
 #   bench/converter_compare.sh [build dir (default build)] [lines N (default 1000000)]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,17 +46,21 @@ best() {
 # shellcheck disable=SC2086  # the command lines are word lists
 compare() {
   local name=$1 ours=$2 theirs=$3
-  local o1 o2 t1 t2
-  o1=$(best 3 $ours "$tmp/n.txt")
-  o2=$(best 3 $ours "$tmp/2n.txt")
-  t1=$(best 3 $theirs "$tmp/n.txt")
-  t2=$(best 3 $theirs "$tmp/2n.txt")
-  awk -v name="$name" -v n="$lines" -v o1="$o1" -v o2="$o2" -v t1="$t1" -v t2="$t2" 'BEGIN {
-    om = (o2 - o1) / n; tm = (t2 - t1) / n
+  local o1 o2 s1 s2 t1 t2
+  o1=$(best 5 $ours "$tmp/n.txt")
+  o2=$(best 5 $ours "$tmp/2n.txt")
+  s1=$(best 5 taskset -c 0 $ours "$tmp/n.txt")
+  s2=$(best 5 taskset -c 0 $ours "$tmp/2n.txt")
+  t1=$(best 5 $theirs "$tmp/n.txt")
+  t2=$(best 5 $theirs "$tmp/2n.txt")
+  awk -v name="$name" -v n="$lines" -v o1="$o1" -v o2="$o2" -v s1="$s1" -v s2="$s2" \
+      -v t1="$t1" -v t2="$t2" 'BEGIN {
+    om = (o2 - o1) / n; sm = (s2 - s1) / n; tm = (t2 - t1) / n
     printf "%s\n", name
-    printf "  vermatik-convert: %.3f s (N), %.3f s (2N); marginal %.0f ns/line, %.0f lines/s\n", o1 / 1e9, o2 / 1e9, om, 1e9 / om
-    printf "  cs2cs:            %.3f s (N), %.3f s (2N); marginal %.0f ns/line, %.0f lines/s\n", t1 / 1e9, t2 / 1e9, tm, 1e9 / tm
-    printf "  throughput ratio: %.1fx\n", tm / om
+    printf "  vermatik-convert:    %.3f s (N), %.3f s (2N); marginal %4.0f ns/line, %9.0f lines/s\n", o1 / 1e9, o2 / 1e9, om, 1e9 / om
+    printf "  ... on one core:     %.3f s (N), %.3f s (2N); marginal %4.0f ns/line, %9.0f lines/s\n", s1 / 1e9, s2 / 1e9, sm, 1e9 / sm
+    printf "  cs2cs:               %.3f s (N), %.3f s (2N); marginal %4.0f ns/line, %9.0f lines/s\n", t1 / 1e9, t2 / 1e9, tm, 1e9 / tm
+    printf "  throughput ratio:    %.1fx (one core: %.1fx)\n", tm / om, tm / sm
   }'
 }
 
@@ -64,10 +69,14 @@ compare "geo -> gk (helmert), $lines lines" \
 compare "gps -> gk (beta2007), $lines lines" \
   "$converter -f gps -t gk --shift beta2007" "cs2cs -f %.3f EPSG:4258 EPSG:31467"
 
+o=$(best 20 "$converter" -f geo -t gk "$tmp/10.txt")
+t=$(best 20 cs2cs -f %.3f EPSG:4314 EPSG:31467 "$tmp/10.txt")
+awk -v o="$o" -v t="$t" 'BEGIN {
+  printf "10-line file, whole process (geo -> gk):           vermatik-convert %5.1f ms, cs2cs %5.1f ms\n", o / 1e6, t / 1e6 }'
 o=$(best 20 "$converter" -f gps -t gk --shift beta2007 "$tmp/10.txt")
 t=$(best 20 cs2cs -f %.3f EPSG:4258 EPSG:31467 "$tmp/10.txt")
 awk -v o="$o" -v t="$t" 'BEGIN {
-  printf "10-line file, whole process (gps -> gk, beta2007): vermatik-convert %.1f ms, cs2cs %.1f ms\n", o / 1e6, t / 1e6 }'
+  printf "10-line file, whole process (gps -> gk, beta2007): vermatik-convert %5.1f ms, cs2cs %5.1f ms\n", o / 1e6, t / 1e6 }'
 
 for f in n 2n; do
   /usr/bin/time -f "%M" -o "$tmp/rss" "$converter" -f gps -t gk --shift beta2007 "$tmp/$f.txt" >/dev/null 2>&1

@@ -1,15 +1,19 @@
 #include "converter/converter_run.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "convert/beta2007_grid.h"
-#include "converter/line_parser.h"
+#include "converter/line_converter.h"
 #include "converter/line_reader.h"
-#include "converter/number_format.h"
 #include "converter/options.h"
 #include "converter/system_conversion.h"
 
@@ -21,278 +25,260 @@ namespace vermatik {
 namespace {
 
 constexpr std::string_view kProgram = "vermatik-convert";
-constexpr std::size_t kFlushAt = 1 << 16;
-constexpr double kMetresPerKm = 1000.0;
-constexpr double kZoneInEasting = 1000000.0;
 
-constexpr int kMetreDecimals = 3;
-constexpr int kKmDecimals = 6;
-constexpr int kDegreeDecimals = 8;
-constexpr int kSecondDecimals = 5;
+// Lines go to the workers in chunks of about this size; a file of one chunk is converted on
+// the main thread alone, so a short run starts no thread and opens the grid once.
+constexpr std::size_t kChunkBytes = 1 << 16;
+constexpr std::size_t kChunkLines = 2048;
+// Beyond four the writing thread, not the conversion, sets the pace.
+constexpr unsigned kMaxWorkers = 4;
+// Chunks in flight per worker: enough to keep every worker busy, and memory bounded.
+constexpr std::size_t kChunksPerWorker = 3;
 
-LineShape ShapeOf(const ConverterOptions& o) {
-  LineShape shape;
-  shape.id = o.id;
-  shape.lonlat = o.lonlat;
-  switch (o.conversion.from) {
-    case System::Geo:
-    case System::Gps:
-      shape.angles = true;
-      break;
-    case System::Gk:
-      break;
-    case System::Utm:
-      shape.required = o.zonePrefix ? 2 : 3;
-      break;
-    case System::Xyz:
-    case System::XyzGps:
-      shape.required = 3;
-      shape.optionalHeight = false;
-      break;
+struct Chunk {
+  std::string_view name;
+  std::size_t firstLine = 0;
+  std::string lines;                  // the input lines, each ended by '\n'
+  std::vector<std::size_t> overlong;  // indices of lines too long to read, held empty
+  std::size_t count = 0;
+  std::string out;
+  // Messages for standard error, each with the size of `out` after its failed line, so that
+  // they can be written between the lines in their order.
+  std::vector<std::pair<std::size_t, std::string>> messages;
+  bool done = false;
+
+  void Clear() {
+    lines.clear();
+    overlong.clear();
+    count = 0;
+    out.clear();
+    messages.clear();
+    done = false;
   }
-  return shape;
+};
+
+std::string Message(std::string_view name, std::size_t line, std::string_view reason) {
+  std::string m(kProgram);
+  m += ": ";
+  m += name;
+  m += ':';
+  m += std::to_string(line);
+  m += ": ";
+  m += reason;
+  m += '\n';
+  return m;
 }
 
-class Filter {
+void ConvertChunk(LineConverter& converter, Chunk& chunk) {
+  std::string reason;
+  std::size_t pos = 0;
+  std::size_t nextOverlong = 0;
+  for (std::size_t index = 0; index < chunk.count; ++index) {
+    const std::size_t end = chunk.lines.find('\n', pos);
+    const std::string_view line(chunk.lines.data() + pos, end - pos);
+    pos = end + 1;
+    const std::size_t number = chunk.firstLine + index;
+    if (nextOverlong < chunk.overlong.size() && chunk.overlong[nextOverlong] == index) {
+      ++nextOverlong;
+      converter.AppendOverlong(chunk.out);
+      chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, "line longer than 1 MiB"));
+    } else if (!converter.Convert(line, chunk.out, reason)) {
+      chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, reason));
+    }
+  }
+}
+
+// Reads the streams into chunks, converts them on worker threads (each with its own
+// converter and grid) and writes the results in their order.
+class Pipeline {
  public:
-  Filter(const ConverterOptions& o, const Beta2007Grid* grid, std::FILE* out, std::FILE* err)
-      : o_(o), grid_(grid), out_(out), err_(err), shape_(ShapeOf(o)) {
-    lineEnd_ = o.crlf ? "\r\n" : "\n";
-    const int p = o.precision.value_or(-1);
-    metres_ = p >= 0 ? p : kMetreDecimals;
-    gridDecimals_ = p >= 0 ? p : (o.km ? kKmDecimals : kMetreDecimals);
-    degrees_ = p >= 0 ? p : (o.dms ? kSecondDecimals : kDegreeDecimals);
-    text_.reserve(kFlushAt + 4096);
+  Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, bool needsGrid, std::FILE* out,
+           std::FILE* err)
+      : o_(o), needsGrid_(needsGrid), out_(out), err_(err), converter_(o, grid) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    workersWanted_ = cores > 1 ? std::min(cores, kMaxWorkers) : 0;
   }
 
-  // Converts one stream; false when it could not be read to its end.
+  ~Pipeline() { Stop(); }
+
+  // Converts one stream; false when it could not be read to its end (what was read is
+  // written, then the message).
   bool Run(std::FILE* in, std::string_view name) {
     LineReader reader(in);
     std::string_view line;
     std::size_t number = 0;
+    std::unique_ptr<Chunk> chunk = Fresh(name, 1);
     while (reader.Next(line)) {
       ++number;
       if (reader.Overlong()) {
-        WriteError(name, number, "line longer than 1 MiB", 0, {}, {});
-        continue;
+        chunk->overlong.push_back(chunk->count);
+      } else {
+        chunk->lines.append(line);
       }
-      Line(line, name, number);
-      if (text_.size() >= kFlushAt) Flush();
+      chunk->lines.push_back('\n');
+      ++chunk->count;
+      if (chunk->lines.size() >= kChunkBytes || chunk->count >= kChunkLines) {
+        Submit(std::move(chunk));
+        chunk = Fresh(name, number + 1);
+      }
     }
-    Flush();
+    if (chunk->count > 0) Submit(std::move(chunk));
     if (reader.Failed()) {
+      const int error = errno;
+      Drain();
       std::fprintf(err_, "%.*s: %.*s: read error after line %zu: %s\n",
                    static_cast<int>(kProgram.size()), kProgram.data(),
-                   static_cast<int>(name.size()), name.data(), number, std::strerror(errno));
+                   static_cast<int>(name.size()), name.data(), number, std::strerror(error));
       return false;
     }
     return true;
   }
 
+  // Writes what is still in flight; false when the output could not be written.
+  bool Finish() {
+    Drain();
+    return !writeFailed_;
+  }
+
   bool AnyFailed() const { return failed_; }
-  bool WriteFailed() { return Flush(), writeFailed_; }
 
  private:
-  void Line(std::string_view line, std::string_view name, std::size_t number) {
-    ParseLine(line, shape_, parsed_);
-    if (parsed_.kind == ParsedLine::Kind::PassThrough) {
-      text_.append(line);
-      text_.append(lineEnd_);
-      return;
+  std::unique_ptr<Chunk> Fresh(std::string_view name, std::size_t firstLine) {
+    std::unique_ptr<Chunk> chunk;
+    if (!spare_.empty()) {
+      chunk = std::move(spare_.back());
+      spare_.pop_back();
+      chunk->Clear();
+    } else {
+      chunk = std::make_unique<Chunk>();
     }
-    if (parsed_.kind == ParsedLine::Kind::Error) {
-      WriteError(name, number, parsed_.error, 0, parsed_.id, parsed_.rest);
-      return;
-    }
-    SystemValues in;
-    if (!TakeValues(in)) {
-      WriteError(name, number, error_, in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest);
-      return;
-    }
-    SystemValues result;
-    if (!ConvertPosition(o_.conversion, grid_, in, result, error_)) {
-      WriteError(name, number, error_, in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest);
-      return;
-    }
-    if (o_.id) {
-      text_.append(parsed_.id);
-      text_.append(o_.separator);
-    }
-    WriteValues(result);
-    if (!parsed_.rest.empty()) {
-      text_.append(o_.separator);
-      text_.append(parsed_.rest);
-    }
-    text_.append(lineEnd_);
+    chunk->name = name;
+    chunk->firstLine = firstLine;
+    return chunk;
   }
 
-  bool TakeValues(SystemValues& in) {
-    const double* v = parsed_.values;
-    const int n = parsed_.count;
-    switch (o_.conversion.from) {
-      case System::Geo:
-      case System::Gps:
-      case System::Gk: {
-        const double scale = (o_.conversion.from == System::Gk && o_.km) ? kMetresPerKm : 1.0;
-        in.a = v[0] * scale;
-        in.b = v[1] * scale;
-        in.hasHeight = n > 2;
-        in.c = v[2];
-        return true;
+  void Submit(std::unique_ptr<Chunk> chunk) {
+    // The first chunk waits: a file that fits in it is converted here, with no thread.
+    if (!held_ && workers_.empty()) {
+      held_ = std::move(chunk);
+      return;
+    }
+    if (workers_.empty() && workersWanted_ > 0) Start();
+    if (workers_.empty()) {
+      if (held_) Finish(std::move(held_), true);
+      Finish(std::move(chunk), true);
+      return;
+    }
+    std::vector<std::unique_ptr<Chunk>> queued;
+    if (held_) queued.push_back(std::move(held_));
+    queued.push_back(std::move(chunk));
+    for (auto& c : queued) {
+      while (inFlight_.size() >= kChunksPerWorker * workers_.size()) WriteOldest();
+      Chunk* raw = c.get();
+      inFlight_.push_back(std::move(c));
+      {
+        const std::lock_guard lock(mutex_);
+        todo_.push_back(raw);
       }
-      case System::Utm:
-        if (o_.zonePrefix) {
-          const double zone = std::floor(v[0] / kZoneInEasting);
-          in.zone = (zone >= 1.0 && zone <= 60.0) ? static_cast<int>(zone) : 0;
-          in.a = v[0] - zone * kZoneInEasting;
-          in.b = v[1];
-          in.hasHeight = n > 2;
-          in.c = v[2];
-          if (in.zone == 0) {
-            error_ = "easting " + ShortNumber(v[0]) +
-                     " carries no UTM zone (1 to 60) in its millions";
-            return false;
-          }
-          return true;
-        }
-        in.zone = (v[0] >= 1.0 && v[0] <= 60.0 && v[0] == std::floor(v[0]))
-                      ? static_cast<int>(v[0])
-                      : 0;
-        in.a = v[1];
-        in.b = v[2];
-        in.hasHeight = n > 3;
-        in.c = v[3];
-        if (in.zone == 0) {
-          error_ = "UTM zone " + ShortNumber(v[0]) + " is not a whole number from 1 to 60";
-          return false;
-        }
-        return true;
-      case System::Xyz:
-      case System::XyzGps:
-        in.a = v[0];
-        in.b = v[1];
-        in.c = v[2];
-        return true;
+      workAvailable_.notify_one();
     }
-    return false;
   }
 
-  void Number(double v, int decimals) { AppendFixed(text_, v, decimals); }
+  // Converts here (convert) and writes a chunk.
+  void Finish(std::unique_ptr<Chunk> chunk, bool convert) {
+    if (convert) ConvertChunk(converter_, *chunk);
+    Write(*chunk);
+    spare_.push_back(std::move(chunk));
+  }
 
-  void WriteValues(const SystemValues& r) {
-    const std::string& sep = o_.separator;
-    switch (o_.conversion.to) {
-      case System::Geo:
-      case System::Gps: {
-        const auto angle = [&](double v, Axis axis) {
-          if (o_.dms) {
-            AppendDms(text_, v, degrees_, axis);
-          } else {
-            Number(v, degrees_);
-          }
-        };
-        if (o_.lonlat) {
-          angle(r.b, Axis::Longitude);
-          text_.append(sep);
-          angle(r.a, Axis::Latitude);
-        } else {
-          angle(r.a, Axis::Latitude);
-          text_.append(sep);
-          angle(r.b, Axis::Longitude);
-        }
-        break;
+  void WriteOldest() {
+    Chunk* oldest = inFlight_.front().get();
+    {
+      std::unique_lock lock(mutex_);
+      chunkDone_.wait(lock, [&] { return oldest->done; });
+    }
+    std::unique_ptr<Chunk> chunk = std::move(inFlight_.front());
+    inFlight_.pop_front();
+    Finish(std::move(chunk), false);
+  }
+
+  void Drain() {
+    if (held_) Finish(std::move(held_), true);
+    while (!inFlight_.empty()) WriteOldest();
+  }
+
+  void Write(const Chunk& chunk) {
+    std::size_t pos = 0;
+    for (const auto& [end, message] : chunk.messages) {
+      failed_ = true;
+      Put(chunk.out.data() + pos, end - pos);
+      pos = end;
+      // Standard error is unbuffered: what went before on standard output goes out first, so
+      // 2>&1 keeps each message after its line.
+      std::fflush(out_);
+      std::fputs(message.c_str(), err_);
+    }
+    Put(chunk.out.data() + pos, chunk.out.size() - pos);
+  }
+
+  void Put(const char* data, std::size_t size) {
+    if (size > 0 && std::fwrite(data, 1, size, out_) != size) writeFailed_ = true;
+  }
+
+  void Start() {
+    for (unsigned i = 0; i < workersWanted_; ++i) workers_.emplace_back([this] { Work(); });
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    workAvailable_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+  }
+
+  void Work() {
+    std::unique_ptr<Beta2007Grid> grid;
+    if (needsGrid_) {
+      std::string error;  // the main thread opened the same grid already
+      grid = Beta2007Grid::Open(error);
+    }
+    LineConverter converter(o_, grid.get());
+    for (;;) {
+      Chunk* chunk = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        workAvailable_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+        if (todo_.empty()) return;
+        chunk = todo_.front();
+        todo_.pop_front();
       }
-      case System::Gk: {
-        const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
-        Number(r.a * scale, gridDecimals_);
-        text_.append(sep);
-        Number(r.b * scale, gridDecimals_);
-        break;
+      ConvertChunk(converter, *chunk);
+      {
+        const std::lock_guard lock(mutex_);
+        chunk->done = true;
       }
-      case System::Utm:
-        if (o_.zonePrefix) {
-          Number(r.a + r.zone * kZoneInEasting, metres_);
-        } else {
-          char zone[8];
-          std::snprintf(zone, sizeof zone, "%d", r.zone);
-          text_.append(zone);
-          text_.append(sep);
-          Number(r.a, metres_);
-        }
-        text_.append(sep);
-        Number(r.b, metres_);
-        break;
-      case System::Xyz:
-      case System::XyzGps:
-        Number(r.a, metres_);
-        text_.append(sep);
-        Number(r.b, metres_);
-        text_.append(sep);
-        Number(r.c, metres_);
-        return;
+      chunkDone_.notify_all();
     }
-    if (r.hasHeight) {
-      text_.append(sep);
-      Number(r.c, metres_);
-    }
-  }
-
-  int Columns(int heights) const {
-    switch (o_.conversion.to) {
-      case System::Utm:
-        return (o_.zonePrefix ? 2 : 3) + heights;
-      case System::Xyz:
-      case System::XyzGps:
-        return 3;
-      default:
-        return 2 + (heights > 0 || IsCartesian(o_.conversion.from) ? 1 : 0);
-    }
-  }
-
-  void WriteError(std::string_view name, std::size_t number, std::string_view reason,
-                  int heights, std::string_view id, std::string_view rest) {
-    failed_ = true;
-    if (o_.id && !id.empty()) {
-      text_.append(id);
-      text_.append(o_.separator);
-    }
-    const int columns = Columns(heights);
-    for (int i = 0; i < columns; ++i) {
-      if (i > 0) text_.append(o_.separator);
-      text_.push_back('*');
-    }
-    if (!rest.empty()) {
-      text_.append(o_.separator);
-      text_.append(rest);
-    }
-    text_.append(lineEnd_);
-    // Standard error is unbuffered: what went before on standard output goes out first, so
-    // 2>&1 keeps message and line in their order.
-    Flush();
-    std::fflush(out_);
-    std::fprintf(err_, "%.*s: %.*s:%zu: %.*s\n", static_cast<int>(kProgram.size()),
-                 kProgram.data(), static_cast<int>(name.size()), name.data(), number,
-                 static_cast<int>(reason.size()), reason.data());
-  }
-
-  void Flush() {
-    if (text_.empty()) return;
-    if (std::fwrite(text_.data(), 1, text_.size(), out_) != text_.size()) writeFailed_ = true;
-    text_.clear();
   }
 
   const ConverterOptions& o_;
-  const Beta2007Grid* grid_;
+  bool needsGrid_;
   std::FILE* out_;
   std::FILE* err_;
-  LineShape shape_;
-  std::string_view lineEnd_;
-  int metres_ = kMetreDecimals;
-  int gridDecimals_ = kMetreDecimals;
-  int degrees_ = kDegreeDecimals;
-  ParsedLine parsed_;
-  std::string error_;
-  std::string text_;
+  LineConverter converter_;  // the main thread's, for a held or single chunk
+  unsigned workersWanted_ = 0;
+  std::vector<std::thread> workers_;
+  std::unique_ptr<Chunk> held_;
+  std::deque<std::unique_ptr<Chunk>> inFlight_;  // in input order
+  std::vector<std::unique_ptr<Chunk>> spare_;
+  std::mutex mutex_;
+  std::condition_variable workAvailable_;
+  std::condition_variable chunkDone_;
+  std::deque<Chunk*> todo_;
+  bool stop_ = false;
   bool failed_ = false;
   bool writeFailed_ = false;
 };
@@ -355,18 +341,18 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
     files.emplace_back(f);
   }
 
-  Filter filter(*options, grid.get(), out, err);
+  Pipeline pipeline(*options, grid.get(), grid != nullptr, out, err);
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::FILE* source = files[i] ? files[i].get() : in;
-    if (!filter.Run(source, names[i])) return kExitUsage;
+    if (!pipeline.Run(source, names[i])) return kExitUsage;
     files[i].reset();
   }
-  if (filter.WriteFailed() || std::fflush(out) != 0 || std::ferror(out) != 0) {
+  if (!pipeline.Finish() || std::fflush(out) != 0 || std::ferror(out) != 0) {
     std::fprintf(err, "%.*s: cannot write the output: %s\n", static_cast<int>(kProgram.size()),
                  kProgram.data(), std::strerror(errno));
     return kExitUsage;
   }
-  return filter.AnyFailed() ? kExitLinesFailed : kExitConverted;
+  return pipeline.AnyFailed() ? kExitLinesFailed : kExitConverted;
 }
 
 }  // namespace vermatik

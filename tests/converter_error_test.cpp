@@ -151,5 +151,28 @@ TEST(ConverterErrors, AnOverlongLineFailsAloneAndMemoryStaysBounded) {
   EXPECT_EQ(run.err, "vermatik-convert: -:2: line longer than 1 MiB\n");
 }
 
+// Long inputs are converted in pieces, side by side: every line still comes out in its place
+// and every message in its order.
+TEST(ConverterErrors, ManyLinesKeepTheirOrder) {
+  std::string input;
+  std::string expectedOut;
+  std::string expectedErr;
+  for (int n = 1; n <= 30000; ++n) {
+    const std::string name = std::to_string(n);
+    if (n % 997 == 0) {
+      input += "x" + name + "\n";
+      expectedOut += "* * x" + name + "\n";
+      expectedErr += "vermatik-convert: -:" + name + ": not a number: \"x" + name + "\"\n";
+    } else {
+      input += "50 7 P" + name + "\r\n";
+      expectedOut += "2571686.387 5540758.788 P" + name + "\n";
+    }
+  }
+  const Converted run = Convert({"-f", "geo", "-t", "gk"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out == expectedOut);  // not printed: too long
+  EXPECT_EQ(run.err, expectedErr);
+}
+
 }  // namespace
 }  // namespace vermatik

@@ -1,0 +1,225 @@
+#include "converter/line_converter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "converter/number_format.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kMetresPerKm = 1000.0;
+constexpr double kZoneInEasting = 1000000.0;
+
+constexpr int kMetreDecimals = 3;
+constexpr int kKmDecimals = 6;
+constexpr int kDegreeDecimals = 8;
+constexpr int kSecondDecimals = 5;
+
+LineShape ShapeOf(const ConverterOptions& o) {
+  LineShape shape;
+  shape.id = o.id;
+  shape.lonlat = o.lonlat;
+  switch (o.conversion.from) {
+    case System::Geo:
+    case System::Gps:
+      shape.angles = true;
+      break;
+    case System::Gk:
+      break;
+    case System::Utm:
+      shape.required = o.zonePrefix ? 2 : 3;
+      break;
+    case System::Xyz:
+    case System::XyzGps:
+      shape.required = 3;
+      shape.optionalHeight = false;
+      break;
+  }
+  return shape;
+}
+
+}  // namespace
+
+LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid)
+    : o_(o), grid_(grid), shape_(ShapeOf(o)), lineEnd_(o.crlf ? "\r\n" : "\n") {
+  const int p = o.precision.value_or(-1);
+  metres_ = p >= 0 ? p : kMetreDecimals;
+  gridDecimals_ = p >= 0 ? p : (o.km ? kKmDecimals : kMetreDecimals);
+  degrees_ = p >= 0 ? p : (o.dms ? kSecondDecimals : kDegreeDecimals);
+}
+
+bool LineConverter::Convert(std::string_view line, std::string& out, std::string& reason) {
+  ParseLine(line, shape_, parsed_);
+  if (parsed_.kind == ParsedLine::Kind::PassThrough) {
+    out.append(line);
+    out.append(lineEnd_);
+    return true;
+  }
+  if (parsed_.kind == ParsedLine::Kind::Error) {
+    reason = parsed_.error;
+    WriteFailed(0, parsed_.id, parsed_.rest, out);
+    return false;
+  }
+  SystemValues in;
+  SystemValues result;
+  if (!TakeValues(in, reason) || !ConvertPosition(o_.conversion, grid_, in, result, reason)) {
+    WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
+    return false;
+  }
+  if (o_.id) {
+    out.append(parsed_.id);
+    out.append(o_.separator);
+  }
+  WriteValues(result, out);
+  if (!parsed_.rest.empty()) {
+    out.append(o_.separator);
+    out.append(parsed_.rest);
+  }
+  out.append(lineEnd_);
+  return true;
+}
+
+void LineConverter::AppendOverlong(std::string& out) const { WriteFailed(0, {}, {}, out); }
+
+bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
+  const double* v = parsed_.values;
+  const int n = parsed_.count;
+  switch (o_.conversion.from) {
+    case System::Geo:
+    case System::Gps:
+    case System::Gk: {
+      const double scale = (o_.conversion.from == System::Gk && o_.km) ? kMetresPerKm : 1.0;
+      in.a = v[0] * scale;
+      in.b = v[1] * scale;
+      in.hasHeight = n > 2;
+      in.c = v[2];
+      return true;
+    }
+    case System::Utm:
+      if (o_.zonePrefix) {
+        const double zone = std::floor(v[0] / kZoneInEasting);
+        in.zone = (zone >= 1.0 && zone <= 60.0) ? static_cast<int>(zone) : 0;
+        in.a = v[0] - zone * kZoneInEasting;
+        in.b = v[1];
+        in.hasHeight = n > 2;
+        in.c = v[2];
+        if (in.zone == 0) {
+          reason = "easting " + ShortNumber(v[0]) +
+                   " carries no UTM zone (1 to 60) in its millions";
+          return false;
+        }
+        return true;
+      }
+      in.zone = (v[0] >= 1.0 && v[0] <= 60.0 && v[0] == std::floor(v[0]))
+                    ? static_cast<int>(v[0])
+                    : 0;
+      in.a = v[1];
+      in.b = v[2];
+      in.hasHeight = n > 3;
+      in.c = v[3];
+      if (in.zone == 0) {
+        reason = "UTM zone " + ShortNumber(v[0]) + " is not a whole number from 1 to 60";
+        return false;
+      }
+      return true;
+    case System::Xyz:
+    case System::XyzGps:
+      in.a = v[0];
+      in.b = v[1];
+      in.c = v[2];
+      return true;
+  }
+  return false;
+}
+
+
+void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
+  const std::string& sep = o_.separator;
+  switch (o_.conversion.to) {
+    case System::Geo:
+    case System::Gps: {
+      const auto angle = [&](double v, Axis axis) {
+        if (o_.dms) {
+          AppendDms(out, v, degrees_, axis);
+        } else {
+          AppendFixed(out, v, degrees_);
+        }
+      };
+      if (o_.lonlat) {
+        angle(r.b, Axis::Longitude);
+        out.append(sep);
+        angle(r.a, Axis::Latitude);
+      } else {
+        angle(r.a, Axis::Latitude);
+        out.append(sep);
+        angle(r.b, Axis::Longitude);
+      }
+      break;
+    }
+    case System::Gk: {
+      const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
+      AppendFixed(out, r.a * scale, gridDecimals_);
+      out.append(sep);
+      AppendFixed(out, r.b * scale, gridDecimals_);
+      break;
+    }
+    case System::Utm:
+      if (o_.zonePrefix) {
+        AppendFixed(out, r.a + r.zone * kZoneInEasting, metres_);
+      } else {
+        char zone[8];
+        std::snprintf(zone, sizeof zone, "%d", r.zone);
+        out.append(zone);
+        out.append(sep);
+        AppendFixed(out, r.a, metres_);
+      }
+      out.append(sep);
+      AppendFixed(out, r.b, metres_);
+      break;
+    case System::Xyz:
+    case System::XyzGps:
+      AppendFixed(out, r.a, metres_);
+      out.append(sep);
+      AppendFixed(out, r.b, metres_);
+      out.append(sep);
+      AppendFixed(out, r.c, metres_);
+      return;
+  }
+  if (r.hasHeight) {
+    out.append(sep);
+    AppendFixed(out, r.c, metres_);
+  }
+}
+
+int LineConverter::Columns(int heights) const {
+  switch (o_.conversion.to) {
+    case System::Utm:
+      return (o_.zonePrefix ? 2 : 3) + heights;
+    case System::Xyz:
+    case System::XyzGps:
+      return 3;
+    default:
+      return 2 + (heights > 0 || IsCartesian(o_.conversion.from) ? 1 : 0);
+  }
+}
+
+void LineConverter::WriteFailed(int heights, std::string_view id, std::string_view rest,
+                                std::string& out) const {
+  if (o_.id && !id.empty()) {
+    out.append(id);
+    out.append(o_.separator);
+  }
+  const int columns = Columns(heights);
+  for (int i = 0; i < columns; ++i) {
+    if (i > 0) out.append(o_.separator);
+    out.push_back('*');
+  }
+  if (!rest.empty()) {
+    out.append(o_.separator);
+    out.append(rest);
+  }
+  out.append(lineEnd_);
+}
+
+}  // namespace vermatik

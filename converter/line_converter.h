@@ -1,0 +1,45 @@
+#pragma once
+
+// One input line into its output line: parsed, converted, written, or marked as failed.
+
+#include <string>
+#include <string_view>
+
+#include "converter/line_parser.h"
+#include "converter/options.h"
+#include "converter/system_conversion.h"
+
+namespace vermatik {
+
+class Beta2007Grid;
+
+class LineConverter {
+ public:
+  // The grid, where the options need one, must outlive the converter; one converter per
+  // thread (the grid's PROJ objects are not shared).
+  LineConverter(const ConverterOptions& options, const Beta2007Grid* grid);
+
+  // Appends the output line (with its line end) to out. False for a line that could not be
+  // converted: its line is * in the number columns and the text it carried; `reason` says why.
+  bool Convert(std::string_view line, std::string& out, std::string& reason);
+
+  // The line that stands for an input line too long to read.
+  void AppendOverlong(std::string& out) const;
+
+ private:
+  bool TakeValues(SystemValues& in, std::string& reason) const;
+  void WriteValues(const SystemValues& r, std::string& out) const;
+  int Columns(int heights) const;
+  void WriteFailed(int heights, std::string_view id, std::string_view rest, std::string& out) const;
+
+  const ConverterOptions& o_;
+  const Beta2007Grid* grid_;
+  LineShape shape_;
+  std::string_view lineEnd_;
+  int metres_;
+  int gridDecimals_;
+  int degrees_;
+  ParsedLine parsed_;
+};
+
+}  // namespace vermatik
