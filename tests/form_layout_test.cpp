@@ -29,7 +29,7 @@ constexpr std::string_view kFaces[] = {"DejaVu Sans", "DejaVu Sans Condensed", "
 
 struct Form {
   const char* name;
-  const FormSpec& (*spec)();
+  const FormSpec& (*table)();
 };
 constexpr Form kForms[] = {{"VERMATIK", &VermatikForm}, {"ERWEITERT", &ErweitertForm}};
 
@@ -45,11 +45,11 @@ TEST(FormLayout, NoTextIsClippedOrCrossedInAnyFace) {
     if (face != "Nowhere Sans" && !Installed(face)) continue;
     ++facesTried;
     for (const Form& form : kForms) {
-      FormSpec spec = form.spec();
-      spec.font.family = face;
-      FieldDialog dialog(spec);
+      FormSpec inFace = form.table();
+      inFace.font.family = face;
+      FieldDialog dialog(inFace);
       const std::string where = std::string(form.name) + " in " + std::string(face);
-      const FormDrawing drawing = DrawingOf(spec, dialog.Controls());
+      const FormDrawing drawing = DrawingOf(inFace, dialog.Controls());
       for (const std::string& fault : LayoutFaults(drawing))
         ADD_FAILURE() << where << ": " << fault;
       EXPECT_GT(drawing.texts.size(), 15u) << where;
@@ -60,8 +60,8 @@ TEST(FormLayout, NoTextIsClippedOrCrossedInAnyFace) {
                   dialog.font().family().toStdString().c_str(), base.charWidth, base.charHeight,
                   BaseUnitsOf(dialog.font()).charWidth, metrics.height(), dialog.width(),
                   dialog.height());
-      for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-        const ControlSpec& entry = spec.controls[i];
+      for (std::size_t i = 0; i < inFace.controls.size(); ++i) {
+        const ControlSpec& entry = inFace.controls[i];
         const QWidget* control = dialog.Controls().InOrder()[i];
         // A label's text is never cut at the bottom.
         if (entry.kind == ControlKind::kLabel) {
