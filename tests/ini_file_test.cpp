@@ -268,7 +268,9 @@ TEST_F(IniFileTest, FileWithoutWriteBitsIsReadOnlyEvenForRoot) {
     WriteBytes("p.ini", original);
     ASSERT_EQ(::chmod("p.ini", mode), 0);
     EXPECT_FALSE(IniWrite("p.ini", "A", "X", "2")) << std::oct << mode;
-    if (::geteuid() == 0 || mode != 0) EXPECT_EQ(ReadBytes("p.ini"), original);
+    if (::geteuid() == 0 || mode != 0) {
+      EXPECT_EQ(ReadBytes("p.ini"), original);
+    }
     EXPECT_EQ(Entries(), 1);
     fs::remove("p.ini");
   }

@@ -345,7 +345,7 @@ TEST_F(TextFileTest, AppendNeverCreatesTheFile) {
 // old length and bytes, the end-of-file mark that the line was to replace included.
 TEST_F(TextFileTest, FailedAppendLeavesTheFileByteForByte) {
   const std::string record(55, 'r');
-  for (const std::string before : {std::string(100, 'a') + "\r\n",
+  for (const std::string& before : {std::string(100, 'a') + "\r\n",
                                    std::string(100, 'a') + "\r\n\x1A" + std::string(20, 'z')}) {
     WriteBytes("ORTE.DAT", before);
     rlimit saved;

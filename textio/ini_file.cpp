@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -256,10 +258,16 @@ int ReplaceContent(const std::string& path, std::string_view bytes, const struct
   return 0;
 }
 
-// How long a writer waits for another to finish; each holds the lock for one write only.
-constexpr int kLockWaitMs = 5000;
-// A file replaced between our open and our lock is opened again, a few times at most.
-constexpr int kAttempts = 20;
+// How long a writer waits for others to finish; each holds the lock for one write only. The
+// wait spans every reopening below: a busy writer can win the renamed file several times over.
+constexpr auto kLockWait = std::chrono::milliseconds(5000);
+
+int RemainingMs(std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::duration_cast;
+  using std::chrono::milliseconds;
+  const auto left = duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<milliseconds::rep>(0, left.count()));
+}
 
 }  // namespace
 
@@ -306,7 +314,9 @@ bool IniWrite(const std::string& path, std::string_view section,
   std::string target = path;
   if (!ResolveLinks(target)) return false;
 
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  // A file replaced between our open and our lock is opened again, until the wait is over.
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (std::chrono::steady_clock::now() < deadline) {
     const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       if (errno != ENOENT) return false;
@@ -321,7 +331,7 @@ bool IniWrite(const std::string& path, std::string_view section,
     // A file without any write bit is read-only for root too.
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
               ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-              LockWithin(fd, LOCK_EX, kLockWaitMs);
+              LockWithin(fd, LOCK_EX, RemainingMs(deadline));
     // The file we locked may have been replaced while we waited: then lock the new one.
     const bool current = ok && ::stat(target.c_str(), &named) == 0 &&
                          named.st_dev == info.st_dev && named.st_ino == info.st_ino;
