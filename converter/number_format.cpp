@@ -73,7 +73,7 @@ void AppendFixed(std::string& out, double v, int decimals) {
       std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
       u /= 100;
     }
-    if (u > 0 || *p == '.' || p == end) *--p = static_cast<char>('0' + u);
+    if (p == end || u > 0 || *p == '.') *--p = static_cast<char>('0' + u);
     if (std::signbit(v) && scaled != 0) *--p = '-';
     out.append(p, static_cast<std::size_t>(end - p));
     return;
