@@ -19,29 +19,31 @@ Systems:
   xyz-gps   WGS84 geocentric X, Y, Z in metres
 Latitude, longitude and grid values take an optional height after them.
 
-Options:
-  -f, --from SYSTEM     input system               -f geo
-  -t, --to SYSTEM       output system              -t gk
-  --shift SHIFT         between Bessel and GPS:    --shift beta2007
-                          helmert   the window's seven parameters (default); 1 to 3.5 m
-                                    from the official transformation in Germany
+Options (each with an example):
+  -f, --from SYSTEM     input system                                -f geo
+  -t, --to SYSTEM       output system                               -t gk
+  --shift SHIFT         between Bessel and GPS                      --shift beta2007
+                          helmert   the window's seven parameters (default); from the
+                                    official transformation 1.1 m (median), up to 4 m
                           beta2007  the official NTv2 grid BeTA2007 of the AdV (Germany
-                                    only; a point outside it is an error), a few cm
-  --km                  Gauss-Krueger in kilometres, in and out   --km
+                                    only; a point outside it is an error); the same as
+                                    cs2cs with the EPSG codes to 0.1 mm
+  --km                  Gauss-Krueger in kilometres, in and out     --km
   --strip N             Gauss-Krueger output in strip N (central meridian 3N degrees);
-                          input without strip digit is taken in it   --strip 3
-  --neighbour           Gauss-Krueger in the neighbouring strip (Nachbarstreifen)
-  --zone N              UTM output in zone N      --zone 32
-  --zone-prefix         UTM zone in the easting's millions: 32477276.21 5552701.13
-  --lonlat              geographic columns as longitude, latitude (in and out)
-  --id                  first field is a point number, passed through   --id
-  -p, --precision N     decimals (default: metres 3, kilometres 6, degrees 8,
-                          seconds 5)                                    -p 2
-  --dms                 degrees out as 48°30'15.20000"N
-  --sep TEXT            output separator (default one blank; "tab" for a tab)  --sep ';'
-  --crlf                output lines end in CR LF
-  -h, --help            this text
-  --version             the version
+                          input without strip digit is taken in it  --strip 3
+  --neighbour           the neighbouring strip (Nachbarstreifen)    --neighbour
+  --zone N              UTM output in zone N                        --zone 32
+  --zone-prefix         UTM zone in the easting's millions          --zone-prefix
+                          (32477276.21 5552701.13)
+  --lonlat              geographic columns as longitude, latitude   --lonlat
+  --id                  first field is a point number, passed on    --id
+  -p, --precision N     decimals (default: metres 3, kilometres 6,  -p 2
+                          degrees 8, seconds 5)
+  --dms                 degrees out as 48°30'15.20000"N             --dms
+  --sep TEXT            output separator (default one blank)        --sep ';'  --sep tab
+  --crlf                output lines end in CR LF                   --crlf
+  -h, --help            this text                                   --help
+  --version             the version                                 --version
 
 Input: numbers separated by blanks, tabs, commas or semicolons; a decimal comma where the
 separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N or 48 30 15.2 N
@@ -155,6 +157,11 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       o.separator = (v == "tab" || v == "\\t") ? std::string("\t") : std::string(v);
       if (o.separator.empty()) {
         error = "option --sep needs a non-empty separator";
+        return std::nullopt;
+      }
+      // Output line n belongs to input line n.
+      if (o.separator.find_first_of("\r\n") != std::string::npos) {
+        error = "option --sep takes no line end";
         return std::nullopt;
       }
     } else if (name == "--km") {

@@ -108,6 +108,7 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
        "--neighbour and --strip exclude each other"},
       {{"-f", "gk", "-t", "xyz", "--lonlat"}, "--lonlat needs geo or gps as input or output"},
       {{"-f", "geo", "-t", "gk", "--sep", ""}, "option --sep needs a non-empty separator"},
+      {{"-f", "geo", "-t", "gk", "--sep", "\n"}, "option --sep takes no line end"},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.message);
