@@ -22,7 +22,8 @@ namespace {
 
 using namespace vermatik;
 
-constexpr std::string_view kBlanks = " \t\r";
+// CR ends a line, so it is no blank.
+constexpr std::string_view kBlanks = " \t";
 
 std::string Trimmed(std::string_view s) {
   const std::size_t first = s.find_first_not_of(kBlanks);
@@ -39,15 +40,24 @@ std::string AsRead(std::string_view value) {
   return v;
 }
 
+// Lines with their ends, as the profile service reads them: CR LF, LF and a lone CR each end one.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t lf = bytes.find('\n', at);
-    const std::size_t next = lf == std::string::npos ? bytes.size() : lf + 1;
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end != std::string::npos && bytes[end] == '\r' && next < bytes.size() &&
+        bytes[next] == '\n') {
+      ++next;
+    }
     lines.push_back(bytes.substr(at, next - at));
     at = next;
   }
   return lines;
+}
+
+bool HasLineEnd(const std::string& line) {
+  return !line.empty() && (line.back() == '\n' || line.back() == '\r');
 }
 
 // Section and key names that look like entries of the file, for reads and writes that hit.
@@ -55,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> EntriesOf(const std::string& by
   std::vector<std::pair<std::string, std::string>> entries;
   std::string section;
   for (const std::string& raw : SplitLines(bytes)) {
-    const std::string line = Trimmed(raw.substr(0, raw.find('\n')));
+    const std::string line = Trimmed(raw.substr(0, raw.find_first_of("\r\n")));
     if (line.empty()) continue;
     if (line[0] == '[') {
       const std::size_t close = line.rfind(']');
@@ -84,7 +94,14 @@ bool Writable(const std::string& section, const std::string& key, const std::str
 
 // Old and new lines differ in one place only: the key line (same bytes up to its "="), a
 // line end added to a last line that had none, and at most the new key and section lines.
-void CheckOneChange(const std::string& before, const std::string& after) {
+void CheckOneChange(std::string before, std::string after) {
+  // A byte-order mark is kept where it stands and belongs to no line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (before.starts_with(kByteOrderMark)) {
+    FUZZ_CHECK(after.starts_with(kByteOrderMark));
+    before.erase(0, kByteOrderMark.size());
+    after.erase(0, kByteOrderMark.size());
+  }
   const std::vector<std::string> old = SplitLines(before);
   const std::vector<std::string> now = SplitLines(after);
   std::size_t prefix = 0;
@@ -101,7 +118,8 @@ void CheckOneChange(const std::string& before, const std::string& after) {
   if (removed == 1) {
     const std::string& was = old[prefix];
     const std::string& is = now[prefix];
-    const bool endAdded = was.back() != '\n' && (is == was + "\r\n" || is == was + "\n");
+    const bool endAdded =
+        !HasLineEnd(was) && (is == was + "\r\n" || is == was + "\n" || is == was + "\r");
     const std::size_t equals = was.find('=');
     const bool keyLine = equals != std::string::npos && is.compare(0, equals + 1, was, 0, equals + 1) == 0;
     FUZZ_CHECK(endAdded || keyLine);

@@ -182,6 +182,8 @@ TEST_F(IniFileTest, WriteKeepsEveryOtherByte) {
       {"CR file, new key", "[A]\rX=1\r\r[B]\rY=2\r", "A", "Z", "[A]\rX=1\rZ=NEW\r\r[B]\rY=2\r"},
       {"CR file, replaced", "[A]\rX=1\rY=2", "A", "X", "[A]\rX=NEW\rY=2"},
       {"mixed line ends", "[A]\nX=1\r\n[B]\rY=2\r", "B", "Z", "[A]\nX=1\r\n[B]\rY=2\rZ=NEW\n"},
+      // A lone CR before an empty LF line would join the two into one CR LF.
+      {"CR file, LF empty lines after", "[A]\rX=1\n\n\n", "A", "Z", "[A]\rX=1\nZ=NEW\r\n\n\n"},
       {"byte-order mark, existing key", "\xEF\xBB\xBF[A]\r\nX=1\r\n", "A", "X",
        "\xEF\xBB\xBF[A]\r\nX=NEW\r\n"},
       {"byte-order mark, new key", "\xEF\xBB\xBF[A]\r\nX=1\r\n", "a", "Y",

@@ -154,11 +154,13 @@ std::string WithKey(std::string_view content, std::string_view section, std::str
   }
 
   const std::string_view lineEnd = LineEndOf(content);
-  std::string keyLine = std::string(key) + "=" + std::string(value) + std::string(lineEnd);
-  std::size_t insertAt = content.size();
-  if (found.sectionFound) {
-    insertAt = found.afterLastFilled;
-  } else {
+  std::size_t insertAt = found.sectionFound ? found.afterLastFilled : content.size();
+  // A lone CR before a line that starts with LF would make one CR LF of the two line ends and
+  // swallow that line.
+  const bool beforeLf = insertAt < content.size() && content[insertAt] == '\n';
+  const std::string keyEnd = lineEnd == "\r" && beforeLf ? "\r\n" : std::string(lineEnd);
+  std::string keyLine = std::string(key) + "=" + std::string(value) + keyEnd;
+  if (!found.sectionFound) {
     keyLine = "[" + std::string(section) + "]" + std::string(lineEnd) + keyLine;
   }
   result = content.substr(0, insertAt);
