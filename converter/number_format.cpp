@@ -43,11 +43,12 @@ bool FastScaled(double v, int decimals, std::int64_t& scaled) {
   constexpr double kLimit = 4.0e15;  // well below 2^53, where a double holds every integer
   const double r = std::fabs(v) * kPowersOfTen[decimals];
   if (!(r < kLimit)) return false;
-  const double whole = std::floor(r);
-  const double fraction = r - whole;
+  // Truncation is the floor here (r >= 0), and no library call as floor is on plain x86-64.
+  const auto whole = static_cast<std::int64_t>(r);
+  const double fraction = r - static_cast<double>(whole);
   const double slack = r * 4.0e-16 + 1e-300;
   if (std::fabs(fraction - 0.5) <= slack) return false;
-  scaled = static_cast<std::int64_t>(fraction > 0.5 ? whole + 1.0 : whole);
+  scaled = fraction > 0.5 ? whole + 1 : whole;
   return true;
 }
 
