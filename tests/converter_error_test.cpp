@@ -175,5 +175,29 @@ TEST(ConverterErrors, ManyLinesKeepTheirOrder) {
   EXPECT_EQ(run.err, expectedErr);
 }
 
+// Each worker has its own grid: through it, long inputs come out as a short one does.
+TEST(ConverterErrors, ManyLinesThroughTheGrid) {
+  const Converted one = Convert({"-f", "gps", "-t", "gk", "--shift", "beta2007"}, "50 7\n");
+  ASSERT_EQ(one.status, 0) << one.err;
+  std::string input;
+  std::string expectedOut;
+  std::string expectedErr;
+  for (int n = 1; n <= 20000; ++n) {
+    if (n % 1500 == 0) {
+      input += "60 2\n";
+      expectedOut += "* *\n";
+      expectedErr += "vermatik-convert: -:" + std::to_string(n) +
+                     ": outside the BeTA2007 grid (60 2)\n";
+    } else {
+      input += "50 7\n";
+      expectedOut += one.out;
+    }
+  }
+  const Converted run = Convert({"-f", "gps", "-t", "gk", "--shift", "beta2007"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out == expectedOut);  // not printed: too long
+  EXPECT_EQ(run.err, expectedErr);
+}
+
 }  // namespace
 }  // namespace vermatik
