@@ -11,7 +11,9 @@
 # The bare root is made once (debootstrap --variant=minbase, from the mirror apt uses here) and
 # kept in $VERMATIK_CHECK_CACHE (default /var/cache/vermatik-check) with the packages apt
 # fetched; every run works on a fresh copy of it. Needs root: debootstrap, chroot, mounts.
-# Usage: tools/check-package.sh [PACKAGE.deb]   (default: build it)
+# Usage: tools/check-package.sh [--build-in-root | PACKAGE.deb]
+#   (default: build the package here; --build-in-root builds the committed tree in a fresh bare
+#   root with the README's commands, which proves the package list holds every tool it needs)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${VERMATIK_CHECK_CACHE:-/var/cache/vermatik-check}
@@ -23,51 +25,37 @@ step() { echo "== $*"; }
 [[ $(id -u) -eq 0 ]] || fail "needs root (debootstrap, chroot and mounts)"
 "$root/tools/ensure-packages.sh" test
 
-if (($# > 0)); then
-  deb=$(realpath "$1")
-else
-  step "building the package"
-  deb=$("$root/packaging/build-deb.sh" | tail -n 1)
-fi
-[[ -f "$deb" ]] || fail "no package at $deb"
-version=$(dpkg-deb -f "$deb" Version)
-echo "$deb (version $version)"
+deb=
+build_in_root=false
+case "${1:-}" in
+  --build-in-root) build_in_root=true ;;
+  "") ;;
+  *) deb=$(realpath "$1") ;;
+esac
 
 scratch=$(mktemp -d)
 run="$cache/run"
+roots=()
 weston_pid=
+# Takes a copy of the bare root away: its mounts first, and never the files while anything is
+# still mounted in it.
+drop_root() {
+  local dir=$1 mount
+  for mount in "$dir/var/cache/apt/archives" "$dir/proc"; do
+    if mountpoint -q "$mount" 2>/dev/null; then umount "$mount" || umount -l "$mount"; fi
+  done
+  if [[ -d "$dir" ]] && ! grep -q " $dir/" /proc/mounts; then rm -rf --one-file-system "$dir"; fi
+}
 cleanup() {
   if [[ -n "$weston_pid" ]]; then
     kill "$weston_pid" 2>/dev/null || true
     wait "$weston_pid" 2>/dev/null || true
   fi
-  for mount in "$run/var/cache/apt/archives" "$run/proc"; do
-    if mountpoint -q "$mount" 2>/dev/null; then umount "$mount" || umount -l "$mount"; fi
-  done
-  # Never remove the copy while anything is still mounted in it.
-  if [[ -d "$run" ]] && ! grep -q " $run/" /proc/mounts; then rm -rf --one-file-system "$run"; fi
+  local dir
+  for dir in "${roots[@]}"; do drop_root "$dir"; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# --- Review -----------------------------------------------------------------------------------
-step "lintian -EvIL +pedantic"
-status=0
-out=$(lintian -EvIL +pedantic --fail-on error,warning "$deb" 2>&1) || status=$?
-grep -v 'running with root privileges' <<<"$out" || true
-((status == 0)) || fail "lintian reports errors or warnings (status $status)"
-
-dpkg-deb -x "$deb" "$scratch/unpacked"
-step "appstreamcli validate --pedantic"
-metainfo=("$scratch"/unpacked/usr/share/metainfo/*.metainfo.xml)
-[[ -f "${metainfo[0]}" ]] || fail "no AppStream metainfo file in the package"
-out=$(appstreamcli validate --no-net --pedantic "${metainfo[@]}" 2>&1) || fail "appstreamcli: $out"
-grep -q '^[EWIP]: ' <<<"$out" && fail "appstreamcli has remarks: $out"
-echo "$out"
-step "desktop-file-validate"
-out=$(desktop-file-validate "$scratch"/unpacked/usr/share/applications/*.desktop 2>&1) ||
-  fail "desktop-file-validate: $out"
-[[ -z "$out" ]] || fail "desktop-file-validate has remarks: $out"
 
 # --- The bare root ----------------------------------------------------------------------------
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
@@ -119,26 +107,78 @@ if [[ ! -f "$base/.complete" ]]; then
   mv "$base.new" "$base"
 fi
 
-step "a fresh copy of the bare root"
-cleanup_left=$(grep -c " $run/" /proc/mounts || true)
-((cleanup_left == 0)) || fail "$run still has mounts from an earlier run"
-rm -rf --one-file-system "$run"
-cp -a "$base" "$run"
-rm -f "$run/.complete"
-mkdir -p "$cache/archives/partial"
-mount --bind "$cache/archives" "$run/var/cache/apt/archives"
-mount -t proc proc "$run/proc"
-cp /etc/resolv.conf "$run/etc/resolv.conf"
-{
-  echo "deb $mirror $codename main"
-  echo "deb $mirror $codename-updates main"
-  [[ -z "$security" ]] || echo "deb $security $codename-security main"
-} >"$run/etc/apt/sources.list"
-
-in_root() {
-  chroot "$run" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+# Runs a command as root inside the root DIR.
+in_dir() {
+  local dir=$1
+  shift
+  chroot "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@"
 }
+in_root() { in_dir "$run" "$@"; }
+# A fresh copy of the bare root at DIR, with apt's sources and package cache and /proc.
+fresh_root() {
+  local dir=$1
+  grep -q " $dir/" /proc/mounts && fail "$dir still has mounts from an earlier run"
+  rm -rf --one-file-system "$dir"
+  cp -a "$base" "$dir"
+  roots+=("$dir")
+  rm -f "$dir/.complete"
+  mkdir -p "$cache/archives/partial"
+  mount --bind "$cache/archives" "$dir/var/cache/apt/archives"
+  mount -t proc proc "$dir/proc"
+  cp /etc/resolv.conf "$dir/etc/resolv.conf"
+  {
+    echo "deb $mirror $codename main"
+    echo "deb $mirror $codename-updates main"
+    [[ -z "$security" ]] || echo "deb $security $codename-security main"
+  } >"$dir/etc/apt/sources.list"
+  in_dir "$dir" apt-get update -qq
+}
+
+# --- The package ------------------------------------------------------------------------------
+if $build_in_root; then
+  step "building the committed tree in a bare root: tools/ensure-packages.sh test, packaging/build-deb.sh"
+  build_root="$cache/build"
+  fresh_root "$build_root"
+  mkdir "$build_root/src"
+  git -C "$root" archive HEAD | tar -x -C "$build_root/src"
+  in_dir "$build_root" sh -c 'cd /src && tools/ensure-packages.sh test && packaging/build-deb.sh' \
+    >"$scratch/build.log" 2>&1 || { tail -n 40 "$scratch/build.log"; fail "the build in the bare root failed"; }
+  built=$(tail -n 1 "$scratch/build.log")
+  [[ "$built" == /src/*.deb && -f "$build_root$built" ]] || fail "the build in the bare root made no package"
+  deb="$scratch/$(basename "$built")"
+  cp "$build_root$built" "$deb"
+  drop_root "$build_root"
+elif [[ -z "$deb" ]]; then
+  step "building the package"
+  deb=$("$root/packaging/build-deb.sh" | tail -n 1)
+fi
+[[ -f "$deb" ]] || fail "no package at $deb"
+version=$(dpkg-deb -f "$deb" Version)
+echo "$deb (version $version)"
+
+# --- Review -----------------------------------------------------------------------------------
+step "lintian -EvIL +pedantic"
+status=0
+out=$(lintian -EvIL +pedantic --fail-on error,warning "$deb" 2>&1) || status=$?
+grep -v 'running with root privileges' <<<"$out" || true
+((status == 0)) || fail "lintian reports errors or warnings (status $status)"
+
+dpkg-deb -x "$deb" "$scratch/unpacked"
+step "appstreamcli validate --pedantic"
+metainfo=("$scratch"/unpacked/usr/share/metainfo/*.metainfo.xml)
+[[ -f "${metainfo[0]}" ]] || fail "no AppStream metainfo file in the package"
+out=$(appstreamcli validate --no-net --pedantic "${metainfo[@]}" 2>&1) || fail "appstreamcli: $out"
+grep -q '^[EWIP]: ' <<<"$out" && fail "appstreamcli has remarks: $out"
+echo "$out"
+step "desktop-file-validate"
+out=$(desktop-file-validate "$scratch"/unpacked/usr/share/applications/*.desktop 2>&1) ||
+  fail "desktop-file-validate: $out"
+[[ -z "$out" ]] || fail "desktop-file-validate has remarks: $out"
+
+# --- Install ----------------------------------------------------------------------------------
+step "a fresh copy of the bare root"
+fresh_root "$run"
 as_user() {
   chroot --userspec="$user:$user" "$run" env -i PATH=/usr/bin:/bin HOME="/home/$user" \
     LANG=C.UTF-8 XDG_RUNTIME_DIR="/home/$user/runtime" "$@"
@@ -151,13 +191,11 @@ root_listing() {
     -o -path ./etc/ld.so.cache \) -prune -o -print | sort)
 }
 
-in_root apt-get update -qq
 in_root useradd --create-home --shell /bin/sh "$user"
 as_user mkdir -m 700 "/home/$user/runtime"
 packages_before=$(installed_packages)
 listing_before=$(root_listing)
 
-# --- Install ----------------------------------------------------------------------------------
 step "apt-get install --no-install-recommends"
 mkdir -p "$run/tmp/check"
 cp "$deb" "$run/tmp/check/package.deb"
