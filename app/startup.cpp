@@ -191,6 +191,16 @@ int RunProgram(int argc, char** argv) {
     }
     delete dialog.data();
     console.DestroyWindow();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+      // Qt 6.4's Wayland client can hang in the application object's destructor: it stops its
+      // two reader threads one after the other, and the first may leave a read prepared that
+      // the second then waits on for ever. Nothing of the program is left to do here, so the
+      // process ends without that destructor.
+      SetConsole(nullptr);
+      console.Flush();
+      std::fflush(nullptr);
+      std::_Exit(status);
+    }
   }
   SetConsole(nullptr);
   console.Flush();

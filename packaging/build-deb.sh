@@ -19,6 +19,7 @@ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 # Only what the package holds; the tests run on the ordinary build.
 cmake --build "$build_dir" --target packaged-programs
 (cd "$build_dir" && cpack -G DEB >/dev/null)
-package=$(find "$build_dir" -maxdepth 1 -name 'vermatik_*.deb' -newer "$build_dir/CPackConfig.cmake" | sort | tail -n 1)
+package=$(find "$build_dir" -maxdepth 1 -name 'vermatik_*.deb' \
+  -newer "$build_dir/CPackConfig.cmake" | sort | tail -n 1)
 [[ -n "$package" ]] || { echo "build-deb: cpack made no package" >&2; exit 1; }
 echo "$package"

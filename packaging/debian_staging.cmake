@@ -1,14 +1,16 @@
 # Run by cpack on the staging tree before the Debian package is made from it: what debhelper
-# would do. The lintian overrides (tags reviewed and meant) go into their place. Programs lose their symbols and the .comment and .note sections (as dh_strip does),
-# man pages and the changelog are compressed with gzip -9n (no name or time stamp, so a rebuild
-# gives the same bytes), and every file and folder gets Debian's mode whatever the umask was.
+# would do. The lintian overrides (tags reviewed and meant) go into their place, programs lose
+# their symbols and the .comment and .note sections (as dh_strip does), man pages and the
+# changelog are compressed with gzip -9n (no name or time stamp, so a rebuild gives the same
+# bytes), and every file and folder gets Debian's mode whatever the umask was.
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")
 if(NOT IS_DIRECTORY "${stage}/usr/bin")
   message(FATAL_ERROR "debian_staging: no usr/bin in the staging tree ${stage}")
 endif()
 
 file(MAKE_DIRECTORY "${stage}/usr/share/lintian/overrides")
-file(COPY_FILE "${CPACK_VERMATIK_LINTIAN_OVERRIDES}" "${stage}/usr/share/lintian/overrides/vermatik")
+file(COPY_FILE "${CPACK_VERMATIK_LINTIAN_OVERRIDES}"
+  "${stage}/usr/share/lintian/overrides/vermatik")
 
 find_program(strip_program NAMES strip REQUIRED)
 find_program(gzip_program NAMES gzip REQUIRED)

@@ -3,7 +3,7 @@
 // position into it key by key, presses the arrow button, reads every field, opens the extended
 // dialog and closes it with Esc, and presses "En&de". What it saw goes to the file named by
 // VERMATIK_DRIVER_REPORT, one "name=value" line each; the program's exit status stays the
-// process's. Message boxes are recorded, never shown.
+// process's. Message boxes are recorded, never shown; their number is noted before the end.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +32,8 @@ namespace {
 // How long the window system may take to show a window, and how often to look.
 constexpr int kShowWaitMs = 20000;
 constexpr int kLookEveryMs = 10;
+
+RecordingMessageUi* messages = nullptr;
 
 std::ofstream& Report() {
   static std::ofstream report = [] {
@@ -110,6 +112,7 @@ void Drive() {
   QTimer::singleShot(0, &CloseExtendedDialog);
   QTest::mouseClick(dialog->Item(kIdErweitert), Qt::LeftButton);
   Note("extended.closed", QApplication::activeModalWidget() == nullptr);
+  Note("boxes", QString::number(messages->boxes.size()));
 
   QTest::mouseClick(dialog->Item(kIdEnde), Qt::LeftButton);
 }
@@ -129,7 +132,6 @@ Q_COREAPP_STARTUP_FUNCTION(StartDriver)
 
 int main(int argc, char** argv) {
   vermatik::RecordingMessageUi messages;
-  const int status = vermatik::RunProgram(argc, argv);
-  vermatik::Note("boxes", QString::number(messages.boxes.size()));
-  return status;
+  vermatik::messages = &messages;
+  return vermatik::RunProgram(argc, argv);
 }

@@ -2,7 +2,7 @@
 // here with a runtime directory of its own. The same driven session (driven_program.cpp) runs
 // once on Qt's offscreen platform and once on Qt's wayland platform: on both the main window
 // is shown, the typed position gives the same numbers, the extended dialog opens and closes
-// and the program ends with status 0.
+// and the program ends with status 0. Then the program itself converts a file there.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -176,7 +176,7 @@ class WaylandTest : public ScratchDirTest {
   std::string errors_;  // standard error of the last session
 };
 
-TEST_F(WaylandTest, SessionOnWestonShowsTheNumbersOfTheOffscreenOne) {
+TEST_F(WaylandTest, DrivenSessionAndBatchRunOnWeston) {
   int status = -1;
   const Report offscreen = RunSession(dir_, {}, "offscreen", status);
   EXPECT_EQ(status, 0) << errors_;
@@ -188,12 +188,28 @@ TEST_F(WaylandTest, SessionOnWestonShowsTheNumbersOfTheOffscreenOne) {
   // The headless backend has no seat. Qt's Wayland text-input context takes a seat for
   // granted and crashes on a key event without one, which on a desktop only a seat delivers;
   // so the typing goes through Qt's compose context, as on X11.
-  const Report wayland = RunSession(
-      weston.runtimeDir(),
-      {std::string("WAYLAND_DISPLAY=") + kSocketName, "QT_IM_MODULE=compose"}, "wayland",
-      status);
+  const std::vector<std::string> environment = {std::string("WAYLAND_DISPLAY=") + kSocketName,
+                                                 "QT_IM_MODULE=compose"};
+  const Report wayland = RunSession(weston.runtimeDir(), environment, "wayland", status);
   EXPECT_EQ(status, 0) << errors_ << weston.Log();
   EXPECT_EQ(wayland, ExpectedReport("wayland")) << errors_ << weston.Log();
+
+  // The program itself in batch mode there: its window on the compositor during the run, and
+  // on its way out every line of the console and the file, and its status.
+  WriteBytes("Geo.dat", "50 7\r\n48 9\r\n");
+  const Finished batch =
+      RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, weston.runtimeDir(), false,
+                        {std::string("WAYLAND_DISPLAY=") + kSocketName, "QT_QPA_PLATFORM=wayland"});
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  const std::string expectedData =
+      "     2571.6864     5540.7588\r\n"
+      "     3500.0000     5317.8852\r\n";
+  const std::string gauss = ReadBytes("Gauss.dat");
+  ASSERT_GE(gauss.size(), expectedData.size()) << gauss;
+  EXPECT_EQ(gauss.substr(gauss.size() - expectedData.size()), expectedData);
+  const std::string lastEcho = "       48.0000        9.0000 >      3500.0000     5317.8852\n";
+  ASSERT_GE(batch.out.size(), lastEcho.size()) << batch.out;
+  EXPECT_EQ(batch.out.substr(batch.out.size() - lastEcho.size()), lastEcho);
 }
 
 }  // namespace

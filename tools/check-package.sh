@@ -137,15 +137,17 @@ fresh_root() {
 
 # --- The package ------------------------------------------------------------------------------
 if $build_in_root; then
-  step "building the committed tree in a bare root: tools/ensure-packages.sh test, packaging/build-deb.sh"
+  step "the committed tree built in a bare root: tools/ensure-packages.sh test, build-deb.sh"
   build_root="$cache/build"
   fresh_root "$build_root"
   mkdir "$build_root/src"
   git -C "$root" archive HEAD | tar -x -C "$build_root/src"
   in_dir "$build_root" sh -c 'cd /src && tools/ensure-packages.sh test && packaging/build-deb.sh' \
-    >"$scratch/build.log" 2>&1 || { tail -n 40 "$scratch/build.log"; fail "the build in the bare root failed"; }
+    >"$scratch/build.log" 2>&1 ||
+    { tail -n 40 "$scratch/build.log"; fail "the build in the bare root failed"; }
   built=$(tail -n 1 "$scratch/build.log")
-  [[ "$built" == /src/*.deb && -f "$build_root$built" ]] || fail "the build in the bare root made no package"
+  [[ "$built" == /src/*.deb && -f "$build_root$built" ]] ||
+    fail "the build in the bare root made no package"
   deb="$scratch/$(basename "$built")"
   cp "$build_root$built" "$deb"
   drop_root "$build_root"
@@ -199,7 +201,8 @@ listing_before=$(root_listing)
 step "apt-get install --no-install-recommends"
 mkdir -p "$run/tmp/check"
 cp "$deb" "$run/tmp/check/package.deb"
-in_root apt-get install -y -q --no-install-recommends /tmp/check/package.deb >"$scratch/install.log" 2>&1 ||
+in_root apt-get install -y -q --no-install-recommends /tmp/check/package.deb \
+  >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; fail "apt-get install failed"; }
 rm -rf "$run/tmp/check"
 in_root dpkg-query -W -f '${Status}\n' vermatik | grep -qx 'install ok installed' ||
@@ -228,7 +231,8 @@ done
 face=$(sed -n 's/.*\.family = "\([^"]*\)".*/\1/p' "$root/dialogs/form_font.h")
 [[ -n "$face" ]] || fail "no form face named in dialogs/form_font.h"
 matched=$(in_root fc-match -f '%{family}' "$face") || fail "fc-match cannot run"
-[[ ",$matched," == *",$face,"* ]] || fail "the forms' face $face is not installed (fontconfig gives $matched)"
+[[ ",$matched," == *",$face,"* ]] ||
+  fail "the forms' face $face is not installed (fontconfig gives $matched)"
 echo "forms' face: $face"
 
 # --- The programs, as a normal user -----------------------------------------------------------
