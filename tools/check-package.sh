@@ -143,9 +143,9 @@ if $build_in_root; then
   mkdir "$build_root/src"
   git -C "$root" archive HEAD | tar -x -C "$build_root/src"
   in_dir "$build_root" sh -c 'cd /src && tools/ensure-packages.sh test && packaging/build-deb.sh' \
-    >"$scratch/build.log" 2>&1 ||
-    { tail -n 40 "$scratch/build.log"; fail "the build in the bare root failed"; }
-  built=$(tail -n 1 "$scratch/build.log")
+    >"$cache/build.log" 2>&1 ||
+    { tail -n 40 "$cache/build.log"; fail "the build in the bare root failed ($cache/build.log)"; }
+  built=$(tail -n 1 "$cache/build.log")
   [[ "$built" == /src/*.deb && -f "$build_root$built" ]] ||
     fail "the build in the bare root made no package"
   deb="$scratch/$(basename "$built")"
