@@ -1,5 +1,6 @@
 #include "convert/beta2007_grid.h"
 
+#include <dlfcn.h>
 #include <proj.h>
 
 #include <cmath>
@@ -14,33 +15,89 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // (PROJ_DATA, then /usr/share/proj). Without "@" the grid is required: no grid, no operation.
 constexpr const char* kDefinition = "+proj=hgridshift +grids=BETA2007.gsb";
 
+// PROJ, loaded on the first use of the grid rather than linked: the library and what it pulls
+// in (network, database and image libraries, some forty in all) would otherwise be mapped at
+// every start of the window program, which needs the grid only where the settings choose it;
+// that mapping cost more than the rest of a short batch run. Loaded once, never unloaded.
+struct ProjLibrary {
+  decltype(&proj_context_create) contextCreate = nullptr;
+  decltype(&proj_context_destroy) contextDestroy = nullptr;
+  decltype(&proj_log_level) logLevel = nullptr;
+  decltype(&proj_context_set_enable_network) setEnableNetwork = nullptr;
+  decltype(&proj_create) create = nullptr;
+  decltype(&proj_destroy) destroy = nullptr;
+  decltype(&proj_context_errno) contextErrno = nullptr;
+  decltype(&proj_context_errno_string) contextErrnoString = nullptr;
+  decltype(&proj_trans) trans = nullptr;
+  decltype(&proj_errno_reset) errnoReset = nullptr;
+  std::string failure;  // why it could not be loaded; empty when it was
+
+  ProjLibrary() {
+    void* handle = dlopen(VERMATIK_PROJ_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      failure = std::string("PROJ cannot be loaded (") +
+                (why != nullptr ? why : VERMATIK_PROJ_SONAME) +
+                "); it comes with Debian's package libproj25";
+      return;
+    }
+    const bool all = Bind(handle, contextCreate, "proj_context_create") &&
+                     Bind(handle, contextDestroy, "proj_context_destroy") &&
+                     Bind(handle, logLevel, "proj_log_level") &&
+                     Bind(handle, setEnableNetwork, "proj_context_set_enable_network") &&
+                     Bind(handle, create, "proj_create") && Bind(handle, destroy, "proj_destroy") &&
+                     Bind(handle, contextErrno, "proj_context_errno") &&
+                     Bind(handle, contextErrnoString, "proj_context_errno_string") &&
+                     Bind(handle, trans, "proj_trans") &&
+                     Bind(handle, errnoReset, "proj_errno_reset");
+    if (!all) failure = std::string(VERMATIK_PROJ_SONAME) + " lacks a function of PROJ's";
+  }
+
+  template <typename Function>
+  static bool Bind(void* handle, Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+  }
+};
+
+const ProjLibrary& Library() {
+  static const ProjLibrary library;
+  return library;
+}
+
 }  // namespace
 
 struct Beta2007Grid::Proj {
+  const ProjLibrary& library = Library();
   PJ_CONTEXT* context = nullptr;
   PJ* operation = nullptr;
   ~Proj() {
-    if (operation != nullptr) proj_destroy(operation);
-    if (context != nullptr) proj_context_destroy(context);
+    if (operation != nullptr) library.destroy(operation);
+    if (context != nullptr) library.contextDestroy(context);
   }
 };
 
 std::unique_ptr<Beta2007Grid> Beta2007Grid::Open(std::string& error) {
+  if (!Library().failure.empty()) {
+    error = Library().failure;
+    return nullptr;
+  }
   auto proj = std::make_unique<Proj>();
-  proj->context = proj_context_create();
+  const ProjLibrary& library = proj->library;
+  proj->context = library.contextCreate();
   if (proj->context == nullptr) {
     error = "PROJ cannot start";
     return nullptr;
   }
   // PROJ would otherwise print its own diagnostics on standard error.
-  proj_log_level(proj->context, PJ_LOG_NONE);
+  library.logLevel(proj->context, PJ_LOG_NONE);
   // Never reach out to the network for a grid: the one installed is the one used.
-  proj_context_set_enable_network(proj->context, 0);
-  proj->operation = proj_create(proj->context, kDefinition);
+  library.setEnableNetwork(proj->context, 0);
+  proj->operation = library.create(proj->context, kDefinition);
   if (proj->operation == nullptr) {
-    const int code = proj_context_errno(proj->context);
+    const int code = library.contextErrno(proj->context);
     error = std::string("the BeTA2007 grid BETA2007.gsb cannot be opened (") +
-            proj_context_errno_string(proj->context, code) +
+            library.contextErrnoString(proj->context, code) +
             "); it comes with Debian's package proj-data";
     return nullptr;
   }
@@ -52,10 +109,11 @@ Beta2007Grid::~Beta2007Grid() = default;
 
 std::optional<LatLonDegrees> Beta2007Grid::Apply(LatLonDegrees p, bool forward) const {
   if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) return std::nullopt;
-  const PJ_COORD in = proj_coord(p.lon * kDegree, p.lat * kDegree, 0.0, 0.0);
-  const PJ_COORD out = proj_trans(proj_->operation, forward ? PJ_FWD : PJ_INV, in);
+  PJ_COORD in{};
+  in.lpzt = {p.lon * kDegree, p.lat * kDegree, 0.0, 0.0};
+  const PJ_COORD out = proj_->library.trans(proj_->operation, forward ? PJ_FWD : PJ_INV, in);
   if (!std::isfinite(out.lp.lam) || !std::isfinite(out.lp.phi) || out.lp.lam == HUGE_VAL) {
-    proj_errno_reset(proj_->operation);
+    proj_->library.errnoReset(proj_->operation);
     return std::nullopt;
   }
   return LatLonDegrees{out.lp.phi / kDegree, out.lp.lam / kDegree};

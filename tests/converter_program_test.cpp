@@ -137,9 +137,10 @@ TEST_F(ConverterProgram, ManPageExamplesPrintWhatTheManPageSays) {
 }
 
 TEST_F(ConverterProgram, LinksNoQt) {
+  // PROJ is not linked either: it is loaded when a grid is first needed (the README's beta2007
+  // examples show that it is found).
   std::string err;
   const std::string libraries = Shell("ldd " VERMATIK_CONVERT_EXE, err);
-  EXPECT_NE(libraries.find("libproj"), std::string::npos) << libraries;
   EXPECT_EQ(libraries.find("Qt"), std::string::npos) << libraries;
 }
 
