@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,6 +46,21 @@ std::string ExpectedGaussFile(const std::string& creditLine) {
 std::string SecondLine(const std::string& text) {
   const std::size_t start = text.find('\n') + 1;
   return text.substr(start, text.find('\r', start) - start);
+}
+
+TEST(StartupLibraries, PROJIsNotMappedAtStart) {
+  // PROJ and the libraries it pulls in (some forty) are loaded only when the BeTA2007 grid is
+  // first used; mapped at every start they cost more than a short batch run itself.
+  std::FILE* pipe = ::popen("ldd " VERMATIK_EXE, "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string libraries;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    libraries.append(buffer, n);
+  }
+  ASSERT_EQ(::pclose(pipe), 0) << libraries;
+  EXPECT_NE(libraries.find("libQt6Widgets"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libproj"), std::string::npos) << libraries;
 }
 
 TEST_F(StartupTest, BatchModeConvertsTheInputFile) {
