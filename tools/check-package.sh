@@ -23,6 +23,10 @@ fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
 
 [[ $(id -u) -eq 0 ]] || fail "needs root (debootstrap, chroot and mounts)"
+mkdir -p "$cache"
+# One check at a time: they share the bare root and its copies.
+exec 9>"$cache/lock"
+flock 9
 "$root/tools/ensure-packages.sh" test
 
 deb=
