@@ -73,7 +73,7 @@ TEST_F(TimingTest, LongWaitLastsAndHandsOnEventsAsTheyCome) {
     QTimer::singleShot(milliseconds(due), Qt::PreciseTimer,
                        [&ranAt, start] { ranAt.push_back(Clock::now() - start); });
   }
-  QTimer::singleShot(milliseconds(60), &window, [&window] { window.update(); });
+  QTimer::singleShot(milliseconds(10), &window, [&window] { window.update(); });
   Delay(150.0f);
   const Clock::duration waited = Clock::now() - start;
 
