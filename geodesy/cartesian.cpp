@@ -5,17 +5,20 @@
 // "Transformation from spatial to geographical coordinates", Survey Review 23 (181), 1976):
 // tan phi = (Z + e'^2 B sin^3 u) / (p - e^2 A cos^3 u) with the reduced latitude u, started
 // from tan u = (A Z) / (B p), which is exact on the ellipsoid, and stepped again with
-// tan u = (B / A) tan phi. Sines and cosines come from normalised vectors, so only the two
-// arctangents of the results are transcendental. Known deviations from the program's historic
-// method, the fixed-point iteration phi = atan(q / (1 - e^2 N cos phi / p)), q = Z / p, from a
-// start of 50 degrees until two iterates agree:
+// tan u = (B / A) tan phi. Sines and cosines come from normalised vectors (the second step
+// scales instead of dividing), so only the two arctangents of the results are transcendental.
+// Known deviations from the program's historic method, the fixed-point iteration
+// phi = atan(q / (1 - e^2 N cos phi / p)), q = Z / p, from a start of 50 degrees until two
+// iterates agree:
 // - Bowring's steps give the same latitude to about 2e-14 degrees (height to rounding) from
-//   half the equatorial radius outwards, in two steps for every height the earth knows, in a
-//   fraction of the time. Deeper inside, where Bowring's start is poor, and for points too far
-//   out to square, the historic iteration remains, with a pass limit and a NaN-safe stopping
-//   test, as two neighbouring doubles can alternate for ever.
+//   half the equatorial radius out to 1e30 m, in two steps for every height the earth knows,
+//   in a fraction of the time. Deeper inside, where Bowring's start is poor, and further out,
+//   the historic iteration remains, with a pass limit and a NaN-safe stopping test, as two
+//   neighbouring doubles can alternate for ever.
 // - The height is p cos phi + Z sin phi - A sqrt(1 - e^2 sin^2 phi), equal to p / cos phi - N
-//   but without its loss of digits toward the poles and insensitive to the last bit of phi.
+//   but without its loss of digits toward the poles and insensitive to the last bit of phi;
+//   Bowring's sine and cosine are taken back onto the unit circle first, as a common error in
+//   their scale would go into it times the distance from the centre.
 // - The polar axis (where the iteration divides by p = 0, or cannot get cos phi small enough)
 //   and the equatorial plane get their latitude directly; a zero axis falls back to Bessel as
 //   in the Gauss-Krueger operations; non-finite input and unusable axes give NaN.
@@ -44,10 +47,10 @@ constexpr double kTolerance = 1e-23;  // radians: in effect two equal doubles
 // iteration, whose cos phi stops at about 6e-17, would swing to the wrong pole.
 constexpr double kAxisDistance = 1e-9;  // metres
 
-// Bowring's steps serve from half the equatorial radius out to where the squares still fit a
-// double; elsewhere the historic iteration runs.
-constexpr double kBowringInnerRadius = 0.5;  // times A
-constexpr double kBowringOuterSquare = 1e300;  // m^2
+// Bowring's steps serve from half the equatorial radius out to 1e30 m, where the magnitudes of
+// their second step still fit a double; elsewhere the historic iteration runs.
+constexpr double kBowringInnerRadius = 0.5;   // times A
+constexpr double kBowringOuterSquare = 1e60;  // m^2
 // Once a step moves the reduced latitude by less than this (radians), the latitude it gives
 // is right to rounding: the first step moves it by about e^2 / 2, the second by 1e-11 or less
 // for heights up to 10 000 km, so two steps serve the earth. The limit guards very flat
@@ -79,18 +82,26 @@ struct Latitude {
   double cosPhi;
 };
 
-// One of Bowring's steps: from the reduced latitude u, given as (su, cu) up to a common factor,
-// the latitude as tan phi = num / den, and from it the next u, tan u = (B / A) tan phi.
+// One of Bowring's steps: from the reduced latitude u, given as (su, cu) up to a common factor
+// r, the latitude as tan phi = num / den, and from it the next u, tan u = (B / A) tan phi.
 struct BowringStep {
-  double s, c;      // sin u, cos u
+  double s, c;      // r sin u, r cos u
+  double r2;        // r^2
   double num, den;  // tan phi = num / den
 
-  BowringStep(double su, double cu, double p, double z, const InverseTerms& terms) {
+  // With (su, cu) normalised first: the magnitudes stay those of the point.
+  static BowringStep Unit(double su, double cu, double p, double z, const InverseTerms& terms) {
     const double scale = 1.0 / std::sqrt(su * su + cu * cu);
-    s = su * scale;
-    c = cu * scale;
-    num = z + terms.ep2B * s * s * s;
-    den = p - terms.e2A * c * c * c;
+    const double sn = su * scale;
+    const double cn = cu * scale;
+    return {sn, cn, 1.0, z + terms.ep2B * sn * sn * sn, p - terms.e2A * cn * cn * cn};
+  }
+  // The same ratio num / den without the division: both times r^3. Magnitudes grow to the
+  // point's distance to the fourth power, so only for points within 1e30 m.
+  static BowringStep Scaled(double su, double cu, double p, double z, const InverseTerms& terms) {
+    const double r2 = su * su + cu * cu;
+    const double r3 = r2 * std::sqrt(r2);
+    return {su, cu, r2, z * r3 + terms.ep2B * su * su * su, p * r3 - terms.e2A * cu * cu * cu};
   }
   double NextSu(const InverseTerms& terms) const { return terms.bOverA * num; }
   double NextCu() const { return den; }
@@ -99,23 +110,29 @@ struct BowringStep {
   bool Settled(const InverseTerms& terms) const {
     const double su = NextSu(terms);
     const double cross = su * c - den * s;
-    return !(cross * cross > kBowringSettled * kBowringSettled * (su * su + den * den));
+    return !(cross * cross > kBowringSettled * kBowringSettled * (su * su + den * den) * r2);
   }
 };
 
 // Bowring's steps, for a point off the axis and the equatorial plane, at p from the axis:
 // two always, more only while a step still moves u (very flat ellipsoids).
 Latitude BowringLatitude(double p, double z, const InverseTerms& terms) {
-  BowringStep step(z, terms.bOverA * p, p, z, terms);  // tan u = (A Z) / (B p)
-  step = BowringStep(step.NextSu(terms), step.NextCu(), p, z, terms);
+  BowringStep step = BowringStep::Unit(z, terms.bOverA * p, p, z, terms);  // tan u = AZ / (Bp)
+  step = BowringStep::Scaled(step.NextSu(terms), step.NextCu(), p, z, terms);
   for (int more = 2; more < kMaxBowringSteps && !step.Settled(terms); ++more) {
-    step = BowringStep(step.NextSu(terms), step.NextCu(), p, z, terms);
+    step = BowringStep::Unit(step.NextSu(terms), step.NextCu(), p, z, terms);
   }
   const double scale = 1.0 / std::sqrt(step.num * step.num + step.den * step.den);
   // den > 0 but for points deep inside; there atan2 keeps the quadrant.
   const double phi =
       step.den > 0.0 ? std::atan(step.num / step.den) : std::atan2(step.num, step.den);
-  return {phi, step.num * scale, step.den * scale};
+  // The height takes sin and cos as a pair on the unit circle: a common error in their scale
+  // goes into it times the distance from the centre (a last bit off is 4 nm at 10 000 km up),
+  // so one Newton step takes the pair's length back to 1 to rounding.
+  const double sinPhi = step.num * scale;
+  const double cosPhi = step.den * scale;
+  const double unit = 1.5 - 0.5 * (sinPhi * sinPhi + cosPhi * cosPhi);
+  return {phi, sinPhi * unit, cosPhi * unit};
 }
 
 // The historic iteration, with the polar axis and the equatorial plane taken first.
