@@ -37,14 +37,14 @@ struct Point {
 const std::vector<Point>& Points() {
   static const std::vector<Point> points = [] {
     std::mt19937_64 random(20240601);
-    std::uniform_real_distribution<double> lat_deg(47.3, 55.0);
-    std::uniform_real_distribution<double> lon_deg(5.9, 15.0);
+    std::uniform_real_distribution<double> latDeg(47.3, 55.0);
+    std::uniform_real_distribution<double> lonDeg(5.9, 15.0);
     std::uniform_real_distribution<double> height(-10.0, 2962.0);
     constexpr double kRadian = std::numbers::pi / 180.0;
     std::vector<Point> result(kPoints);
     for (Point& p : result) {
-      p.lat = lat_deg(random) * kRadian;
-      p.lon = lon_deg(random) * kRadian;
+      p.lat = latDeg(random) * kRadian;
+      p.lon = lonDeg(random) * kRadian;
       p.grid = GeoToGaussKrueger(p.lat, p.lon, BesselEllipsoid, false);
       p.xyz = GeoToCartesian(p.lon, p.lat, height(random), BesselEllipsoid);
     }
