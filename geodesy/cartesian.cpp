@@ -64,10 +64,10 @@ bool IsFinite(double x, double y, double z) {
 
 // What the inverse needs of the axes alone.
 struct InverseTerms {
-  double e2;        // e^2 = (A^2 - B^2) / A^2
+  double e2;      // e^2 = (A^2 - B^2) / A^2
   double bOverA;  // B / A
-  double ep2B;     // e'^2 B = (A^2 - B^2) / B
-  double e2A;      // e^2 A = (A^2 - B^2) / A
+  double ep2B;    // e'^2 B = (A^2 - B^2) / B
+  double e2A;     // e^2 A = (A^2 - B^2) / A
 
   explicit constexpr InverseTerms(Ellipsoid e)
       : e2((e.A * e.A - e.B * e.B) / (e.A * e.A)),

@@ -64,11 +64,12 @@ constexpr GeoDegrees kNoResult{std::numeric_limits<double>::quiet_NaN(),
 
 // What the inverse needs of the axes alone.
 struct AxisTerms {
-  double secondEcc2;        // e'^2 = (A^2 - B^2) / B^2
-  double invPolarRadius;   // 1 / c = B / A^2, so that 1 / N = V / c
-  double rectifyingRadius;  // metres of meridian arc per radian of rectifying latitude
-  double invRectifyingRadius;
-  std::array<double, 5> footpoint;  // the same sum as sin 2mu times a polynomial in cos 2mu
+  double secondEcc2;           // e'^2 = (A^2 - B^2) / B^2
+  double invPolarRadius;       // 1 / c = B / A^2, so that 1 / N = V / c
+  double rectifyingRadius;     // metres of meridian arc per radian of rectifying latitude
+  double invRectifyingRadius;  // its reciprocal
+  // phi_f - mu as sin 2mu times a polynomial in cos 2mu, coefficient of cos^j 2mu at j.
+  std::array<double, 5> footpoint;
 
   explicit constexpr AxisTerms(Ellipsoid e)
       : secondEcc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
