@@ -8,9 +8,8 @@ namespace vermatik {
 void FormatDataLine(double rechtswert, double hochwert, std::string& line) {
   constexpr double kMetresPerKilometre = 1000.0;
   line.clear();
-  // Each field fits the short-string buffer, so neither allocates.
-  line += RealToText(rechtswert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
-  line += RealToText(hochwert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
+  AppendRealText(line, rechtswert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
+  AppendRealText(line, hochwert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
 }
 
 void FormatInvalidLine(std::string& line) {

@@ -4,18 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+
+#include "textio/fixed_point.h"
 
 namespace vermatik {
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                    1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Beyond this many seconds of arc the integer count below would lose its exactness; such
 // angles (more than 2.5 billion turns) are written in decimal degrees instead.
@@ -36,45 +32,11 @@ std::string ShortNumber(double v) {
   return text;
 }
 
-// v * 10^decimals rounded to an integer, when that is surely the rounding of the exact binary
-// value that to_chars would give: the product is off by at most an ulp or so, so unless it
-// lies that close to a half, its rounding is the exact one.
-bool FastScaled(double v, int decimals, std::int64_t& scaled) {
-  constexpr double kLimit = 4.0e15;  // well below 2^53, where a double holds every integer
-  const double r = std::fabs(v) * kPowersOfTen[decimals];
-  if (!(r < kLimit)) return false;
-  // Truncation is the floor here (r >= 0), and no library call as floor is on plain x86-64.
-  const auto whole = static_cast<std::int64_t>(r);
-  const double fraction = r - static_cast<double>(whole);
-  const double slack = r * 4.0e-16 + 1e-300;
-  if (std::fabs(fraction - 0.5) <= slack) return false;
-  scaled = fraction > 0.5 ? whole + 1 : whole;
-  return true;
-}
-
 void AppendFixed(std::string& out, double v, int decimals) {
-  if (std::int64_t scaled = 0; FastScaled(v, decimals, scaled)) {
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* p = end;
-    auto u = static_cast<std::uint64_t>(scaled);
-    int d = 0;
-    for (; d + 2 <= decimals; d += 2) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
-      u /= 100;
-    }
-    if (d < decimals) {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-    }
-    if (decimals > 0) *--p = '.';
-    while (u >= 10) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
-      u /= 100;
-    }
-    if (p == end || u > 0 || *p == '.') *--p = static_cast<char>('0' + u);
+  if (std::uint64_t scaled = 0; ScaledExactly(v, decimals, scaled)) {
+    char text[kFixedTextRoom + 1];
+    char* const end = text + sizeof text;
+    char* p = WriteFixed(end, scaled, decimals);
     if (std::signbit(v) && scaled != 0) *--p = '-';
     out.append(p, static_cast<std::size_t>(end - p));
     return;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -109,6 +113,38 @@ TEST(ConvertNumber, ReadsLongDigitStrings) {
   EXPECT_EQ(ConvertNumber(std::string("1").append(300, '0').append(".5")).value, 1e300);
   EXPECT_EQ(ConvertNumber(std::string("0.").append(1000, '3')).value, 1.0 / 3.0);
   EXPECT_EQ(ConvertNumber(std::string(1000, ' ') + "2x").errorPos, 1002);
+}
+
+// The short way for short digit strings must give from_chars's double, bit for bit, on both
+// sides of its limits (19 digits, 2^53, 10^22).
+TEST(ConvertNumber, AgreesWithFromCharsEverywhere) {
+  std::mt19937_64 random(15);
+  for (int i = 0; i < 300000; ++i) {
+    std::string text;
+    if (random() & 1) text += '-';
+    const int intCount = static_cast<int>(random() % 12);
+    const int fracCount = static_cast<int>(random() % 14);
+    for (int k = 0; k < intCount; ++k) text += static_cast<char>('0' + random() % 10);
+    text += '.';
+    for (int k = 0; k < fracCount; ++k) text += static_cast<char>('0' + random() % 10);
+    if (intCount + fracCount == 0) text += '7';
+    if (random() % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    double expected = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const NumberConversion r = ConvertNumber(text);
+    ASSERT_EQ(r.errorPos, 0) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(r.value), std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
+  for (const char* text : {"9007199254740993", "9007199254740992", "1234567890123456789",
+                           "12345678901234567891", "1e22", "1e23", "1.5e-22", "4.9e-324",
+                           "0.0000000000000000000001", "-0.0", "8.5e15"}) {
+    double expected = 0.0;
+    std::from_chars(text, text + std::strlen(text), expected);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ConvertNumber(text).value),
+              std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
 }
 
 // Each row: the text, then the value and the rest left behind by each call in turn.

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "textio/number_conversion.h"
@@ -108,6 +109,37 @@ TEST(RealToText, EighteenDigitsTieToEven) {
 TEST(RealToText, DecimalsAreTakenAtMostEighteen) {
   EXPECT_EQ(RealToText(1.0 / 3.0, 1, 25), "0.333333333333333315");
   EXPECT_EQ(RealToText(0.5, 1, -32768), "0.5");
+}
+
+// The integer way must answer exactly as the 18 digits do: random magnitudes, every width
+// and decimal count, and above all the values next to a half of the last decimal, where the
+// two roundings differ from a single one.
+TEST(RealToText, AgreesWithTheEighteenDigitWayEverywhere) {
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> magnitude(-20.0, 20.0);
+  const auto expectSame = [](double x, int width, int decimals) {
+    ASSERT_EQ(RealToText(x, width, decimals), RealToTextByDigits(x, width, decimals))
+        << std::hexfloat << x << " width=" << width << " decimals=" << decimals;
+  };
+  for (int i = 0; i < 300000; ++i) {
+    const double x = std::pow(10.0, magnitude(random)) * ((random() & 1) ? -1.0 : 1.0);
+    const int width = static_cast<int>(random() % 30);
+    const int decimals = static_cast<int>(random() % 41) - 20;
+    expectSame(x, width, decimals);
+    // A half of the last decimal shown, and its neighbours a few ulps away.
+    const int d = static_cast<int>(random() % 18);
+    const double scale = std::pow(10.0, d);
+    const double half = (std::floor(std::fabs(x) * scale) + 0.5) / scale;
+    double near = half;
+    for (int step = 0; step < 4; ++step) near = std::nextafter(near, 0.0);
+    for (int step = 0; step < 8; ++step, near = std::nextafter(near, 1e300)) {
+      expectSame(near, 14, d);
+      expectSame(-near, 1, -d);
+    }
+  }
+  for (double x : {0.0, -0.0, 5e-324, -5e-324, 0.5, 4e15, 3.9999999999999995e15, 1e300}) {
+    for (int decimals : {0, 4, 17, 18, -17}) expectSame(x, 14, decimals);
+  }
 }
 
 TEST(RealToText, NegativeDecimalsDropTrailingZeros) {

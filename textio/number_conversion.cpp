@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -38,6 +39,37 @@ long long LeadingPower(std::string_view intDigits, std::string_view fracDigits,
   const std::size_t firstFrac = fracDigits.find_first_not_of('0');
   if (firstFrac == std::string_view::npos) return 0;  // all zeros: never out of range
   return exponent - static_cast<long long>(firstFrac) - 1;
+}
+
+// Clinger's fast path: a digit string of at most 19 digits whose value stays below 2^53 is
+// held exactly by a double, and so is 10^k up to 10^22; one IEEE product or quotient of the
+// two is then correctly rounded, the same double from_chars gives. False where it does not
+// apply.
+bool ConvertExactly(std::string_view intDigits, std::string_view fracDigits,
+                    std::string_view expDigits, bool expNegative, double& value) {
+  constexpr std::size_t kMaxDigits = 19;  // 10^19 - 1 fits 64 bits
+  constexpr std::uint64_t kMaxExact = std::uint64_t{1} << 53;
+  constexpr std::size_t kMaxExpDigits = 4;
+  constexpr int kMaxPower = 22;
+  static constexpr double kPowers[kMaxPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
+                                                    1e18, 1e19, 1e20, 1e21, 1e22};
+  if (intDigits.size() + fracDigits.size() > kMaxDigits || expDigits.size() > kMaxExpDigits) {
+    return false;
+  }
+  std::uint64_t mantissa = 0;
+  for (char c : intDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  for (char c : fracDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  if (mantissa > kMaxExact) return false;
+  int exponent = 0;
+  for (char c : expDigits) exponent = exponent * 10 + (c - '0');
+  if (expNegative) exponent = -exponent;
+  const int power = exponent - static_cast<int>(fracDigits.size());
+  if (power < -kMaxPower || power > kMaxPower) return false;
+  const auto m = static_cast<double>(mantissa);
+  value = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  return true;
 }
 
 }  // namespace
@@ -93,6 +125,10 @@ NumberConversion ConvertNumber(std::string_view text) {
     return result;
   }
   double value = 0.0;
+  if (ConvertExactly(intDigits, fracDigits, expDigits, expNegative, value)) {
+    result.value = negative ? -value : value;
+    return result;
+  }
   const std::errc ec = std::from_chars(text.data() + numberStart, text.data() + n, value).ec;
   if (ec == std::errc::result_out_of_range) {
     if (LeadingPower(intDigits, fracDigits, expDigits, expNegative) >= 0) {

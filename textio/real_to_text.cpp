@@ -3,16 +3,20 @@
 // that digit string half away from zero at the requested decimal. So 0.1245, whose binary
 // value lies just below the half but reads 0.124500000000000000, gives 0.125 with 3
 // decimals, while 2.675 (2.67499999999999982) gives 2.67 with 2. No C library formatting
-// is used, so the C locale that QApplication sets cannot change the text.
+// is used, so the C locale that QApplication sets cannot change the text. Away from the
+// halves both roundings agree with the single one of the scaled value, which integer
+// arithmetic gives without the 18 digits.
 
 #include "textio/real_to_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "textio/eighteen_digits.h"
+#include "textio/fixed_point.h"
 #include "textio/text.h"
 
 namespace vermatik {
@@ -25,24 +29,50 @@ constexpr int kMaxDigitsText = 1 + 309 + 1 + kMaxDecimals;
 
 // Blanks in front are reckoned from fullLength; the text keeps only its first keptLength
 // characters (trailing zeros may be gone by then) and the whole is cut at 255.
-std::string Finish(const char* text, std::size_t fullLength, std::size_t keptLength, int width) {
+void Finish(std::string& out, const char* text, std::size_t fullLength, std::size_t keptLength,
+            int width) {
   const std::size_t target = static_cast<std::size_t>(std::clamp(width, 0, int{kMaxText}));
   const std::size_t blanks = fullLength < target ? target - fullLength : 0;
-  std::string result;
-  result.reserve(std::min(blanks + keptLength, kMaxText));
-  result.append(blanks, ' ');
-  result.append(text, std::min(keptLength, kMaxText - blanks));
-  return result;
+  out.append(blanks, ' ');
+  out.append(text, std::min(keptLength, kMaxText - blanks));
 }
 
-}  // namespace
+// Where decimals < 0 asks for it, drops trailing zeros (and then the point); the blanks are
+// reckoned before, and no blank comes back for them.
+void FinishFixed(std::string& out, const char* text, std::size_t length, int width,
+                 int decimals) {
+  std::size_t kept = length;
+  if (decimals < 0) {
+    while (text[kept - 1] == '0') --kept;  // stops at the point at the latest
+    if (text[kept - 1] == '.') --kept;
+  }
+  Finish(out, text, length, kept, width);
+}
 
-std::string RealToText(double x, int width, int decimals) {
-  if (std::isnan(x)) return Finish("NaN", 3, 3, width);
-  if (std::isinf(x)) return x < 0 ? Finish("-Inf", 4, 4, width) : Finish("Inf", 3, 3, width);
+// In long long, as the magnitude of INT_MIN has no int.
+int DecimalsShown(int decimals) {
+  return static_cast<int>(std::min<long long>(std::llabs(decimals), kMaxDecimals));
+}
 
-  // In long long, as the magnitude of INT_MIN has no int.
-  const int d = static_cast<int>(std::min<long long>(std::llabs(decimals), kMaxDecimals));
+// NaN and the infinities; false for a finite x.
+bool AppendNonFinite(std::string& out, double x, int width) {
+  if (std::isnan(x)) {
+    Finish(out, "NaN", 3, 3, width);
+  } else if (std::isinf(x)) {
+    if (x < 0) {
+      Finish(out, "-Inf", 4, 4, width);
+    } else {
+      Finish(out, "Inf", 3, 3, width);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The general way for a finite x: its 18 digits, rounded again at the decimal.
+void AppendByDigits(std::string& out, double x, int width, int decimals) {
+  const int d = DecimalsShown(decimals);
 
   // digits[0..count) with digits[0] standing at 10^exponent; count 0 means the value is 0.
   std::array<char, kSignificantDigits + 1> digits{};
@@ -95,13 +125,37 @@ std::string RealToText(double x, int width, int decimals) {
     for (int power = -1; power >= -d; --power) text[length++] = digitAt(power);
   }
 
-  // The zeros go after the blanks are reckoned, and no blank comes back for them.
-  std::size_t kept = length;
-  if (decimals < 0) {
-    while (text[kept - 1] == '0') --kept;  // stops at the point at the latest
-    if (text[kept - 1] == '.') --kept;
+  FinishFixed(out, text.data(), length, width, decimals);
+}
+
+}  // namespace
+
+void AppendRealText(std::string& out, double x, int width, int decimals) {
+  if (AppendNonFinite(out, x, width)) return;
+  // The batch's and the windows' numbers nearly always take the integer way; its result is
+  // the general way's wherever it answers.
+  const int d = DecimalsShown(decimals);
+  if (std::uint64_t scaled = 0; ScaledExactly(x, d, scaled)) {
+    std::array<char, kFixedTextRoom + 1> text;
+    char* const end = text.data() + text.size();
+    char* begin = WriteFixed(end, scaled, d);
+    if (x < 0) *--begin = '-';
+    FinishFixed(out, begin, static_cast<std::size_t>(end - begin), width, decimals);
+    return;
   }
-  return Finish(text.data(), length, kept, width);
+  AppendByDigits(out, x, width, decimals);
+}
+
+std::string RealToText(double x, int width, int decimals) {
+  std::string text;
+  AppendRealText(text, x, width, decimals);
+  return text;
+}
+
+std::string RealToTextByDigits(double x, int width, int decimals) {
+  std::string text;
+  if (!AppendNonFinite(text, x, width)) AppendByDigits(text, x, width, decimals);
+  return text;
 }
 
 }  // namespace vermatik
