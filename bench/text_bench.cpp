@@ -26,6 +26,31 @@ void BM_RealToText(benchmark::State& state) {
 }
 BENCHMARK(BM_RealToText);
 
+// The general way through the 18 digits, which RealToText takes only next to a half.
+void BM_RealToTextByDigits(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::string text = vermatik::RealToTextByDigits(kValues[i++ % kValues.size()], 14, 4);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_RealToTextByDigits);
+
+// Two fields into one line whose capacity stays, as the batch run writes its data lines.
+void BM_AppendRealTextLine(benchmark::State& state) {
+  std::size_t i = 0;
+  std::string line;
+  line.reserve(64);
+  for (auto _ : state) {
+    line.clear();
+    vermatik::AppendRealText(line, kValues[i++ % kValues.size()], 14, 4);
+    vermatik::AppendRealText(line, kValues[i++ % kValues.size()], 14, 4);
+    benchmark::DoNotOptimize(line);
+  }
+  state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(BM_AppendRealTextLine);
+
 void BM_Snprintf(benchmark::State& state) {
   std::size_t i = 0;
   std::array<char, 64> buffer{};
