@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWindow>
 
 #include <chrono>
@@ -69,12 +71,49 @@ bool WaylandSocketThere() {
   return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
+// Platforms on which the windows exist but nobody can see them.
+bool IsUnseenPlatform(const QString& name) {
+  return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
+// True when a QT_QPA_PLATFORM list ("xcb;offscreen", "xcb:option=1") names such a platform.
+bool NamesAnUnseenPlatform(const QString& platforms) {
+  for (const QString& entry : platforms.split(QLatin1Char(';'))) {
+    if (IsUnseenPlatform(entry.section(QLatin1Char(':'), 0, 0))) return true;
+  }
+  return false;
+}
+
+enum class PlatformChoice {
+  kProgram,          // the program chose the list
+  kUserAndFallback,  // the user's list, with offscreen added as its last resort
+  kUser,             // the user's list as it stands (it asks for unseen windows itself)
+};
+
+// The user's platforms with offscreen as the last resort. The Wayland ones go where their
+// socket is missing: they cannot connect, and the Wayland library would say so on standard
+// error itself.
+QByteArray WithFallback(const QString& platforms) {
+  QStringList kept;
+  for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    if (entry.startsWith(QLatin1String("wayland")) && !WaylandSocketThere()) continue;
+    kept.append(entry);
+  }
+  kept.append(QStringLiteral("offscreen"));
+  return kept.join(QLatin1Char(';')).toLocal8Bit();
+}
+
 // Qt aborts when its platform cannot reach the display (a stale DISPLAY over ssh), so the
 // platforms are offered as a list ending in offscreen: an unreachable display and no display
 // at all both end on the offscreen platform, which keeps batch mode running. A platform the
-// user chose stays as it is. True when the program chose the platform.
-bool ChoosePlatform() {
-  if (IsSet("QT_QPA_PLATFORM")) return false;
+// user chose comes first, with the same last resort, unless it is an unseen one already.
+PlatformChoice ChoosePlatform() {
+  if (IsSet("QT_QPA_PLATFORM")) {
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (NamesAnUnseenPlatform(platforms)) return PlatformChoice::kUser;
+    qputenv("QT_QPA_PLATFORM", WithFallback(platforms));
+    return PlatformChoice::kUserAndFallback;
+  }
   if (WaylandSocketThere()) {
     qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
   } else if (IsSet("DISPLAY")) {
@@ -82,20 +121,18 @@ bool ChoosePlatform() {
   } else {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  return true;
+  return PlatformChoice::kProgram;
 }
 
-// On these platforms the windows exist but nobody can see them.
-bool WindowsAreUnseen() {
-  const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
+bool WindowsAreUnseen() { return IsUnseenPlatform(QGuiApplication::platformName()); }
 
-void ReportNoDisplay(const std::string& namedDisplays) {
+// userPlatforms: the QT_QPA_PLATFORM the user set, empty where the program chose.
+void ReportNoDisplay(const std::string& namedDisplays, const std::string& userPlatforms) {
   const std::string line =
       "vermatik: no display (" +
       (namedDisplays.empty() ? std::string("DISPLAY/WAYLAND_DISPLAY unset")
                              : namedDisplays + " cannot be reached") +
+      (userPlatforms.empty() ? std::string() : ", QT_QPA_PLATFORM=" + userPlatforms) +
       "); only batch mode (FILECON) runs without one\n";
   std::fputs(line.c_str(), stderr);
 }
@@ -162,7 +199,8 @@ int RunProgram(int argc, char** argv) {
   const std::string commandLine = CommandLineText(argc, argv);
   FilterQtMessages();
   const std::string namedDisplays = NamedDisplays();
-  const bool choseThePlatform = ChoosePlatform();
+  const QByteArray userPlatforms = qgetenv("QT_QPA_PLATFORM");
+  const PlatformChoice platformChoice = ChoosePlatform();
 
   int status = 0;
   {
@@ -171,10 +209,14 @@ int RunProgram(int argc, char** argv) {
     // The desktop entry and the icon that the installation puts into the desktop's places.
     QApplication::setDesktopFileName(QStringLiteral("vermatik"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vermatik")));
-    const bool noDisplay =
-        choseThePlatform && QGuiApplication::platformName() == QLatin1String("offscreen");
-    // The help viewer and other programs started from here choose their own platform.
-    if (choseThePlatform) qunsetenv("QT_QPA_PLATFORM");
+    const bool noDisplay = platformChoice != PlatformChoice::kUser &&
+                           QGuiApplication::platformName() == QLatin1String("offscreen");
+    // The help viewer and other programs started from here choose their own platform, or
+    // get the user's as it was.
+    if (platformChoice == PlatformChoice::kProgram) qunsetenv("QT_QPA_PLATFORM");
+    if (platformChoice == PlatformChoice::kUserAndFallback) {
+      qputenv("QT_QPA_PLATFORM", userPlatforms);
+    }
     QPointer<MainDialog> dialog = new MainDialog(commandLine);
     dialog->openExtended = [commandLine](MainDialog& main) {
       return OpenExtendedDialog(&main, commandLine);
@@ -183,7 +225,7 @@ int RunProgram(int argc, char** argv) {
       ShowForBatchRun(*dialog);
       status = RunBatch(console);
     } else if (noDisplay) {
-      ReportNoDisplay(namedDisplays);
+      ReportNoDisplay(namedDisplays, userPlatforms.toStdString());
       status = kNoDisplayStatus;
     } else {
       dialog->show();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,7 +131,11 @@ TEST_P(UnseenBatchRunTest, ConvertsWithNothingOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(Startup, UnseenBatchRunTest,
                          ::testing::Values(std::vector<std::string>{},
                                            std::vector<std::string>{"DISPLAY=:4711"},
-                                           std::vector<std::string>{"WAYLAND_DISPLAY=nowhere"}));
+                                           std::vector<std::string>{"WAYLAND_DISPLAY=nowhere"},
+                                           // The user's own platform, as the README's hint
+                                           // for XWayland sets it, left set over ssh.
+                                           std::vector<std::string>{"QT_QPA_PLATFORM=xcb",
+                                                                    "DISPLAY=:4711"}));
 
 TEST_F(StartupTest, MissingInputEndsWithStatusOne) {
   const Finished run = Run({"FILECON"});
@@ -160,10 +165,13 @@ TEST_F(StartupTest, WriteErrorEndsWithItsErrorNumber) {
 // Without FILECON the program needs a window: with no display, or one that cannot be reached,
 // one line on standard error and status 1, never Qt's abort.
 struct NoDisplayCase {
+  std::string_view label;  // the test's name
   std::vector<std::string> args;
   std::vector<std::string> environment;
   std::string_view named;  // how the line names the display
 };
+
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.label; }
 
 class NoDisplayTest : public StartupTest, public ::testing::WithParamInterface<NoDisplayCase> {};
 
@@ -180,11 +188,19 @@ TEST_P(NoDisplayTest, DialogModeRefusesToStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, NoDisplayTest,
-    ::testing::Values(NoDisplayCase{{}, {}, "unset"},
-                      NoDisplayCase{{"FILE", "CON"}, {}, "unset"},
-                      NoDisplayCase{{}, {"DISPLAY=:4711"}, "DISPLAY=:4711 cannot be reached"},
-                      NoDisplayCase{{}, {"WAYLAND_DISPLAY=nowhere", "DISPLAY=:4711"},
-                                    "WAYLAND_DISPLAY=nowhere, DISPLAY=:4711 cannot be reached"}));
+    ::testing::Values(
+        NoDisplayCase{"NoneSet", {}, {}, "unset"},
+        NoDisplayCase{"FileConSplit", {"FILE", "CON"}, {}, "unset"},
+        NoDisplayCase{"StaleX11", {}, {"DISPLAY=:4711"}, "DISPLAY=:4711 cannot be reached"},
+        NoDisplayCase{"StaleWaylandAndX11", {}, {"WAYLAND_DISPLAY=nowhere", "DISPLAY=:4711"},
+                      "WAYLAND_DISPLAY=nowhere, DISPLAY=:4711 cannot be reached"},
+        NoDisplayCase{"UsersPlatformStaleX11", {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"},
+                      "DISPLAY=:4711 cannot be reached, QT_QPA_PLATFORM=xcb"},
+        NoDisplayCase{"UsersPlatformNoDisplay", {}, {"QT_QPA_PLATFORM=wayland"},
+                      "unset, QT_QPA_PLATFORM=wayland"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+      return std::string(info.param.label);
+    });
 
 }  // namespace
 }  // namespace vermatik
