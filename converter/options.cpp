@@ -27,7 +27,7 @@ Options (each with an example):
                                     official transformation 1.1 m (median), up to 4 m
                           beta2007  the official NTv2 grid BeTA2007 of the AdV (Germany
                                     only; a point outside it is an error); the same as
-                                    cs2cs with the EPSG codes to 0.1 mm
+                                    cs2cs with the EPSG codes to 0.5 mm (UTM 0.01 mm)
   --km                  Gauss-Krueger in kilometres, in and out     --km
   --strip N             Gauss-Krueger output in strip N (central meridian 3N degrees);
                           input without strip digit is taken in it  --strip 3
