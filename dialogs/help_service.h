@@ -22,14 +22,17 @@ class HelpService {
 };
 
 // Opens the HTML document with the help file's base name, in lower case ("vermatik.hlp" ->
-// "vermatik.html"), with QDesktopServices. Where the document is missing, or the desktop has
-// no viewer for it, a "FEHLER" box says so and names the document's path, so the user can open
-// it by hand. Nothing stays open that the program could close, so Quit always succeeds.
+// "vermatik.html"), with xdg-open where the desktop has it, else with QDesktopServices. Where
+// the document is missing, or the desktop has no viewer for it, a "FEHLER" box says so and
+// names the document's path, so the user can open it by hand. Nothing stays open that the
+// program could close, so Quit always succeeds.
 class DesktopHelpService final : public HelpService {
  public:
-  // Shows a local file in the desktop's viewer; false when it cannot.
-  using Opener = std::function<bool(const QUrl&)>;
-  // The opener is QDesktopServices::openUrl unless another is given.
+  // Shows a local file in the desktop's viewer; false when it cannot at once. An opener that
+  // learns of its failure only later (xdg-open finding no viewer) calls failedLater then, from
+  // the event loop.
+  using Opener = std::function<bool(const QUrl& url, const std::function<void()>& failedLater)>;
+  // The opener is OpenInDesktopViewer unless another is given.
   explicit DesktopHelpService(Opener open = {});
 
   void ShowIndex(QWidget* owner, std::string_view helpFile) override;
@@ -38,6 +41,12 @@ class DesktopHelpService final : public HelpService {
  private:
   Opener open_;
 };
+
+// xdg-open on the file, where it is on the PATH: started in a session of its own (the viewer
+// it starts outlives the program), its exit status read from a pipe by the event loop, and
+// failedLater called when it is not 0 (xdg-open found no viewer). Without xdg-open,
+// QDesktopServices::openUrl. False when nothing could be started.
+bool OpenInDesktopViewer(const QUrl& url, const std::function<void()>& failedLater);
 
 // Where the help document of helpFile is: next to the program, else in the installed layout
 // (<prefix>/bin/vermatik -> <prefix>/share/vermatik/); the first when neither exists. A UTF-8 path.

@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -566,21 +570,27 @@ TEST(HelpServiceTest, DocumentLivesBesideTheProgram) {
   EXPECT_TRUE(DesktopHelpService().Quit(nullptr, "Vermatik.hlp"));
 }
 
-// "Hilfe!" where the desktop has no viewer for the document, or the document is missing: a
-// box says so and names the document's path; with a viewer nothing is shown.
+// "Hilfe!" where the desktop has no viewer for the document (at once, or only after the
+// viewer's start, as xdg-open finds out), or the document is missing: a box says so and names
+// the document's path; with a viewer nothing is shown.
 TEST(HelpServiceTest, ADocumentThatCannotBeShownGivesABoxWithItsPath) {
   OffscreenApplication();
   const std::string document = QCoreApplication::applicationDirPath().toStdString() + "/probe.html";
   { std::ofstream(document) << "<html></html>"; }
+  enum class Viewer { kShows, kMissing, kFailsLater };
   std::vector<QUrl> opened;
-  for (const bool viewer : {true, false}) {
+  for (const Viewer viewer : {Viewer::kShows, Viewer::kMissing, Viewer::kFailsLater}) {
     RecordingMessageUi ui;
-    DesktopHelpService help([&](const QUrl& url) {
+    DesktopHelpService help([&](const QUrl& url, const std::function<void()>& failedLater) {
       opened.push_back(url);
-      return viewer;
+      if (viewer == Viewer::kFailsLater) {
+        EXPECT_TRUE(ui.boxes.empty());  // nothing yet: the viewer has only been started
+        failedLater();
+      }
+      return viewer != Viewer::kMissing;
     });
     help.ShowIndex(nullptr, "probe.hlp");
-    if (viewer) {
+    if (viewer == Viewer::kShows) {
       EXPECT_TRUE(ui.boxes.empty());
     } else {
       ASSERT_EQ(ui.boxes.size(), 1u);
@@ -590,14 +600,51 @@ TEST(HelpServiceTest, ADocumentThatCannotBeShownGivesABoxWithItsPath) {
       EXPECT_NE(ui.boxes[0].text.find(document), std::string::npos) << ui.boxes[0].text;
     }
   }
-  ASSERT_EQ(opened.size(), 2u);
+  ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(document)));
   std::remove(document.c_str());
 
   RecordingMessageUi ui;
-  DesktopHelpService([](const QUrl&) { return true; }).ShowIndex(nullptr, "probe.hlp");
+  DesktopHelpService([](const QUrl&, const std::function<void()>&) { return true; })
+      .ShowIndex(nullptr, "probe.hlp");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Hilfedatei\r\n" + document + "\r\nnicht gefunden!");
+}
+
+// The desktop's own opener, xdg-open (here a stand-in on the PATH), gets the document; when it
+// ends with a failure (xdg-utils installed, but no browser) the box comes from its status,
+// later, through the event loop, and the program never waits for the viewer.
+class HelpViewerTest : public ScratchDirTest {};
+
+TEST_F(HelpViewerTest, XdgOpenFindingNoViewerGivesTheBox) {
+  OffscreenApplication();
+  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir_ + ":" + oldPath).c_str(), 1);
+  const std::string document = dir_ + "/probe.html";
+  WriteBytes(document, "<html></html>");
+  for (const int status : {0, 3}) {
+    const std::string opened = dir_ + "/opened-" + std::to_string(status);
+    WriteBytes("xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + "'\nexit " +
+                               std::to_string(status) + "\n");
+    std::filesystem::permissions("xdg-open", std::filesystem::perms::owner_all);
+    RecordingMessageUi ui;
+    const auto watchers = [] {
+      return QCoreApplication::instance()->findChildren<QSocketNotifier*>().size();
+    };
+    const auto before = watchers();
+    EXPECT_TRUE(OpenInDesktopViewer(QUrl::fromLocalFile(QString::fromStdString(document)), [] {
+      ShowError("no viewer");
+    }));
+    // Bounded only so that a fault ends the test; the stand-in ends at once.
+    for (int round = 0; round < 1000 && watchers() != before; ++round) {
+      QTest::qWait(10);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(watchers(), before) << "xdg-open's status never arrived";
+    EXPECT_EQ(ReadBytes(opened), document);
+    EXPECT_EQ(ui.boxes.size(), status == 0 ? 0u : 1u) << status;
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
 }
 
 // Every text shows whole in its control, in the form's font (the outer glyphs' side bearings
