@@ -1,10 +1,11 @@
 // The strict conversion of whole texts (profile values, validated fields): the error position
 // stays inside the text, a failure gives 0, and a success is the correctly rounded value that
-// the C library reads from the same digits.
+// the C library reads from the same digits; the number before a misfit is the prefix's.
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -20,7 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!std::isnan(result.value));
   if (result.errorPos != 0) {
     FUZZ_CHECK(result.value == 0.0 && !result.outOfRange);
-    // Everything before the misfit is a prefix the grammar can still continue.
+    // The number offered before the misfit is that text's own conversion, bit for bit.
+    if (result.numberBefore) {
+      const vermatik::NumberConversion alone =
+          ConvertNumber(text.substr(0, static_cast<std::size_t>(result.errorPos - 1)));
+      FUZZ_CHECK(alone.errorPos == 0);
+      FUZZ_CHECK(std::memcmp(&alone.value, &result.valueBefore, sizeof alone.value) == 0);
+    }
     return 0;
   }
   FUZZ_CHECK(result.outOfRange == std::isinf(result.value));

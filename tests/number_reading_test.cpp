@@ -147,6 +147,30 @@ TEST(ConvertNumber, AgreesWithFromCharsEverywhere) {
   }
 }
 
+// A reader may take the number before a misfit from the same call: it must be exactly what
+// converting that text alone gives, and be offered only after a whole number.
+TEST(ConvertNumber, TellsTheNumberBeforeAMisfit) {
+  const struct {
+    const char* text;
+    bool numberBefore;
+  } cases[] = {
+      {"12.5 7.25", true}, {"-0 1", true},  {"1e5x", true},   {"1e400 2", true},
+      {"1e-400;", true},   {". x", true},   {"+.5,", true},   {"0.1234567890123456789 1", true},
+      {"12E x", false},    {"1e+x", false}, {"1e+", false},   {"x", false},
+      {"- 1", false},      {"12", false},   {"  ", false},
+  };
+  for (const auto& c : cases) {
+    const std::string_view text = c.text;
+    const NumberConversion r = ConvertNumber(text);
+    EXPECT_EQ(r.numberBefore, c.numberBefore) << text;
+    if (!r.numberBefore) continue;
+    ASSERT_GT(r.errorPos, 0) << text;
+    const double alone = ConvertNumber(text.substr(0, static_cast<std::size_t>(r.errorPos - 1))).value;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r.valueBefore), std::bit_cast<std::uint64_t>(alone))
+        << text;
+  }
+}
+
 // Each row: the text, then the value and the rest left behind by each call in turn.
 struct Chain {
   std::string text;

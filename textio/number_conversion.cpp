@@ -72,6 +72,36 @@ bool ConvertExactly(std::string_view intDigits, std::string_view fracDigits,
   return true;
 }
 
+// The value of a number scanned whole, text[numberStart, end) (a sign, digits, a point, an
+// exponent with its digits).
+NumberConversion ValueOf(std::string_view text, std::size_t numberStart, std::size_t end,
+                         bool negative, std::string_view intDigits, std::string_view fracDigits,
+                         std::string_view expDigits, bool expNegative) {
+  NumberConversion result;
+  if (intDigits.empty() && fracDigits.empty()) {  // a lone point
+    result.value = negative ? -0.0 : 0.0;
+    return result;
+  }
+  double value = 0.0;
+  if (ConvertExactly(intDigits, fracDigits, expDigits, expNegative, value)) {
+    result.value = negative ? -value : value;
+    return result;
+  }
+  const std::errc ec = std::from_chars(text.data() + numberStart, text.data() + end, value).ec;
+  if (ec == std::errc::result_out_of_range) {
+    if (LeadingPower(intDigits, fracDigits, expDigits, expNegative) >= 0) {
+      result.outOfRange = true;
+      value = std::numeric_limits<double>::infinity();
+    } else {
+      value = 0.0;
+    }
+    result.value = negative ? -value : value;
+  } else {
+    result.value = value;
+  }
+  return result;
+}
+
 }  // namespace
 
 NumberConversion ConvertNumber(std::string_view text) {
@@ -103,6 +133,7 @@ NumberConversion ConvertNumber(std::string_view text) {
 
   std::string_view expDigits;
   bool expNegative = false;
+  bool exponentWhole = true;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -116,32 +147,20 @@ NumberConversion ConvertNumber(std::string_view text) {
     const std::size_t expStart = i;
     while (i < n && IsDigit(text[i])) ++i;
     expDigits = text.substr(expStart, i - expStart);
+    exponentWhole = !expDigits.empty();
   }
-  if (i < n) return Misfit(i);
-
-  NumberConversion result;
-  if (intDigits.empty() && fracDigits.empty()) {  // a lone point
-    result.value = negative ? -0.0 : 0.0;
-    return result;
-  }
-  double value = 0.0;
-  if (ConvertExactly(intDigits, fracDigits, expDigits, expNegative, value)) {
-    result.value = negative ? -value : value;
-    return result;
-  }
-  const std::errc ec = std::from_chars(text.data() + numberStart, text.data() + n, value).ec;
-  if (ec == std::errc::result_out_of_range) {
-    if (LeadingPower(intDigits, fracDigits, expDigits, expNegative) >= 0) {
-      result.outOfRange = true;
-      value = std::numeric_limits<double>::infinity();
-    } else {
-      value = 0.0;
+  const auto value = [&] {
+    return ValueOf(text, numberStart, i, negative, intDigits, fracDigits, expDigits, expNegative);
+  };
+  if (i < n) {
+    NumberConversion misfit = Misfit(i);
+    if (exponentWhole && static_cast<std::size_t>(misfit.errorPos) == i + 1) {
+      misfit.numberBefore = true;
+      misfit.valueBefore = value().value;
     }
-    result.value = negative ? -value : value;
-  } else {
-    result.value = value;
+    return misfit;
   }
-  return result;
+  return value();
 }
 
 }  // namespace vermatik

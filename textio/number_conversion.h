@@ -9,6 +9,10 @@ struct NumberConversion {
   double value = 0.0;      // 0 whenever errorPos != 0
   int errorPos = 0;        // 0: success; else 1-based position of the first misfit char
   bool outOfRange = false; // syntax fine but beyond the double range (value is +-inf)
+  // The misfit follows a whole number (say a blank after it): valueBefore is what the
+  // conversion of the text before the misfit gives, so a reader need not convert it again.
+  bool numberBefore = false;
+  double valueBefore = 0.0;
 };
 
 // The strict conversion: leading blanks, optional sign, digits with an optional "." and

@@ -53,8 +53,12 @@ double TakeNumber(std::string& text) {
     if (pos > 1 && IsExponentLetter(rest[pos - 2]) && rest.size() > pos &&
         !IsExponentStart(rest[pos - 1])) {
       --pos;  // "12E x": the letter does not belong to the number
+      value = ConvertNumber(rest.substr(0, pos - 1)).value;
+    } else if (conversion.numberBefore) {
+      value = conversion.valueBefore;  // the usual case: a blank after the number
+    } else if (pos > 0) {
+      value = ConvertNumber(rest.substr(0, pos - 1)).value;
     }
-    if (pos > 0) value = ConvertNumber(rest.substr(0, pos - 1)).value;
   }
 
   if (pos > 0) {
