@@ -59,10 +59,12 @@ std::string NamedDisplays() {
 }
 
 // The compositor's socket that WAYLAND_DISPLAY names (a name relative to XDG_RUNTIME_DIR)
-// exists. Without it the Wayland library would only complain on standard error.
-bool WaylandSocketThere() {
-  if (!IsSet("WAYLAND_DISPLAY")) return false;
-  std::string path = std::getenv("WAYLAND_DISPLAY");
+// exists. Without it the Wayland library would only complain on standard error. unsetName is
+// taken where WAYLAND_DISPLAY is unset (the library's own default, "wayland-0"); empty: none.
+bool WaylandSocketThere(std::string_view unsetName = {}) {
+  if (!IsSet("WAYLAND_DISPLAY") && unsetName.empty()) return false;
+  std::string path(IsSet("WAYLAND_DISPLAY") ? std::string_view(std::getenv("WAYLAND_DISPLAY"))
+                                            : unsetName);
   if (path.front() != '/') {
     if (!IsSet("XDG_RUNTIME_DIR")) return false;
     path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + path;
@@ -92,11 +94,13 @@ enum class PlatformChoice {
 
 // The user's platforms with offscreen as the last resort. The Wayland ones go where their
 // socket is missing: they cannot connect, and the Wayland library would say so on standard
-// error itself.
+// error itself. (The user asked for Wayland, so its default socket counts; the program's own
+// choice never takes a session it was not pointed at.)
 QByteArray WithFallback(const QString& platforms) {
+  const bool waylandThere = WaylandSocketThere("wayland-0");
   QStringList kept;
   for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    if (entry.startsWith(QLatin1String("wayland")) && !WaylandSocketThere()) continue;
+    if (entry.startsWith(QLatin1String("wayland")) && !waylandThere) continue;
     kept.append(entry);
   }
   kept.append(QStringLiteral("offscreen"));
