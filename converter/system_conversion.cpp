@@ -213,6 +213,15 @@ bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* gri
     }
   }
   WriteOutput(settings, p, in.hasHeight || IsCartesian(settings.from), out);
+  // A Rechtswert without a strip number in its millions could not be read back, here or by
+  // anyone: far-out or western longitudes have no 3-degree strip.
+  if (settings.to == System::Gk && std::isfinite(out.a)) {
+    const double strip = std::floor(out.a / kStripWidth);
+    if (!(strip >= 1.0 && strip <= kMaxStrip)) {
+      error = "no Gauss-Krueger strip (1 to 120) for longitude " + ShortNumber(p.lonDeg);
+      return false;
+    }
+  }
   const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
                       (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
   if (!finite) {
