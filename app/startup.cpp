@@ -22,6 +22,7 @@
 #include "app/command_line.h"
 #include "app/console_window.h"
 #include "app/qt_messages.h"
+#include "app/qt_translations.h"
 #include "batch/batch_convert.h"
 #include "dialogs/extended_dialog.h"
 #include "dialogs/main_dialog.h"
@@ -213,6 +214,7 @@ int RunProgram(int argc, char** argv) {
     // The desktop entry and the icon that the installation puts into the desktop's places.
     QApplication::setDesktopFileName(QStringLiteral("vermatik"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vermatik")));
+    InstallGermanQtTexts(application);
     const bool noDisplay = platformChoice != PlatformChoice::kUser &&
                            QGuiApplication::platformName() == QLatin1String("offscreen");
     // The help viewer and other programs started from here choose their own platform, or

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "app/command_line.h"
+
 namespace vermatik {
 namespace {
 
@@ -40,6 +42,7 @@ std::set<std::string> VermatikKeysRead() {
 
 TEST(HelpDocument, ShowsNoMnemonicMarks) {
   const std::string html = HelpDocument();
+  const std::string usage = UsageText("", "");
   ASSERT_FALSE(html.empty()) << VERMATIK_HELP_DOCUMENT;
   // "&amp;Ost" shows as "&Ost"; a bare "&Ost" is not even HTML. Entities such as "&nbsp;" are
   // fine.
@@ -51,6 +54,7 @@ TEST(HelpDocument, ShowsNoMnemonicMarks) {
 
 TEST(HelpDocument, NamesTheHeightAsTheWindowsDo) {
   const std::string html = HelpDocument();
+  const std::string usage = UsageText("", "");
   EXPECT_NE(html.find("\xC3\xBC" "ber NN"), std::string::npos);  // "über NN", as in the report
   EXPECT_NE(html.find("id=\"hoehe\""), std::string::npos);     // the section that explains it
   EXPECT_EQ(html.find("\xC3\xBC" "ber dem Ellipsoid in Metern"), std::string::npos);
@@ -63,11 +67,13 @@ TEST(HelpDocument, EverySettingIsInTheHelpTheManPageAndTheReadme) {
   const std::string readme = FileText(source / "README.md");
   const std::string manPage = FileText(source / "help" / "vermatik.1");
   const std::string html = HelpDocument();
+  const std::string usage = UsageText("", "");
   for (const std::string& key : keys) {
     EXPECT_NE(html.find(key), std::string::npos) << key << " in help/vermatik.html";
     EXPECT_NE(manPage.find(key), std::string::npos) << key << " in help/vermatik.1";
     // The README's settings table gives each key as the first cell of a row.
     EXPECT_NE(readme.find("| `" + key + "` |"), std::string::npos) << key << " in README.md";
+    EXPECT_NE(usage.find(key), std::string::npos) << key << " in vermatik --help";
   }
 }
 
