@@ -12,10 +12,14 @@ CoordinateState& State() {
 
 void ResetCoordinateState() { State() = CoordinateState{}; }
 
+namespace {
+
 bool HasFileConSwitch(std::string_view commandLine) {
   // A plain substring test: NOFILECONVERSION counts, FILE CON does not.
   return UpperCaseAnsi(CutText(commandLine)).find("FILECON") != std::string::npos;
 }
+
+}  // namespace
 
 void InitCoordinateState(std::string_view commandLine) {
   CoordinateState& s = State();

@@ -58,10 +58,6 @@ CoordinateState& State();
 // Sets every field back to its start value (for tests; start-up uses InitCoordinateState).
 void ResetCoordinateState();
 
-// True when "FILECON" occurs, in any letter case, in the first 255 characters of the
-// command-line text: batch mode.
-bool HasFileConSwitch(std::string_view commandLine);
-
 // Fills the record at start-up: selects "Vermatik.ini" (it stays selected), loads the
 // settings of [Vermatik] and sets FileCon when "FILECON" occurs anywhere in the first 255
 // characters of commandLine, in any letter case.
