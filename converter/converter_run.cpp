@@ -92,9 +92,8 @@ void ConvertChunk(LineConverter& converter, Chunk& chunk) {
 // converter and grid) and writes the results in their order.
 class Pipeline {
  public:
-  Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, bool needsGrid, std::FILE* out,
-           std::FILE* err)
-      : o_(o), needsGrid_(needsGrid), out_(out), err_(err), converter_(o, grid) {
+  Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, std::FILE* out, std::FILE* err)
+      : o_(o), needsGrid_(grid != nullptr), out_(out), err_(err), converter_(o, grid) {
     const unsigned cores = std::thread::hardware_concurrency();
     workersWanted_ = cores > 1 ? std::min(cores, kMaxWorkers) : 0;
   }
@@ -341,7 +340,7 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
     files.emplace_back(f);
   }
 
-  Pipeline pipeline(*options, grid.get(), grid != nullptr, out, err);
+  Pipeline pipeline(*options, grid.get(), out, err);
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::FILE* source = files[i] ? files[i].get() : in;
     if (!pipeline.Run(source, names[i])) return kExitUsage;
