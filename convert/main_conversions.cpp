@@ -53,10 +53,24 @@ double QuarterMeridianKm(Ellipsoid bessel) {
   return bessel.A * EllipticE(e) / kMetresPerKm;
 }
 
-Ellipsoid Resolved(Ellipsoid bessel) { return ResolveEllipsoid(bessel); }
+// A position on the Bessel datum in every form, projected from its degrees.
+ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
+                            bool nachbarstreifen) {
+  ConvertedPosition p;
+  p.Laenge = position.geo.Laenge;
+  p.Breite = position.geo.Breite;
+  p.Hoehe = position.geo.Hoehe;
+  p.X = position.xyz.X;
+  p.Y = position.xyz.Y;
+  p.Z = position.xyz.Z;
+  const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, nachbarstreifen);
+  p.Rechtswert = grid.Rechtswert;
+  p.Hochwert = grid.Hochwert;
+  return p;
+}
 
 bool IsSound(Ellipsoid bessel) {
-  const Ellipsoid e = Resolved(bessel);
+  const Ellipsoid e = ResolveEllipsoid(bessel);
   return AreAxesInRange(e.A, e.B);
 }
 
@@ -69,8 +83,7 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
   if (!Within(breite, -kBreiteLimit, kBreiteLimit)) return {ConversionError::kBreite, {}};
   if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
 
-  ConvertedPosition p;
-  Cartesian xyz;
+  BesselPosition position;
   bool outsideGrid = false;
   if (switches.gps) {
     std::optional<BesselPosition> onGrid;
@@ -79,25 +92,13 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
       if (grid != nullptr) onGrid = GpsToBesselOnGrid({laenge, breite, hoehe}, bessel, *grid);
       outsideGrid = !onGrid;
     }
-    const BesselPosition shifted =
-        onGrid ? *onGrid : GpsToBesselGeographic({laenge, breite, hoehe}, bessel);
-    p.Laenge = shifted.geo.Laenge;
-    p.Breite = shifted.geo.Breite;
-    p.Hoehe = shifted.geo.Hoehe;
-    xyz = shifted.xyz;
+    position = onGrid ? *onGrid : GpsToBesselGeographic({laenge, breite, hoehe}, bessel);
   } else {
-    p.Laenge = laenge;
-    p.Breite = breite;
-    p.Hoehe = hoehe;
-    xyz = GeoToCartesian(DegToRad(laenge), DegToRad(breite), hoehe, bessel);
+    position = {{laenge, breite, hoehe},
+                GeoToCartesian(DegToRad(laenge), DegToRad(breite), hoehe, bessel)};
   }
-  p.X = xyz.X;
-  p.Y = xyz.Y;
-  p.Z = xyz.Z;
-  const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, switches.nachbarstreifen);
-  p.Rechtswert = grid.Rechtswert;
-  p.Hochwert = grid.Hochwert;
-  Conversion result = Checked(p, ConversionError::kLaenge);
+  Conversion result =
+      Checked(Projected(position, bessel, switches.nachbarstreifen), ConversionError::kLaenge);
   result.gpsOutsideGrid = outsideGrid && result.error == ConversionError::kNone;
   return result;
 }
@@ -128,7 +129,7 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
   if (!Within(rechtswertKm, -kRechtswertLimitKm, kRechtswertLimitKm)) {
     return {ConversionError::kRechtswert, {}};
   }
-  const double quarter = QuarterMeridianKm(Resolved(bessel));
+  const double quarter = QuarterMeridianKm(ResolveEllipsoid(bessel));
   if (!Within(hochwertKm, -quarter, quarter)) return {ConversionError::kHochwert, {}};
   if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
 
@@ -164,19 +165,7 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
       onGrid = GpsToBesselOnGrid(
           {RadToDegMod360(wgs84.Lon), RadToDegMod360(wgs84.Lat), wgs84.Height}, bessel, *grid);
     }
-    if (onGrid) {
-      ConvertedPosition p;
-      p.Laenge = onGrid->geo.Laenge;
-      p.Breite = onGrid->geo.Breite;
-      p.Hoehe = onGrid->geo.Hoehe;
-      p.X = onGrid->xyz.X;
-      p.Y = onGrid->xyz.Y;
-      p.Z = onGrid->xyz.Z;
-      const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, nachbarstreifen);
-      p.Rechtswert = grid.Rechtswert;
-      p.Hochwert = grid.Hochwert;
-      return Checked(p, ConversionError::kX);
-    }
+    if (onGrid) return Checked(Projected(*onGrid, bessel, nachbarstreifen), ConversionError::kX);
     outsideGrid = true;
   }
   if (gps) xyz = GpsToBessel(xyz);
@@ -224,7 +213,7 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
     case ConversionError::kRechtswert:
       return std::string(kRechtswertRange);
     case ConversionError::kHochwert: {
-      const std::string quarter = RealToText(QuarterMeridianKm(Resolved(bessel)), 1, 3);
+      const std::string quarter = RealToText(QuarterMeridianKm(ResolveEllipsoid(bessel)), 1, 3);
       return std::string(kHochwertRangeStart) + quarter + " und " + quarter +
              std::string(kHochwertRangeEnd);
     }
