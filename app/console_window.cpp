@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "widgets/qt_text.h"
+#include "widgets/unseen_platform.h"
 
 namespace vermatik {
 namespace {
@@ -21,12 +22,6 @@ namespace {
 // The window opens with room for this many characters, like a text screen.
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-
-// Qt's platforms that draw nowhere anyone can look.
-bool HasRealDisplay() {
-  const QString platform = QGuiApplication::platformName();
-  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
 
 // Room left between the console and the windows it keeps in sight.
 constexpr int kGap = 8;
@@ -179,7 +174,7 @@ void ConsoleWindow::Push() {
 
 bool ConsoleWindow::OpenWindow() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  if (window_ == Window::kWhenDisplayed && !HasRealDisplay()) {
+  if (window_ == Window::kWhenDisplayed && WindowsAreUnseen()) {
     closed_ = true;
     return false;
   }

@@ -32,6 +32,7 @@
 #include "textio/file_names.h"
 #include "textio/system_profile.h"
 #include "widgets/timing.h"
+#include "widgets/unseen_platform.h"
 
 namespace vermatik {
 namespace {
@@ -72,11 +73,6 @@ bool WaylandSocketThere(std::string_view unsetName = {}) {
   }
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-// Platforms on which the windows exist but nobody can see them.
-bool IsUnseenPlatform(const QString& name) {
-  return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
 }
 
 // True when a QT_QPA_PLATFORM list ("xcb;offscreen", "xcb:option=1") names such a platform.
@@ -128,8 +124,6 @@ PlatformChoice ChoosePlatform() {
   }
   return PlatformChoice::kProgram;
 }
-
-bool WindowsAreUnseen() { return IsUnseenPlatform(QGuiApplication::platformName()); }
 
 // userPlatforms: the QT_QPA_PLATFORM the user set, empty where the program chose.
 void ReportNoDisplay(const std::string& namedDisplays, const std::string& userPlatforms) {

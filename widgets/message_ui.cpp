@@ -10,6 +10,7 @@
 
 #include "textio/cp1252.h"
 #include "widgets/qt_text.h"
+#include "widgets/unseen_platform.h"
 
 namespace vermatik {
 namespace {
@@ -38,8 +39,7 @@ std::string LineBreaks(std::string_view text) {
 
 bool CanShowBoxes() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  const QString platform = QGuiApplication::platformName();
-  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  return !WindowsAreUnseen();
 }
 
 MessageAnswer FirstButton(MessageButtons buttons) {
