@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "textio/powers_of_ten.h"
+
 namespace vermatik {
 namespace {
 
@@ -49,10 +51,6 @@ enum class Scan { Number, NoNumber, NotFinite };
 
 // Up to this many digits a mantissa fits its integer and the fast path may hold.
 constexpr int kFastDigits = 19;
-
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 class Cursor {
  public:
@@ -123,7 +121,7 @@ class Cursor {
     // Clinger's fast path: an integer below 2^53 divided by an exact power of ten is one
     // correctly rounded operation, the same double from_chars gives.
     if (!exponent && digits <= kFastDigits && mantissa < (std::uint64_t{1} << 53) &&
-        decimals < static_cast<int>(std::size(kExactPowersOfTen))) {
+        decimals <= kMaxExactPower) {
       const double m = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
       value = negative ? -m : m;
       return Scan::Number;

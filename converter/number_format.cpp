@@ -6,12 +6,10 @@
 #include <cstdio>
 
 #include "textio/fixed_point.h"
+#include "textio/powers_of_ten.h"
 
 namespace vermatik {
 namespace {
-
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-                                   1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
 // Beyond this many seconds of arc the integer count below would lose its exactness; such
 // angles (more than 2.5 billion turns) are written in decimal degrees instead.
@@ -55,7 +53,7 @@ void AppendFixed(std::string& out, double v, int decimals) {
 
 void AppendDms(std::string& out, double v, int decimals, Axis axis) {
   const bool negative = std::signbit(v);
-  const double scale = kPowersOfTen[decimals];
+  const double scale = kExactPowersOfTen[decimals];
   const double units = std::round(std::fabs(v) * 3600.0 * scale);
   if (!(units < kMaxDmsUnits)) {
     AppendFixed(out, v, decimals);

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "textio/powers_of_ten.h"
+
 namespace vermatik {
 namespace {
 
-constexpr double kPowersOfTen[kMaxFastDecimals + 1] = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+static_assert(kMaxFastDecimals <= kMaxExactPower);
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -22,7 +23,7 @@ constexpr char kDigitPairs[] =
 bool ScaledExactly(double v, int decimals, std::uint64_t& scaled) {
   constexpr double kLimit = 4.0e15;  // well below 2^53, where a double holds every integer
   if (decimals < 0 || decimals > kMaxFastDecimals) return false;
-  const double r = std::fabs(v) * kPowersOfTen[decimals];
+  const double r = std::fabs(v) * kExactPowersOfTen[decimals];
   if (!(r < kLimit)) return false;
   // Truncation is the floor here (r >= 0), and no library call as floor is on plain x86-64.
   const auto whole = static_cast<std::uint64_t>(r);

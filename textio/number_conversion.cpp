@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "textio/powers_of_ten.h"
+
 namespace vermatik {
 namespace {
 
@@ -50,11 +52,6 @@ bool ConvertExactly(std::string_view intDigits, std::string_view fracDigits,
   constexpr std::size_t kMaxDigits = 19;  // 10^19 - 1 fits 64 bits
   constexpr std::uint64_t kMaxExact = std::uint64_t{1} << 53;
   constexpr std::size_t kMaxExpDigits = 4;
-  constexpr int kMaxPower = 22;
-  static constexpr double kPowers[kMaxPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
-                                                    1e18, 1e19, 1e20, 1e21, 1e22};
   if (intDigits.size() + fracDigits.size() > kMaxDigits || expDigits.size() > kMaxExpDigits) {
     return false;
   }
@@ -66,9 +63,9 @@ bool ConvertExactly(std::string_view intDigits, std::string_view fracDigits,
   for (char c : expDigits) exponent = exponent * 10 + (c - '0');
   if (expNegative) exponent = -exponent;
   const int power = exponent - static_cast<int>(fracDigits.size());
-  if (power < -kMaxPower || power > kMaxPower) return false;
+  if (power < -kMaxExactPower || power > kMaxExactPower) return false;
   const auto m = static_cast<double>(mantissa);
-  value = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  value = power < 0 ? m / kExactPowersOfTen[-power] : m * kExactPowersOfTen[power];
   return true;
 }
 
