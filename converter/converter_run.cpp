@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include <sched.h>
+
 #include "convert/beta2007_grid.h"
 #include "converter/line_converter.h"
 #include "converter/line_reader.h"
@@ -69,6 +71,17 @@ std::string Message(std::string_view name, std::size_t line, std::string_view re
   return m;
 }
 
+// Converts line `number` of the chunk's stream onto the chunk's output.
+void ConvertLine(LineConverter& converter, std::string_view line, bool overlong,
+                 std::size_t number, Chunk& chunk, std::string& reason) {
+  if (overlong) {
+    converter.AppendOverlong(chunk.out);
+    chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, "line longer than 1 MiB"));
+  } else if (!converter.Convert(line, chunk.out, reason)) {
+    chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, reason));
+  }
+}
+
 void ConvertChunk(LineConverter& converter, Chunk& chunk) {
   std::string reason;
   std::size_t pos = 0;
@@ -77,15 +90,19 @@ void ConvertChunk(LineConverter& converter, Chunk& chunk) {
     const std::size_t end = chunk.lines.find('\n', pos);
     const std::string_view line(chunk.lines.data() + pos, end - pos);
     pos = end + 1;
-    const std::size_t number = chunk.firstLine + index;
-    if (nextOverlong < chunk.overlong.size() && chunk.overlong[nextOverlong] == index) {
-      ++nextOverlong;
-      converter.AppendOverlong(chunk.out);
-      chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, "line longer than 1 MiB"));
-    } else if (!converter.Convert(line, chunk.out, reason)) {
-      chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, reason));
-    }
+    const bool overlong = nextOverlong < chunk.overlong.size() && chunk.overlong[nextOverlong] == index;
+    if (overlong) ++nextOverlong;
+    ConvertLine(converter, line, overlong, chunk.firstLine + index, chunk, reason);
   }
+}
+
+// The cores this process may run on: a run held to one core (taskset, a container's CPU set)
+// gains nothing from worker threads, only their hand-over.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
 }
 
 // Reads the streams into chunks, converts them on worker threads (each with its own
@@ -94,7 +111,7 @@ class Pipeline {
  public:
   Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, std::FILE* out, std::FILE* err)
       : o_(o), needsGrid_(grid != nullptr), out_(out), err_(err), converter_(o, grid) {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = UsableCores();
     workersWanted_ = cores > 1 ? std::min(cores, kMaxWorkers) : 0;
   }
 
@@ -103,6 +120,7 @@ class Pipeline {
   // Converts one stream; false when it could not be read to its end (what was read is
   // written, then the message).
   bool Run(std::FILE* in, std::string_view name) {
+    if (workersWanted_ == 0) return RunHere(in, name);
     LineReader reader(in);
     std::string_view line;
     std::size_t number = 0;
@@ -121,16 +139,9 @@ class Pipeline {
         chunk = Fresh(name, number + 1);
       }
     }
+    const int error = errno;  // before the writing below can change it
     if (chunk->count > 0) Submit(std::move(chunk));
-    if (reader.Failed()) {
-      const int error = errno;
-      Drain();
-      std::fprintf(err_, "%.*s: %.*s: read error after line %zu: %s\n",
-                   static_cast<int>(kProgram.size()), kProgram.data(),
-                   static_cast<int>(name.size()), name.data(), number, std::strerror(error));
-      return false;
-    }
-    return true;
+    return !reader.Failed() || ReadFailed(name, number, error);
   }
 
   // Writes what is still in flight; false when the output could not be written.
@@ -142,6 +153,35 @@ class Pipeline {
   bool AnyFailed() const { return failed_; }
 
  private:
+  // Without workers the lines are converted as they are read, straight onto one chunk's
+  // output, which is written whenever it has grown to a chunk's size: no copy of the input.
+  bool RunHere(std::FILE* in, std::string_view name) {
+    LineReader reader(in);
+    std::string_view line;
+    std::size_t number = 0;
+    std::string reason;
+    std::unique_ptr<Chunk> chunk = Fresh(name, 1);
+    while (reader.Next(line)) {
+      ConvertLine(converter_, line, reader.Overlong(), ++number, *chunk, reason);
+      if (chunk->out.size() >= kChunkBytes) {
+        Write(*chunk);
+        chunk->Clear();
+      }
+    }
+    const int error = errno;
+    Finish(std::move(chunk), false);
+    return !reader.Failed() || ReadFailed(name, number, error);
+  }
+
+  // What was read is written, then the message; always false.
+  bool ReadFailed(std::string_view name, std::size_t number, int error) {
+    Drain();
+    std::fprintf(err_, "%.*s: %.*s: read error after line %zu: %s\n",
+                 static_cast<int>(kProgram.size()), kProgram.data(),
+                 static_cast<int>(name.size()), name.data(), number, std::strerror(error));
+    return false;
+  }
+
   std::unique_ptr<Chunk> Fresh(std::string_view name, std::size_t firstLine) {
     std::unique_ptr<Chunk> chunk;
     if (!spare_.empty()) {

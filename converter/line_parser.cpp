@@ -1,9 +1,11 @@
 #include "converter/line_parser.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "textio/powers_of_ten.h"
 
@@ -16,6 +18,37 @@ constexpr std::size_t kMaxNumberText = 400;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsHardSeparator(char c) { return c == ' ' || c == '\t' || c == ';'; }
+
+// What a line holds that the slower readings need: most lines have neither, and one pass
+// over them, eight bytes at a time, is cheaper than the lookahead these spare.
+struct LineMarks {
+  bool comma = false;    // without one no comma can be decimal
+  bool letters = false;  // a byte from 'A' up: without one no angle has a hemisphere letter
+};
+
+LineMarks MarksOf(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr unsigned char kFirstLetter = 'A';
+  std::uint64_t commas = 0;
+  std::uint64_t letters = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, s.data() + i, sizeof x);
+    const std::uint64_t c = x ^ (kOnes * ',');
+    commas |= (c - kOnes) & ~c & kHighBits;  // a zero byte where a comma stood
+    // A byte from 'A' up reaches the high bit by adding 0x80 - 'A'; a carry into the next
+    // byte comes only from a byte that has it already.
+    letters |= (x | (x + kOnes * (0x80 - kFirstLetter))) & kHighBits;
+  }
+  LineMarks marks{commas != 0, letters != 0};
+  for (; i < s.size(); ++i) {
+    marks.comma = marks.comma || s[i] == ',';
+    marks.letters = marks.letters || static_cast<unsigned char>(s[i]) >= kFirstLetter;
+  }
+  return marks;
+}
 
 bool DecideDecimalComma(std::string_view s) {
   int fields = 0;
@@ -52,9 +85,28 @@ enum class Scan { Number, NoNumber, NotFinite };
 // Up to this many digits a mantissa fits its integer and the fast path may hold.
 constexpr int kFastDigits = 19;
 
+// Eight digits of text, first in the lowest byte, as their number (all must be digits).
+std::uint32_t EightDigits(std::uint64_t chunk) {
+  chunk -= 0x3030303030303030;
+  chunk = chunk * 10 + (chunk >> 8);  // pairs of digits
+  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+          32;
+  return static_cast<std::uint32_t>(chunk);
+}
+
+// Every byte of the chunk is '0'..'9': its high half 3, and still 3 after adding 6.
+bool AllDigits(std::uint64_t chunk) {
+  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+         0x3333333333333333;
+}
+
 class Cursor {
  public:
-  Cursor(std::string_view s, bool decimalComma) : s_(s), decimalComma_(decimalComma) {}
+  Cursor(std::string_view s, bool decimalComma, bool hemisphereLetters)
+      : s_(s), decimalComma_(decimalComma), hemisphereLetters_(hemisphereLetters) {}
+
+  bool HasHemisphereLetters() const { return hemisphereLetters_; }
 
   std::size_t size() const { return s_.size(); }
   char At(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
@@ -98,6 +150,18 @@ class Cursor {
     int digits = 0;  // significant or not
     int decimals = 0;
     const auto digitRun = [&](bool fraction) {
+      // Eight digits at a time while they fit the fast path's count (the same mantissa).
+      if constexpr (std::endian::native == std::endian::little) {
+        while (k + 8 <= s_.size() && digits + 8 <= kFastDigits) {
+          std::uint64_t chunk = 0;
+          std::memcpy(&chunk, s_.data() + k, sizeof chunk);
+          if (!AllDigits(chunk)) break;
+          mantissa = mantissa * 100000000 + EightDigits(chunk);
+          digits += 8;
+          if (fraction) decimals += 8;
+          k += 8;
+        }
+      }
       while (IsDigit(At(k))) {
         if (++digits <= kFastDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(s_[k] - '0');
         if (fraction) ++decimals;
@@ -170,6 +234,7 @@ class Cursor {
   // A hemisphere letter standing alone (what follows is a separator, the end, or the next
   // number).
   bool HemisphereAt(std::size_t k) const {
+    if (!hemisphereLetters_) return false;
     const char c = At(k);
     if (c != 'N' && c != 'S' && c != 'E' && c != 'O' && c != 'W') return false;
     const char next = At(k + 1);
@@ -179,6 +244,7 @@ class Cursor {
  private:
   std::string_view s_;
   bool decimalComma_;
+  bool hemisphereLetters_;  // the line (past its point number) may hold N, S, E, O or W
 };
 
 void Fail(ParsedLine& out, std::string error, std::string_view rest) {
@@ -250,7 +316,7 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
   } else if (c.HemisphereAt(end)) {
     hemisphere = c.At(end);
     next = end + 1;
-  } else if (c.Ends(end)) {
+  } else if (c.Ends(end) && c.HasHemisphereLetters()) {
     // Without marks, parts separated by blanks count as minutes and seconds only when a
     // hemisphere letter closes them: 48 30 15.2 N.
     std::size_t wordStart[2] = {0, 0};
@@ -283,7 +349,9 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
          c.From(start));
     return false;
   }
-  double v = std::fabs(parts[0]) + parts[1] / 60.0 + parts[2] / 3600.0;
+  // Zero minutes and seconds add nothing (they carry no sign): the divisions are skipped.
+  double v = std::fabs(parts[0]);
+  if (parts[1] != 0.0 || parts[2] != 0.0) v = v + parts[1] / 60.0 + parts[2] / 3600.0;
   if (std::signbit(parts[0])) v = -v;
   if (hemisphere != '\0') {
     const bool fits = latitude ? (hemisphere == 'N' || hemisphere == 'S')
@@ -323,7 +391,8 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
     while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
     out.id = line.substr(begin, k - begin);
   }
-  const Cursor c(line, DecideDecimalComma(line.substr(k)));
+  const LineMarks marks = MarksOf(line.substr(k));
+  const Cursor c(line, marks.comma && DecideDecimalComma(line.substr(k)), marks.letters);
   const int total = shape.required + (shape.optionalHeight ? 1 : 0);
   for (int n = 0; n < total; ++n) {
     const std::size_t at = c.SkipSeparators(k);
