@@ -23,7 +23,7 @@ bool IsHardSeparator(char c) { return c == ' ' || c == '\t' || c == ';'; }
 // over them, eight bytes at a time, is cheaper than the lookahead these spare.
 struct LineMarks {
   bool comma = false;    // without one no comma can be decimal
-  bool letters = false;  // a byte from 'A' up: without one no angle has a hemisphere letter
+  bool letters = false;  // a byte from 'A' up: without one no angle has marks or a letter
 };
 
 LineMarks MarksOf(std::string_view s) {
@@ -103,10 +103,10 @@ bool AllDigits(std::uint64_t chunk) {
 
 class Cursor {
  public:
-  Cursor(std::string_view s, bool decimalComma, bool hemisphereLetters)
-      : s_(s), decimalComma_(decimalComma), hemisphereLetters_(hemisphereLetters) {}
+  Cursor(std::string_view s, bool decimalComma, bool letters)
+      : s_(s), decimalComma_(decimalComma), letters_(letters) {}
 
-  bool HasHemisphereLetters() const { return hemisphereLetters_; }
+  bool HasLetters() const { return letters_; }
 
   std::size_t size() const { return s_.size(); }
   char At(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
@@ -234,7 +234,7 @@ class Cursor {
   // A hemisphere letter standing alone (what follows is a separator, the end, or the next
   // number).
   bool HemisphereAt(std::size_t k) const {
-    if (!hemisphereLetters_) return false;
+    if (!letters_) return false;
     const char c = At(k);
     if (c != 'N' && c != 'S' && c != 'E' && c != 'O' && c != 'W') return false;
     const char next = At(k + 1);
@@ -244,7 +244,7 @@ class Cursor {
  private:
   std::string_view s_;
   bool decimalComma_;
-  bool hemisphereLetters_;  // the line (past its point number) may hold N, S, E, O or W
+  bool letters_;  // the line past its point number has a byte from 'A' up
 };
 
 void Fail(ParsedLine& out, std::string error, std::string_view rest) {
@@ -290,6 +290,14 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
     return false;
   };
   if (first != Scan::Number) return notNumber(first);
+  if (!c.HasLetters()) {
+    // No degree mark and no hemisphere letter can stand (each has a byte from 'A' up):
+    // decimal degrees, which must end here.
+    if (!c.Ends(end)) return notNumber(Scan::NoNumber);
+    value = parts[0];
+    k = end;
+    return true;
+  }
 
   char hemisphere = '\0';
   std::size_t next = end;
@@ -316,7 +324,7 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
   } else if (c.HemisphereAt(end)) {
     hemisphere = c.At(end);
     next = end + 1;
-  } else if (c.Ends(end) && c.HasHemisphereLetters()) {
+  } else if (c.Ends(end)) {
     // Without marks, parts separated by blanks count as minutes and seconds only when a
     // hemisphere letter closes them: 48 30 15.2 N.
     std::size_t wordStart[2] = {0, 0};
