@@ -30,24 +30,28 @@ LineMarks MarksOf(std::string_view s) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   constexpr unsigned char kFirstLetter = 'A';
+  if (s.size() < 8) {
+    LineMarks marks;
+    for (const char c : s) {
+      marks.comma = marks.comma || c == ',';
+      marks.letters = marks.letters || static_cast<unsigned char>(c) >= kFirstLetter;
+    }
+    return marks;
+  }
   std::uint64_t commas = 0;
   std::uint64_t letters = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
+  const auto take = [&](std::size_t at) {
     std::uint64_t x = 0;
-    std::memcpy(&x, s.data() + i, sizeof x);
+    std::memcpy(&x, s.data() + at, sizeof x);
     const std::uint64_t c = x ^ (kOnes * ',');
     commas |= (c - kOnes) & ~c & kHighBits;  // a zero byte where a comma stood
     // A byte from 'A' up reaches the high bit by adding 0x80 - 'A'; a carry into the next
     // byte comes only from a byte that has it already.
     letters |= (x | (x + kOnes * (0x80 - kFirstLetter))) & kHighBits;
-  }
-  LineMarks marks{commas != 0, letters != 0};
-  for (; i < s.size(); ++i) {
-    marks.comma = marks.comma || s[i] == ',';
-    marks.letters = marks.letters || static_cast<unsigned char>(s[i]) >= kFirstLetter;
-  }
-  return marks;
+  };
+  for (std::size_t i = 0; i + 8 <= s.size(); i += 8) take(i);
+  take(s.size() - 8);  // the last bytes, overlapping what went before
+  return {commas != 0, letters != 0};
 }
 
 bool DecideDecimalComma(std::string_view s) {
