@@ -3,7 +3,9 @@
 // cannot be read end the run with status 2 and one line.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,55 @@ TEST(ConverterErrors, ManyLinesThroughTheGrid) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out == expectedOut);  // not printed: too long
   EXPECT_EQ(run.err, expectedErr);
+}
+
+// The thread held to one core while it converts (a run under taskset): the converter then
+// works without worker threads, straight from the reader.
+Converted ConvertOnOneCore(const std::vector<std::string_view>& args, std::string_view input) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  if (sched_getaffinity(0, sizeof all, &all) != 0) {
+    ADD_FAILURE() << "no affinity";
+    return {};
+  }
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  Converted run = Convert(args, input);
+  EXPECT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  return run;
+}
+
+// On one core every line, message and status comes out as with the workers: failed lines
+// between good ones across many chunks, an overlong line, a file that cannot be read.
+TEST_F(ConverterFiles, OneCoreGivesTheSameBytes) {
+  std::string many;
+  for (int n = 1; n <= 30000; ++n) {
+    many += n % 997 == 0 ? "x" + std::to_string(n) + "\n" : "50 7 P" + std::to_string(n) + "\r\n";
+  }
+  WriteBytes("a.txt", "50 7\n48\n");
+  std::filesystem::create_directory("dir");
+  const struct {
+    std::vector<std::string_view> args;
+    std::string input;
+  } cases[] = {
+      {{"-f", "geo", "-t", "gk"}, many},
+      {{"-f", "geo", "-t", "gk", "--crlf", "--sep", ";"}, many},
+      {{"-f", "geo", "-t", "gk", "-p", "0"}, "50 7\n" + std::string(3 << 20, '1') + "\n48 9\n"},
+      {{"-f", "geo", "-t", "gk", "a.txt", "-", "a.txt"}, "50 7 x\n48 Kirche\n"},
+      {{"-f", "geo", "-t", "gk", "a.txt", "dir"}, ""},
+  };
+  for (const auto& c : cases) {
+    const Converted workers = Convert(c.args, c.input);
+    const Converted one = ConvertOnOneCore(c.args, c.input);
+    EXPECT_EQ(one.status, workers.status) << c.args.back();
+    EXPECT_TRUE(one.out == workers.out) << c.args.back();  // not printed: too long
+    EXPECT_EQ(one.err, workers.err) << c.args.back();
+    EXPECT_NE(one.err, "");
+  }
 }
 
 }  // namespace
