@@ -5,7 +5,7 @@
 #   gps -> gk, beta2007    beside  cs2cs EPSG:4258 EPSG:31467 (through the BeTA2007 grid)
 # For each: best wall time of five on N and 2N lines, the marginal cost per line from the
 # difference (start-up left out) and the ratio of throughputs, the converter also held to one
-# core (taskset: its worker threads share it); then a 10-line file as a whole process (best of
+# core (taskset: it then starts no worker threads); then a 10-line file as a whole process (best of
 # 20), and the converter's peak memory on N and 2N lines.
 #   bench/converter_compare.sh [build dir (default build)] [lines N (default 1000000)]
 set -euo pipefail
