@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "widgets/desktop_font.h"
 #include "widgets/form_drawing.h"
 #include "widgets/frame_box.h"
 #include "widgets/qt_text.h"
@@ -135,6 +136,27 @@ QWidget* FormControls::Find(int id) const {
 
 namespace {
 
+// A frame line that runs along a label's top is clear of the label's text at the usual sizes,
+// where the face's ascent leaves room above its tallest glyph; in larger sizes a tall glyph
+// (the degree sign) can reach it. Such a label moves down past the line, by a line's width at
+// most.
+void LowerLabelsBelowLines(const FormSpec& form, const FormControls& controls) {
+  const FormDrawing drawing = DrawingOf(form, controls);
+  for (const DrawnText& text : drawing.texts) {
+    if (qobject_cast<const QLabel*>(text.control) == nullptr) continue;
+    int lower = 0;
+    for (const DrawnLine& line : drawing.lines) {
+      if (line.control == text.control || !line.area.intersects(text.ink)) continue;
+      if (line.area.top() > text.ink.top()) continue;  // through the text: no move mends it
+      lower = std::max(lower, line.area.bottom() + 1 - text.ink.top());
+    }
+    if (lower == 0) continue;
+    for (QWidget* control : controls.InOrder()) {
+      if (control == text.control) control->move(control->x(), control->y() + lower);
+    }
+  }
+}
+
 // Puts the form and its controls where the table says, in the given units.
 void Place(QDialog& dialog, const FormSpec& form, const FormControls& controls,
            DialogBaseUnits base) {
@@ -148,6 +170,7 @@ void Place(QDialog& dialog, const FormSpec& form, const FormControls& controls,
     }
     widgets[i]->setGeometry(box);
   }
+  LowerLabelsBelowLines(form, controls);
 }
 
 // The smallest units, from the font's own on, in which the form draws cleanly. Larger units
@@ -185,7 +208,9 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   if (!form.font.family.empty() || form.font.pointSize > 0 || form.font.bold) {
     QFont font = dialog.font();
     if (!form.font.family.empty()) font.setFamily(ToQt(form.font.family));
-    if (form.font.pointSize > 0) font.setPointSize(form.font.pointSize);
+    if (form.font.pointSize > 0) {
+      font.setPointSizeF(FormPointSize(form.font.pointSize, DesktopPointSize()));
+    }
     font.setBold(form.font.bold);
     dialog.setFont(font);
   }

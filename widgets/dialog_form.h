@@ -66,7 +66,9 @@ struct ControlSpec {
 
 struct FontSpec {
   std::string_view family;  // empty: the application's font (the stand-in for the system font)
-  int pointSize = 0;        // 0: the family's default size
+  // The size on a desktop of the usual font sizes; on one set larger it grows with the
+  // desktop's (widgets/desktop_font.h). 0: the size the dialog inherits.
+  int pointSize = 0;
   bool bold = false;
 };
 
