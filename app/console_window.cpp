@@ -2,25 +2,28 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
+#include <QStyle>
 #include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
+#include "widgets/desktop_font.h"
 #include "widgets/qt_text.h"
 #include "widgets/unseen_platform.h"
 
 namespace vermatik {
 namespace {
 
-// The window opens with room for this many characters, like a text screen.
-constexpr int kColumns = 80;
+// The window opens with room for this many rows, like a text screen.
 constexpr int kRows = 25;
 
 // Room left between the console and the windows it keeps in sight.
@@ -37,6 +40,15 @@ QRect OtherWindowsFrame(const QWidget* console) {
     frame |= window->frameGeometry();
   }
   return frame;
+}
+
+// The width the view's document takes for a line of this many characters, its margins
+// included: the width from which the view's horizontal scroll bar begins to scroll.
+int LineWidth(QPlainTextEdit& view, int columns) {
+  view.setPlainText(QString(columns, u'M'));
+  const double width = view.document()->documentLayout()->documentSize().width();
+  view.clear();
+  return static_cast<int>(std::ceil(width));
 }
 
 }  // namespace
@@ -69,6 +81,13 @@ QRect ConsolePlacement(const QRect& screen, const QRect& inSight, QSize wanted, 
   for (const QRect& side : sides) {
     if (side.width() >= wanted.width() && side.height() >= wanted.height()) {
       return placeIn(side, wanted);
+    }
+  }
+  // Fewer rows before fewer columns: a line cut at the side scrolls sideways, rows only scroll
+  // back.
+  for (const QRect& side : sides) {
+    if (side.width() >= wanted.width() && side.height() >= minimum.height()) {
+      return placeIn(side, QSize(wanted.width(), side.height()));
     }
   }
   const QRect* best = nullptr;
@@ -184,15 +203,19 @@ bool ConsoleWindow::OpenWindow() {
   view_->setUndoRedoEnabled(false);
   view_->setLineWrapMode(QPlainTextEdit::NoWrap);
   view_->setMaximumBlockCount(kScrollBackLines);
-  view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // The fixed face at the size of the desktop's general font, which the forms and the message
+  // boxes follow too.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSizeF(DesktopPointSize());
+  view_->setFont(font);
   const QFontMetrics metrics(view_->font());
-  const int margins =
-      2 * (view_->frameWidth() + static_cast<int>(view_->document()->documentMargin()));
-  const int column = metrics.horizontalAdvance(QLatin1Char('M'));
-  const int scrollBar = view_->verticalScrollBar()->sizeHint().width();
-  const QSize wanted(column * kColumns + margins + scrollBar,
+  const int border = 2 * view_->frameWidth();
+  const int margins = border + 2 * static_cast<int>(view_->document()->documentMargin());
+  const int scrollBar =
+      view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_.get());
+  const QSize wanted(LineWidth(*view_, kColumns) + border + scrollBar,
                      metrics.lineSpacing() * kRows + margins);
-  const QSize minimum(column * kMinColumns + margins + scrollBar,
+  const QSize minimum(LineWidth(*view_, kMinColumns) + border + scrollBar,
                       metrics.lineSpacing() * kMinRows + margins);
   // Beside the main window (and the extended dialog after "Go!"), never over them. The
   // console's frame is taken to be as thick as theirs.

@@ -23,8 +23,9 @@ namespace vermatik {
 
 // Where the console window goes so that the program's other windows stay in sight: beside
 // inSight (the frame of those windows) on the screen's free side where wanted (the console's
-// frame size) fits, tried right, below, left and above; where it fits nowhere, the console
-// takes the largest free side, shrunk to it but never below minimum. Rectangles in global
+// frame size) fits, tried right, below, left and above; where it fits nowhere, on the first
+// side that has its width and its minimum height, as high as the side; else the console takes
+// the largest free side, shrunk to it but never below minimum. Rectangles in global
 // coordinates, frames included.
 QRect ConsolePlacement(const QRect& screen, const QRect& inSight, QSize wanted, QSize minimum);
 
@@ -41,6 +42,9 @@ class ConsoleWindow final : public Console {
 
   // Lines kept in the window; older ones scroll out.
   static constexpr int kScrollBackLines = 2000;
+  // Characters a line has room for in the window as it opens, like a text screen: more than
+  // the batch run's widest line (73).
+  static constexpr int kColumns = 80;
   // The window takes pending text at most this often, and at each Flush.
   static constexpr std::chrono::milliseconds kPushInterval{80};
 

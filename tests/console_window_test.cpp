@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
@@ -115,12 +117,22 @@ TEST(ConsolePlacement, KeepsTheWindowsInSight) {
     EXPECT_FALSE(place.intersects(c.inSight));
     EXPECT_TRUE(screen.contains(place));
   }
-  // A small screen: the largest side (here the right one), the console shrunk to it.
-  const QRect small(0, 0, 800, 600);
+  // A small screen, as high as the main window with a few rows beneath it: the console keeps
+  // its width below the window, with fewer rows.
   const QRect mainWindow(25, 39, 422, 394);
-  const QRect place = ConsolePlacement(small, mainWindow, wanted, minimum);
-  EXPECT_EQ(place, QRect(455, 39, 345, 440));
-  EXPECT_FALSE(place.intersects(mainWindow));
+  for (const auto& [small, expected] :
+       {std::pair{QRect(0, 0, 800, 600), QRect(25, 441, 600, 159)},
+        // The console's columns at 1024 x 768 beside the main window as it opens.
+        std::pair{QRect(0, 0, 1024, 768), QRect(25, 441, 600, 327)},
+        // Too low for the console's fewest rows below: the largest side (here the right one),
+        // the console shrunk to it.
+        std::pair{QRect(0, 0, 800, 560), QRect(455, 39, 345, 440)}}) {
+    const QRect place = ConsolePlacement(small, mainWindow, wanted, minimum);
+    EXPECT_EQ(place, expected) << small.height();
+    EXPECT_FALSE(place.intersects(mainWindow));
+    EXPECT_TRUE(small.contains(place));
+  }
+  const QRect small(0, 0, 800, 600);
   // No room anywhere: no smaller than the minimum, and on the screen.
   const QRect full = ConsolePlacement(small, QRect(0, 0, 800, 600), wanted, minimum);
   EXPECT_GE(full.width(), minimum.width());
@@ -139,6 +151,21 @@ TEST_F(ConsoleWindowTest, OpensBesideTheMainWindow) {
       << console.View()->frameGeometry().x() << "," << console.View()->frameGeometry().y();
   EXPECT_TRUE(console.View()->screen()->availableGeometry().contains(
       console.View()->frameGeometry()));
+}
+
+// Lines of the console's full width show whole beside the vertical scroll bar, with no
+// horizontal one along the window's bottom (the face's advance is a fraction of a pixel more
+// than a whole one); a character more scrolls.
+TEST_F(ConsoleWindowTest, HasRoomForItsColumns) {
+  for (const int columns : {ConsoleWindow::kColumns, ConsoleWindow::kColumns + 1}) {
+    RecordingConsole out;
+    ConsoleWindow console(out, ConsoleWindow::Window::kAlways);
+    for (int row = 0; row < 100; ++row) console.WriteLine(std::string(columns, 'M'));
+    console.Flush();
+    ASSERT_TRUE(console.View()->verticalScrollBar()->isVisible());
+    const QScrollBar& sideways = *console.View()->horizontalScrollBar();
+    EXPECT_EQ(sideways.maximum() > 0, columns > ConsoleWindow::kColumns) << columns;
+  }
 }
 
 TEST_F(ConsoleWindowTest, OpensNoWindowOffscreen) {
