@@ -9,13 +9,14 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "forked.h"
 
 namespace vermatik {
 
@@ -29,10 +30,7 @@ void RunUnprivileged(const std::string& dir, Body body) {
     body();
     return;
   }
-  std::fflush(nullptr);  // nothing buffered is written twice
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
+  RunForked("the part run as uid " + std::to_string(kUnprivilegedUid), [&] {
     bool given = ::lchown(dir.c_str(), kUnprivilegedUid, kUnprivilegedGid) == 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
@@ -44,14 +42,7 @@ void RunUnprivileged(const std::string& dir, Body body) {
       ::_exit(2);
     }
     body();
-    std::fflush(nullptr);
-    // _exit: the parent's objects (an application, open files) are the parent's to end.
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the part run as uid " << kUnprivilegedUid << " failed (wait status " << status << ")";
+  });
 }
 
 }  // namespace vermatik
