@@ -74,6 +74,12 @@ constexpr std::array kControls{
 };
 static_assert(kControls.size() == 52);
 
+// The hemisphere switches, under the labels that stand above them.
+constexpr std::array kSwitchGroups{
+    SwitchGroupSpec{"L\xE4" "nge", {kIdOst, kIdWest}},
+    SwitchGroupSpec{"Breite", {kIdNord, kIdSued}},
+};
+
 }  // namespace
 
 const FormSpec& VermatikForm() {
@@ -86,6 +92,7 @@ const FormSpec& VermatikForm() {
       .minimizeBox = true,
       .font = kFormFont,
       .controls = kControls,
+      .switchGroups = kSwitchGroups,
   };
   return form;
 }

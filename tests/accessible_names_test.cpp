@@ -1,5 +1,7 @@
 // What a screen reader hears: every field and switch of both windows has a name of its own,
-// read through Qt's accessibility interface as an assistive technology reads it.
+// the switches are radio buttons with their marks, and the frames and the hemisphere choices
+// are groups holding their controls; read through Qt's accessibility interface as an assistive
+// technology reads it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dialogs/erweitert_form.h"
 #include "dialogs/vermatik_form.h"
@@ -72,6 +75,115 @@ TEST(AccessibleNames, ExtendedDialogFields) {
                                         {kIdBesselA, QStringLiteral("Halbachse a in km")},
                                         {kIdBesselB, QStringLiteral("Halbachse b in km")},
                                         {kIdGo, QStringLiteral("Go!")}});
+}
+
+// The tree below node as a reader walks it, one line a node, indented by depth, without the
+// static texts: "role: name". Each child names node as its parent, as a reader going up sees.
+std::string Outline(QAccessibleInterface* node, int depth = 0) {
+  const std::map<QAccessible::Role, std::string> kRoles = {
+      {QAccessible::Dialog, "dialog"},         {QAccessible::Grouping, "group"},
+      {QAccessible::RadioButton, "radio"},     {QAccessible::EditableText, "edit"},
+      {QAccessible::PushButton, "button"},
+  };
+  const auto role = kRoles.find(node->role());
+  std::string outline = std::string(2 * depth, ' ') +
+                        (role != kRoles.end() ? role->second : std::to_string(node->role())) +
+                        ": " + node->text(QAccessible::Name).toStdString() + "\n";
+  for (int i = 0; i < node->childCount(); ++i) {
+    QAccessibleInterface* child = node->child(i);
+    EXPECT_EQ(child->parent(), node) << child->text(QAccessible::Name).toStdString();
+    if (child->role() != QAccessible::StaticText) outline += Outline(child, depth + 1);
+  }
+  return outline;
+}
+
+// Both windows' trees: frames and switch groups in the window's order, each holding the
+// controls drawn inside it, in their tab order.
+const struct {
+  const FormSpec& (*form)();
+  const char* outline;
+} kTrees[] = {
+    {&VermatikForm,
+     "dialog: Koordinatenumwandlung\n"
+     "  group: Geografische Besselsche Koordinaten\n"
+     "    group: Länge\n"
+     "      radio: Ost\n"
+     "      radio: West\n"
+     "    group: Breite\n"
+     "      radio: Nord\n"
+     "      radio: Süd\n"
+     "    edit: Länge Grad\n"
+     "    edit: Länge Minuten\n"
+     "    edit: Länge Sekunden\n"
+     "    edit: Breite Grad\n"
+     "    edit: Breite Minuten\n"
+     "    edit: Breite Sekunden\n"
+     "    button: Gauss-Krüger aus Grad, Minuten, Sekunden\n"
+     "    edit: Länge in Grad dezimal\n"
+     "    edit: Breite in Grad dezimal\n"
+     "    button: Gauss-Krüger aus Grad dezimal\n"
+     "    radio: GPS-Koordinaten\n"
+     "  group: Gauss-Krüger Koordinaten\n"
+     "    edit: Rechtswert in km\n"
+     "    edit: Hochwert in km\n"
+     "    button: Geografische Koordinaten aus Gauss-Krüger\n"
+     "    radio: Nachbarstreifen\n"
+     "  group: Rechtwinklige Koordinaten\n"
+     "    edit: Y in km\n"
+     "    edit: Z in km\n"
+     "    edit: Höhe in m\n"
+     "    button: Geografische Koordinaten aus rechtwinkligen\n"
+     "    edit: X in km\n"
+     "    radio: GPS (rechtwinklige Koordinaten)\n"
+     "  button: Erweitert\n"
+     "  button: Hilfe!\n"
+     "  button: Ende\n"},
+    {&ErweitertForm,
+     "dialog: Erweiterte Einstellungen\n"
+     "  group: \n"
+     "    edit: Ortsname\n"
+     "    edit: Land (optional)\n"
+     "    button: Ort in Sternrad übertragen\n"
+     "    button: Zu Ortsdatei hinzufügen\n"
+     "    edit: Zeitzone in Stunden (UT +)\n"
+     "    button: Zwischenablage\n"
+     "  group: FileConversion\n"
+     "    edit: Datei Geograf.\n"
+     "    edit: Datei Gauss-Kr.\n"
+     "    button: Go!\n"
+     "  group: Größe des Besselschen Ellipsoids in km\n"
+     "    edit: Halbachse a in km\n"
+     "    edit: Halbachse b in km\n"
+     "    button: OK\n"
+     "  button: Abbruch\n"},
+};
+
+TEST(AccessibleTree, GroupsHoldTheirFields) {
+  OffscreenApplication();
+  for (const auto& tree : kTrees) {
+    FieldDialog dialog(tree.form());
+    EXPECT_EQ(Outline(QAccessible::queryAccessibleInterface(&dialog)), tree.outline);
+  }
+}
+
+// The switches look like radio buttons and are heard as such, with the mark the program set.
+TEST(AccessibleTree, SwitchesAreRadioButtonsWithTheirMark) {
+  OffscreenApplication();
+  FieldDialog dialog(VermatikForm());
+  for (const int id : {kIdOst, kIdWest, kIdNord, kIdSued, kIdGpsGeografisch, kIdNachbarstreifen,
+                       kIdGpsKartesisch}) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(dialog.Item(id));
+    ASSERT_NE(face, nullptr) << id;
+    EXPECT_EQ(face->role(), QAccessible::RadioButton) << id;
+    EXPECT_TRUE(face->state().checkable) << id;
+    for (const bool on : {true, false}) {
+      dialog.SetMark(id, on);
+      EXPECT_EQ(face->state().checked, on) << id;
+      // A reader's toggle is a click: the command decides, the mark stays as it was set.
+      face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      EXPECT_EQ(dialog.IsMarked(id), on) << id;
+    }
+  }
 }
 
 }  // namespace

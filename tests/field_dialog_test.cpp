@@ -338,7 +338,11 @@ TEST_F(FieldDialogTest, FormIsBuiltInDialogUnitsOfItsFont) {
 
   EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());  // not resizable
   EXPECT_EQ(dialog.maximumSize(), QSize(HorizontalPixels(120, base), VerticalPixels(80, base)));
-  EXPECT_EQ(dialog.Item(kSecond)->geometry(), ToPixels(10, 30, 40, 12, base));
+  // In the window; the field lies in the group box, as its child.
+  const QWidget& second = *dialog.Item(kSecond);
+  EXPECT_EQ(QRect(second.mapTo(&dialog, QPoint(0, 0)), second.size()),
+            ToPixels(10, 30, 40, 12, base));
+  EXPECT_EQ(second.parentWidget(), dialog.Item(50));
   EXPECT_TRUE(Edit(kSecond)->alignment() & Qt::AlignRight);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Probe"));
@@ -356,7 +360,8 @@ TEST_F(FieldDialogTest, TabOrderFollowsTheTableAndGroupBoxesLieBeneath) {
                                            dialog.Item(kMark), dialog.Item(kButton)}));
 
   // A click inside the frame reaches the control it frames.
-  const QPoint inMark = dialog.Item(kMark)->geometry().center();
+  const QWidget& mark = *dialog.Item(kMark);
+  const QPoint inMark = mark.mapTo(&dialog, mark.rect().center());
   EXPECT_EQ(dialog.childAt(inMark), dialog.Item(kMark));
   EXPECT_EQ(dialog.children().indexOf(dialog.Item(50)), 0);
 }

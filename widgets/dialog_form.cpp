@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -22,19 +21,10 @@
 #include "widgets/frame_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/single_line_edit.h"
+#include "widgets/switches.h"
 
 namespace vermatik {
 namespace {
-
-// A radio button whose mark only the program sets: a click reports the command and nothing
-// else.
-class MarkButton final : public QRadioButton {
- public:
-  using QRadioButton::QRadioButton;
-
- protected:
-  void nextCheckState() override {}
-};
 
 
 int MulDivRounded(int units, int base, int divisor) {
@@ -64,9 +54,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlSpec& entry,
     case ControlKind::kCheckBox: {
       QAbstractButton* button = nullptr;
       if (entry.kind == ControlKind::kMarkButton) {
-        auto* mark = new MarkButton(text, &dialog);
-        mark->setAutoExclusive(false);
-        button = mark;
+        button = new MarkButton(text, &dialog);
       } else {
         button = new QCheckBox(text, &dialog);
       }
@@ -83,9 +71,7 @@ QWidget* MakeControl(QDialog& dialog, const ControlSpec& entry,
       return edit;
     }
     case ControlKind::kGroupBox: {
-      auto* group = new FrameBox(text, &dialog);
-      group->setAttribute(Qt::WA_TransparentForMouseEvents);
-      return group;
+      return new FrameBox(text, &dialog);
     }
     case ControlKind::kLabel:
       break;
@@ -157,18 +143,37 @@ void LowerLabelsBelowLines(const FormSpec& form, const FormControls& controls) {
   }
 }
 
-// Puts the form and its controls where the table says, in the given units.
+// Puts the form and its controls where the table says, in the given units. A switch group
+// covers its switches.
 void Place(QDialog& dialog, const FormSpec& form, const FormControls& controls,
            DialogBaseUnits base) {
   dialog.setFixedSize(HorizontalPixels(form.width, base), VerticalPixels(form.height, base));
   const std::vector<QWidget*>& widgets = controls.InOrder();
+  std::unordered_map<const QWidget*, QRect> inWindow;
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     const ControlSpec& entry = form.controls[i];
     QRect box = ToPixels(entry.x, entry.y, entry.width, entry.height, base);
     if (entry.kind == ControlKind::kLabel) {
       box.setHeight(std::max(box.height(), widgets[i]->fontMetrics().height()));
     }
-    widgets[i]->setGeometry(box);
+    inWindow[widgets[i]] = box;
+  }
+  for (const FormControls::SwitchGroupWidgets& group : controls.SwitchGroups()) {
+    inWindow[group.group] = inWindow[group.switches[0]] | inWindow[group.switches[1]];
+  }
+  // Containers first, as a child's place is relative to its container's.
+  const auto place = [&](QWidget* widget) {
+    QRect box = inWindow[widget];
+    QWidget* container = widget->parentWidget();
+    if (container != &dialog) box.translate(-inWindow[container].topLeft());
+    widget->setGeometry(box);
+  };
+  for (QWidget* widget : widgets) {
+    if (qobject_cast<FrameBox*>(widget) != nullptr) place(widget);
+  }
+  for (const FormControls::SwitchGroupWidgets& group : controls.SwitchGroups()) place(group.group);
+  for (QWidget* widget : widgets) {
+    if (qobject_cast<FrameBox*>(widget) == nullptr) place(widget);
   }
   LowerLabelsBelowLines(form, controls);
 }
@@ -204,6 +209,50 @@ DialogBaseUnits ChooseUnits(QDialog& dialog, const FormSpec& form, const FormCon
 
 }  // namespace
 
+// Makes each control the child of the switch group it belongs to, else of the smallest group
+// box whose table rectangle holds its own; a switch group goes into a group box likewise.
+void Nest(QDialog& dialog, const FormSpec& form, FormControls& controls) {
+  const auto units = [](const ControlSpec& entry) {
+    return QRect(entry.x, entry.y, entry.width, entry.height);
+  };
+  const std::vector<QWidget*>& widgets = controls.inOrder_;
+  std::unordered_map<int, QRect> unitsOf;
+  for (const ControlSpec& entry : form.controls) {
+    if (entry.id != kNoId) unitsOf.emplace(entry.id, units(entry));
+  }
+  const auto frameOf = [&](QRect inner) -> QWidget* {
+    QWidget* frame = &dialog;
+    long long area = -1;
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+      const QRect outer = units(form.controls[i]);
+      const long long size = static_cast<long long>(outer.width()) * outer.height();
+      if (form.controls[i].kind != ControlKind::kGroupBox || !outer.contains(inner)) continue;
+      if (area < 0 || size < area) {
+        frame = widgets[i];
+        area = size;
+      }
+    }
+    return frame;
+  };
+  std::unordered_map<const QWidget*, QWidget*> groupOf;
+  for (const SwitchGroupSpec& spec : form.switchGroups) {
+    QWidget* first = controls.Find(spec.ids[0]);
+    QWidget* second = controls.Find(spec.ids[1]);
+    if (first == nullptr || second == nullptr || first == second) continue;
+    auto* group = new SwitchGroup(ToQt(spec.name),
+                                  frameOf(unitsOf[spec.ids[0]] | unitsOf[spec.ids[1]]));
+    controls.switchGroups_.push_back({group, {first, second}});
+    groupOf[first] = group;
+    groupOf[second] = group;
+  }
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    if (form.controls[i].kind == ControlKind::kGroupBox) continue;
+    const auto group = groupOf.find(widgets[i]);
+    QWidget* parent = group != groupOf.end() ? group->second : frameOf(units(form.controls[i]));
+    if (parent != &dialog) widgets[i]->setParent(parent);
+  }
+}
+
 FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void(int)> onCommand) {
   if (!form.font.family.empty() || form.font.pointSize > 0 || form.font.bold) {
     QFont font = dialog.font();
@@ -225,7 +274,7 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   dialog.setSizeGripEnabled(false);
 
   QWidget* previousFocusable = nullptr;
-  std::vector<QWidget*> groups;
+  std::vector<std::pair<QWidget*, int>> groups;  // with their tops
   for (const ControlSpec& entry : form.controls) {
     QWidget* control = MakeControl(dialog, entry, onCommand);
     if (!entry.accessibleName.empty()) control->setAccessibleName(ToQt(entry.accessibleName));
@@ -234,14 +283,20 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
     if (entry.kind == ControlKind::kDefaultPushButton && controls.defaultId_ == kIdOk) {
       controls.defaultId_ = entry.id;
     }
-    if (entry.kind == ControlKind::kGroupBox) groups.push_back(control);
+    if (entry.kind == ControlKind::kGroupBox) groups.emplace_back(control, entry.y);
     if (control->focusPolicy() != Qt::NoFocus) {
       if (previousFocusable != nullptr) QWidget::setTabOrder(previousFocusable, control);
       previousFocusable = control;
     }
   }
   // A group box comes late in a table but frames earlier controls: it goes beneath them.
-  for (QWidget* group : groups) group->lower();
+  // Lowered from the bottom one up, the group boxes end in the window's order from top to
+  // bottom, the order in which a screen reader goes through them.
+  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+    return a.second > b.second;
+  });
+  for (const auto& [group, y] : groups) group->lower();
+  Nest(dialog, form, controls);
 
   controls.base_ = ChooseUnits(dialog, form, controls, BaseUnitsOf(dialog.font()));
   Place(dialog, form, controls, controls.base_);

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -72,6 +73,13 @@ struct FontSpec {
   bool bold = false;
 };
 
+// The switches of one choice, which a screen reader hears as a group of that name (1252
+// bytes).
+struct SwitchGroupSpec {
+  std::string_view name;
+  std::array<int, 2> ids{kNoId, kNoId};
+};
+
 struct FormSpec {
   std::string_view caption;  // 1252 bytes
   // Top left of the window, relative to the parent's client area (to the primary screen
@@ -81,6 +89,7 @@ struct FormSpec {
   FontSpec font;
   // Table order is the tab order of the controls that take the focus.
   std::span<const ControlSpec> controls;
+  std::span<const SwitchGroupSpec> switchGroups = {};
 };
 
 // Pixels per average character and per character height of a font.
@@ -107,17 +116,28 @@ class FormControls {
   // What Enter means when no push button has the focus: the default push button's id, else 1.
   int DefaultId() const { return defaultId_; }
   DialogBaseUnits BaseUnits() const { return base_; }
+  // The widgets of the switch groups, each with the two switches it holds.
+  struct SwitchGroupWidgets {
+    QWidget* group = nullptr;
+    std::array<QWidget*, 2> switches{};
+  };
+  const std::vector<SwitchGroupWidgets>& SwitchGroups() const { return switchGroups_; }
 
  private:
   friend FormControls BuildForm(QDialog&, const FormSpec&, std::function<void(int)>);
+  friend void Nest(QDialog&, const FormSpec&, FormControls&);
   std::unordered_map<int, QWidget*> byId_;
   std::vector<QWidget*> inOrder_;
+  std::vector<SwitchGroupWidgets> switchGroups_;
   int defaultId_ = kIdOk;
   DialogBaseUnits base_;
 };
 
 // Builds the form's controls as children of dialog: font, caption, window flags (no maximise
 // box), fixed size, position, controls with their geometry, texts and flags, the tab order.
+// A control whose table rectangle lies inside a group box's is the group box's child, and the
+// switches of a switch group are the children of a widget of their own that covers them, so a
+// screen reader finds each control inside the frame or group that it is drawn in.
 // The dialog units come from the font's metrics, enlarged where the font needs it so that
 // every text fits its control and meets no other text and no frame line (widgets/
 // form_drawing.h); a label is never lower than its font's line, so no text is cut at the

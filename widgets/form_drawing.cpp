@@ -58,7 +58,8 @@ FormDrawing DrawingOf(const FormSpec& form, const FormControls& controls) {
     const QWidget* control = widgets[i];
     const ControlSpec& entry = form.controls[i];
     const QFontMetrics metrics = control->fontMetrics();
-    const QRect box = control->geometry();
+    // In the window's coordinates: a control may lie in a group box or a switch group.
+    const QRect box(control->mapTo(control->window(), QPoint(0, 0)), control->size());
     if (const auto* frame = qobject_cast<const FrameBox*>(control)) {
       const QRect title = frame->TitleRect().translated(box.topLeft());
       const QRect outline = frame->FrameRect().translated(box.topLeft());
