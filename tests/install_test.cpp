@@ -29,6 +29,25 @@ TEST_F(InstallTest, InstalledProgramConvertsAndFindsItsHelp) {
                            "share/doc/vermatik/copyright", "share/doc/vermatik/changelog"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
   }
+  // The icon drawn for each panel size, a PNG of that size in the theme folder of its size.
+  for (const int size : {16, 24, 32, 48}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const std::string png =
+        ReadBytes(prefix + "/share/icons/hicolor/" + name + "/apps/vermatik.png");
+    ASSERT_GE(png.size(), 24u) << name;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n") << name;
+    EXPECT_EQ(png.substr(12, 4), "IHDR") << name;
+    // Width and height follow the header's name, four bytes each, big-endian.
+    const auto number = [&](std::size_t at) {
+      unsigned value = 0;
+      for (std::size_t i = at; i < at + 4; ++i) {
+        value = value << 8 | static_cast<unsigned char>(png[i]);
+      }
+      return value;
+    };
+    EXPECT_EQ(number(16), static_cast<unsigned>(size)) << name;
+    EXPECT_EQ(number(20), static_cast<unsigned>(size)) << name;
+  }
   const std::string entry = ReadBytes(prefix + "/share/applications/vermatik.desktop");
   EXPECT_NE(entry.find("\nExec=vermatik\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=vermatik\n"), std::string::npos) << entry;
