@@ -40,7 +40,8 @@ enum MainControl : int {
 };
 
 // Caption "Koordinatenumwandlung", 241 x 225 dialog units at 14, 22, a main window with a
-// minimise box, in DejaVu Sans Condensed 9 pt; the controls in their tab order.
+// minimise box, in DejaVu Sans Condensed 9 pt (larger on a desktop set larger); the controls in
+// their tab order; the hemisphere switches in the groups "Länge" and "Breite".
 const FormSpec& VermatikForm();
 
 }  // namespace vermatik
