@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "convert/angle_parts.h"
+#include "convert/position_display.h"
+#include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
 #include "textio/real_to_text.h"
@@ -13,12 +15,6 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// Added before the angles are cut up, so that a value stored a hair below a round number
-// still shows the round number.
-constexpr double kNudgeDegrees = 0.0000001;
-// The UTM label only exists within the UTM bands.
-constexpr double kUtmLimitDegrees = 80.0;
-
 // Degrees, minutes and seconds of a non-negative angle, as 6 + 1, 3 + 1 and 5 + 1 characters.
 std::string AngleText(double v) {
   const AngleParts parts = SplitAngle(v);
@@ -27,15 +23,15 @@ std::string AngleText(double v) {
 }
 
 std::string Km(std::string_view axis, double metres) {
-  return std::string(axis) + RealToText(metres / 1000.0, 10, 3) + " km";
+  return std::string(axis) + RealToText(metres / kMetresPerKm, 10, 3) + " km";
 }
 
 }  // namespace
 
 std::vector<std::string> ReportLines(const CoordinateState& state) {
   const std::string crLf(kCrLf);
-  const double a = std::fabs(state.Laenge) + kNudgeDegrees;
-  const double b = std::fabs(state.Breite) + kNudgeDegrees;
+  const double a = std::fabs(state.Laenge) + kDisplayNudgeDegrees;
+  const double b = std::fabs(state.Breite) + kDisplayNudgeDegrees;
   std::string east = Km("R", state.Rechtswert);
   if (std::fabs(state.Breite) <= kUtmLimitDegrees) {
     east += "      UTM-Zone " + UtmZoneLabel(state.Laenge, state.Breite);

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "geodesy/units.h"
+
 namespace vermatik {
 namespace {
 
-constexpr double kMetresPerKm = 1000.0;
 constexpr double kSmallestAxis = 1000.0 * kMetresPerKm;
 constexpr double kLargestAxis = 100000.0 * kMetresPerKm;
 

@@ -2,17 +2,13 @@
 
 #include "convert/sternrad_profile.h"
 #include "convert/time_zone.h"
+#include "geodesy/units.h"
 #include "state/coordinate_state.h"
 #include "textio/profile.h"
 #include "textio/real_to_text.h"
 #include "textio/text.h"
 
 namespace vermatik {
-namespace {
-
-constexpr double kMetresPerKm = 1000.0;
-
-}  // namespace
 
 ExtendedView TakeExtendedView(CoordinateState& state) {
   ExtendedView view;

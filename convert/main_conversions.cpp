@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "convert/beta2007_grid.h"
 #include "convert/ellipsoid_axes.h"
@@ -10,6 +12,8 @@
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/meridian_arc.h"
+#include "geodesy/units.h"
 #include "state/coordinate_state.h"
 #include "textio/messages.h"
 #include "textio/real_to_text.h"
@@ -17,7 +21,6 @@
 namespace vermatik {
 namespace {
 
-constexpr double kMetresPerKm = 1000.0;
 constexpr double kMinutesPerDegree = 60.0;
 constexpr double kSecondsPerDegree = 3600.0;
 
@@ -31,6 +34,19 @@ constexpr double kHighestHoehe = 10000000.0;
 constexpr double kRechtswertLimitKm = 121000.0;
 // Beyond this a component lies outside the height range anyway.
 constexpr double kCartesianLimitKm = 20000.0;
+// The quarter meridian in the range text: to the metre.
+constexpr int kHochwertDecimals = 3;
+
+// start, the limits as the checks take them, end: "<start><low> und <high><end>".
+std::string RangeText(std::string_view start, double low, double high, std::string_view end,
+                      int decimals = 0, std::string_view between = kRangeAnd) {
+  std::string text(start);
+  AppendRealText(text, low, 1, decimals);
+  text += between;
+  AppendRealText(text, high, 1, decimals);
+  text += end;
+  return text;
+}
 
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
@@ -47,11 +63,7 @@ Conversion Checked(const ConvertedPosition& position, ConversionError blame) {
   return {ConversionError::kNone, position};
 }
 
-// The Hochwert of the poles on this ellipsoid, in km.
-double QuarterMeridianKm(Ellipsoid bessel) {
-  const double e = std::sqrt(1.0 - (bessel.B * bessel.B) / (bessel.A * bessel.A));
-  return bessel.A * EllipticE(e) / kMetresPerKm;
-}
+double QuarterMeridianKm(Ellipsoid bessel) { return QuarterMeridian(bessel) / kMetresPerKm; }
 
 // A position on the Bessel datum in every form, projected from its degrees.
 ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
@@ -205,24 +217,26 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
     case ConversionError::kNone:
       return std::string();
     case ConversionError::kLaenge:
-      return std::string(kLaengeRange);
+      return RangeText(kLaengeRangeStart, -kLaengeLimit, kLaengeLimit, kDegreesRangeEnd);
     case ConversionError::kBreite:
-      return std::string(kBreiteRange);
+      return RangeText(kBreiteRangeStart, -kBreiteLimit, kBreiteLimit, kDegreesRangeEnd);
     case ConversionError::kHoehe:
-      return std::string(kHoeheRange);
+      return RangeText(kHoeheRangeStart, kLowestHoehe, kHighestHoehe, kHoeheRangeEnd);
     case ConversionError::kRechtswert:
-      return std::string(kRechtswertRange);
+      return RangeText(kRechtswertRangeStart, -kRechtswertLimitKm, kRechtswertLimitKm,
+                       kKmRangeEnd);
     case ConversionError::kHochwert: {
-      const std::string quarter = RealToText(QuarterMeridianKm(ResolveEllipsoid(bessel)), 1, 3);
-      return std::string(kHochwertRangeStart) + quarter + " und " + quarter +
-             std::string(kHochwertRangeEnd);
+      const double quarter = QuarterMeridianKm(ResolveEllipsoid(bessel));
+      return RangeText(kHochwertRangeStart, -quarter, quarter, kKmRangeEnd, kHochwertDecimals);
     }
     case ConversionError::kX:
     case ConversionError::kY:
     case ConversionError::kZ:
-      return std::string(kCartesianRange);
+      return RangeText(kCartesianRangeStart, -kCartesianLimitKm, kCartesianLimitKm, kKmRangeEnd);
     case ConversionError::kPointHeight:
-      return std::string(kPointHeightRange);
+      return RangeText(kPointHeightRangeStart, -kLowestHoehe / kMetresPerKm,
+                       kHighestHoehe / kMetresPerKm, kPointHeightRangeEnd, 0,
+                       kPointHeightRangeAnd);
     case ConversionError::kEllipsoid:
       return std::string(kBadAxes);
   }

@@ -3,21 +3,14 @@
 #include <cmath>
 
 #include "convert/angle_parts.h"
+#include "convert/position_display.h"
+#include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
 #include "textio/real_to_text.h"
 
 namespace vermatik {
 namespace {
-
-// The UTM label is only shown within the UTM bands.
-constexpr double kUtmLimitDegrees = 80.0;
-
-// Added before the angles are cut into fields, so that a value stored a hair below a round
-// number still shows the round number.
-constexpr double kDisplayNudgeDegrees = 0.0000001;
-
-constexpr double kMetresPerKm = 1000.0;
 
 std::string Km(double metres) { return RealToText(metres / kMetresPerKm, 1, 3); }
 

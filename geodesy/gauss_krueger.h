@@ -29,7 +29,8 @@ struct GeoDegrees {
 // better than 0.1 mm; the series degrades further out and is not meant for more than a few
 // degrees. A zero axis selects BesselEllipsoid; kilometres are the caller's business.
 // At lat = +-pi/2 every meridian meets: Rechtswert is k * 1e6 + 500000 and Hochwert the
-// quarter meridian. NaN in both results for |lat| > pi/2, non-finite input, longitudes whose
+// series' own quarter meridian, 4 micrometres beyond QuarterMeridian (geodesy/meridian_arc.h).
+// NaN in both results for |lat| > pi/2, non-finite input, longitudes whose
 // strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
 GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen);
 
@@ -46,15 +47,16 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
 // Mercator to better than 0.1 mm (0.0001 mm seen from the equator to 80 N), so that it
 // reproduces the forward input to the forward's own 0.1 mm (about 1e-9 degrees); the series
 // degrades further out. A zero axis selects BesselEllipsoid.
-// NaN in both results for a Hochwert more than a millimetre beyond the quarter meridian (a
+// NaN in both results for a Hochwert more than a millimetre beyond QuarterMeridian (a
 // footpoint past the pole; up to a millimetre beyond counts as the pole),
 // a latitude that would come out beyond +-90, non-finite input, a strip number beyond the
 // int32 range, or axes failing IsUsableEllipsoid.
 GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellipsoid);
 
 // Complete elliptic integral of the second kind for eccentricity e (modulus, not parameter),
-// as pi/2 * (1 - e^2/4 - 3e^4/64 - 5e^6/256); good to about 1e-10 for the earth's e. (The
-// inverse projection no longer takes its rectifying radius from it.)
+// as pi/2 * (1 - e^2/4 - 3e^4/64 - 5e^6/256); good to about 1e-10 for the earth's e. Nothing
+// computes with it any more: A * EllipticE(e), the quarter meridian by this series, is 0.2 mm
+// longer than QuarterMeridian (geodesy/meridian_arc.h) on Bessel's axes.
 double EllipticE(double e);
 
 // sin x / cos x, with sin x / 1e-37 where the cosine is exactly zero.

@@ -14,7 +14,8 @@
 // - With Nachbarstreifen, a point within a few units in the last place of the central meridian
 //   counts as on it, so that every central meridian typed in degrees gets the eastern neighbour.
 // - At the poles every meridian meets, so l is taken as 0 there: no easting, and the
-//   northing is the quarter meridian (the series alone would differ by nanometres).
+//   northing is the series' quarter meridian Rm * pi/2 (the terms in l alone would add
+//   nanometres), 4 micrometres beyond the rectifying radius's (QuarterMeridian).
 // - Latitudes beyond the poles, non-finite input, strip numbers beyond int32 and axes that
 //   describe no oblate ellipsoid give NaN instead of numbers without meaning.
 

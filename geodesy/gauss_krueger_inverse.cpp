@@ -34,6 +34,7 @@
 #include <numbers>
 
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/meridian_arc.h"
 #include "geodesy/trig_series.h"
 
 namespace vermatik {
@@ -66,16 +67,16 @@ constexpr GeoDegrees kNoResult{std::numeric_limits<double>::quiet_NaN(),
 struct AxisTerms {
   double secondEcc2;           // e'^2 = (A^2 - B^2) / B^2
   double invPolarRadius;       // 1 / c = B / A^2, so that 1 / N = V / c
-  double rectifyingRadius;     // metres of meridian arc per radian of rectifying latitude
-  double invRectifyingRadius;  // its reciprocal
+  double invRectifyingRadius;  // radians of rectifying latitude per metre of meridian arc
+  double quarterMeridian;      // the Hochwert of the poles
   // phi_f - mu as sin 2mu times a polynomial in cos 2mu, coefficient of cos^j 2mu at j.
   std::array<double, 5> footpoint;
 
   explicit constexpr AxisTerms(Ellipsoid e)
       : secondEcc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
         invPolarRadius(e.B / (e.A * e.A)),
-        rectifyingRadius(RectifyingRadius(e)),
         invRectifyingRadius(1.0 / RectifyingRadius(e)),
+        quarterMeridian(QuarterMeridian(e)),
         footpoint(InCosines(PowerSeriesCoefficients(kFootpointInN, (e.A - e.B) / (e.A + e.B)))) {}
 
   // sum of b_k sin(2k x) = sin 2x * sum of g_j cos^j 2x, from sin 2kx = sin 2x U_(k-1)(cos 2x)
@@ -84,11 +85,6 @@ struct AxisTerms {
   static constexpr std::array<double, 5> InCosines(const std::array<double, 5>& b) {
     return {b[0] - b[2] + b[4], 2.0 * b[1] - 4.0 * b[3], 4.0 * b[2] - 12.0 * b[4], 8.0 * b[3],
             16.0 * b[4]};
-  }
-
-  static constexpr double RectifyingRadius(Ellipsoid e) {
-    const double n2 = ((e.A - e.B) / (e.A + e.B)) * ((e.A - e.B) / (e.A + e.B));
-    return (e.A + e.B) / 2.0 * (1.0 + n2 / 4.0 + n2 * n2 / 64.0);
   }
 };
 
@@ -135,8 +131,7 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
   const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
-  const double quarter = terms.rectifyingRadius * kHalfPi;
-  if (!(std::fabs(hochwert) <= quarter + kPoleSlack)) return kNoResult;  // also NaN and inf
+  if (!(std::fabs(hochwert) <= terms.quarterMeridian + kPoleSlack)) return kNoResult;  // NaN, inf
   const double strip = std::floor(rechtswert / 1000000.0);
   if (!(std::fabs(strip) <= kMaxStrip)) return kNoResult;
 

@@ -182,6 +182,71 @@ TEST(ConversionRanges, TextsNameTheRangeOrTheUnit) {
   }
 }
 
+// Every box's whole text, in code page 1252 with the boxes' line ends, as the window shows it.
+TEST(ConversionRanges, EveryTextInFull) {
+  const Ellipsoid wgs84 = Wgs84Ellipsoid;
+  const struct {
+    ConversionError error;
+    Ellipsoid axes;
+    std::string text;
+  } cases[] = {
+      {ConversionError::kLaenge, BesselEllipsoid,
+       "Die L\xE4" "nge mu\xDF zwischen\n\r-360 und 360 Grad liegen!"},
+      {ConversionError::kBreite, BesselEllipsoid,
+       "Die Breite mu\xDF zwischen\n\r-90 und 90 Grad liegen!"},
+      {ConversionError::kHoehe, BesselEllipsoid,
+       "Die H\xF6" "he mu\xDF zwischen\n\r-1000000 und 10000000 m liegen!"},
+      {ConversionError::kRechtswert, BesselEllipsoid,
+       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Der Rechtswert mu\xDF zwischen -121000 und 121000 km liegen."},
+      {ConversionError::kHochwert, BesselEllipsoid,
+       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Der Hochwert mu\xDF zwischen -10000.856 und 10000.856 km liegen."},
+      {ConversionError::kHochwert, {0.0, 0.0},
+       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Der Hochwert mu\xDF zwischen -10000.856 und 10000.856 km liegen."},
+      {ConversionError::kHochwert, wgs84,
+       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Der Hochwert mu\xDF zwischen -10001.966 und 10001.966 km liegen."},
+      {ConversionError::kX, BesselEllipsoid,
+       "Kartesische Koordinaten bitte in km eingeben!\n\r"
+       "X, Y und Z m\xFC" "ssen zwischen -20000 und 20000 km liegen."},
+      {ConversionError::kPointHeight, BesselEllipsoid,
+       "Der Punkt mu\xDF zwischen 1000 km unter und\n\r10000 km \xFC" "ber dem Ellipsoid liegen!"},
+      {ConversionError::kEllipsoid, BesselEllipsoid,
+       "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
+       "b darf nicht gr\xF6\xDF" "er als a sein!"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ConversionErrorText(c.error, c.axes), c.text) << static_cast<int>(c.error);
+  }
+}
+
+// The quarter meridians of the range check: the exact meridian arc a E(e), E the complete
+// elliptic integral of the second kind, computed to 30 digits with mpmath's ellipe; PROJ's
+// exact tmerc (+k=1) on the same axes gives the same Hochwert at the pole to 1 micrometre.
+TEST(ConversionRanges, HochwertUpToTheQuarterMeridian) {
+  const struct {
+    Ellipsoid axes;
+    double quarterKm;
+  } cases[] = {
+      {BesselEllipsoid, 10000.8557647713774},
+      {Wgs84Ellipsoid, 10001.9657293165},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.axes.A);
+    for (const double sign : {1.0, -1.0}) {
+      const double inside = sign * (c.quarterKm - 1e-9);
+      const double outside = sign * (c.quarterKm + 1e-9);
+      const Conversion pole = ConvertGaussKrueger(3500.0, inside, 0.0, c.axes);
+      ASSERT_EQ(pole.error, ConversionError::kNone);
+      EXPECT_NEAR(pole.position.Breite, sign * 90.0, 1e-7);
+      EXPECT_EQ(ConvertGaussKrueger(3500.0, outside, 0.0, c.axes).error,
+                ConversionError::kHochwert);
+    }
+  }
+}
+
 TEST(StoreConversion, WritesEveryFormAndMarksTheStateValid) {
   CoordinateState state;
   const Conversion c = ConvertDecimal(7.0, 50.0, 12.0, kPlain, BesselOf(state));

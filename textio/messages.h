@@ -34,23 +34,28 @@ inline constexpr std::string_view kZoneRangeError = "Zeitzone mu\xDF zwischen\n\
 // The location file needs a name.
 inline constexpr std::string_view kNoLocationName = "Kein Ortsname eingegeben!";
 
-// Typed values beyond what the main window's conversions can serve.
-inline constexpr std::string_view kLaengeRange = "Die L\xE4" "nge mu\xDF zwischen\n\r-360 und 360 Grad liegen!";
-inline constexpr std::string_view kBreiteRange = "Die Breite mu\xDF zwischen\n\r-90 und 90 Grad liegen!";
-inline constexpr std::string_view kHoeheRange =
-    "Die H\xF6" "he mu\xDF zwischen\n\r-1000000 und 10000000 m liegen!";
-inline constexpr std::string_view kRechtswertRange =
+// Typed values beyond what the main window's conversions can serve: the engine puts the
+// limits it checks between a text's start, kRangeAnd and its end.
+inline constexpr std::string_view kRangeAnd = " und ";
+inline constexpr std::string_view kLaengeRangeStart = "Die L\xE4" "nge mu\xDF zwischen\n\r";
+inline constexpr std::string_view kBreiteRangeStart = "Die Breite mu\xDF zwischen\n\r";
+inline constexpr std::string_view kDegreesRangeEnd = " Grad liegen!";
+inline constexpr std::string_view kHoeheRangeStart = "Die H\xF6" "he mu\xDF zwischen\n\r";
+inline constexpr std::string_view kHoeheRangeEnd = " m liegen!";
+inline constexpr std::string_view kRechtswertRangeStart =
     "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
-    "Der Rechtswert mu\xDF zwischen -121000 und 121000 km liegen.";
-// Followed by the quarter meridian of the current ellipsoid in km and kHochwertRangeEnd.
+    "Der Rechtswert mu\xDF zwischen ";
+// The Hochwert's limits are the quarter meridian of the current ellipsoid.
 inline constexpr std::string_view kHochwertRangeStart =
     "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
-    "Der Hochwert mu\xDF zwischen -";
-inline constexpr std::string_view kHochwertRangeEnd = " km liegen.";
-inline constexpr std::string_view kCartesianRange =
+    "Der Hochwert mu\xDF zwischen ";
+inline constexpr std::string_view kCartesianRangeStart =
     "Kartesische Koordinaten bitte in km eingeben!\n\r"
-    "X, Y und Z m\xFC" "ssen zwischen -20000 und 20000 km liegen.";
-inline constexpr std::string_view kPointHeightRange =
-    "Der Punkt mu\xDF zwischen 1000 km unter und\n\r10000 km \xFC" "ber dem Ellipsoid liegen!";
+    "X, Y und Z m\xFC" "ssen zwischen ";
+inline constexpr std::string_view kKmRangeEnd = " km liegen.";
+// The point's height as km below and above the ellipsoid, in place of kRangeAnd.
+inline constexpr std::string_view kPointHeightRangeStart = "Der Punkt mu\xDF zwischen ";
+inline constexpr std::string_view kPointHeightRangeAnd = " km unter und\n\r";
+inline constexpr std::string_view kPointHeightRangeEnd = " km \xFC" "ber dem Ellipsoid liegen!";
 
 }  // namespace vermatik
