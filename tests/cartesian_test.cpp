@@ -49,7 +49,8 @@ struct GeoCase {
   Cartesian xyz;
 };
 
-// Bessel values of the program's reference table; the last lies at X < 0 (Sydney).
+// On Bessel's axes; PROJ's geocentric conversion (cct +proj=cart +a=6377397.155
+// +b=6356078.96325) gives the same to 0.1 mm. The last lies at X < 0 (Sydney).
 constexpr GeoCase kBesselCases[] = {
     {7.0, 50.0, 0.0, {4076747.720, 500561.679, 4862294.250}},
     {13.4, 52.5, 100.0, {3784637.761, 901627.894, 5036429.257}},
@@ -80,25 +81,29 @@ TEST(CartesianToGeo, ReferencePoints) {
   EXPECT_EQ(equator.Height, 0.0);
 }
 
+// The origin and a point on each axis pin the translation and each rotation term with its
+// sign. The values are PROJ's seven-parameter step in the position-vector convention, as
+// geodesy/datum_shift.h states it: cct -d 9 +proj=helmert +x=-585.7 +y=-87 +z=-409.2
+// +rx=-0.524 +ry=-0.155 +rz=2.822 +s=-8.78 +convention=position_vector.
 TEST(GpsToBessel, SignConventions) {
-  const Cartesian origin = GpsToBessel({0.0, 0.0, 0.0});
-  EXPECT_EQ(origin.X, -585.7);
-  EXPECT_EQ(origin.Y, -87.0);
-  EXPECT_EQ(origin.Z, -409.2);
-  // One axis at a time pins each rotation term and its sign.
-  constexpr double s = 0.99999122;
   constexpr double r = 1e6;
-  ExpectNear(GpsToBessel({r, 0.0, 0.0}),
-             {s * r - 585.7, s * 1.368144208e-05 * r - 87.0, s * 7.514612057e-07 * r - 409.2},
-             1e-9);
-  ExpectNear(GpsToBessel({0.0, r, 0.0}),
-             {-s * 1.368144208e-05 * r - 585.7, s * r - 87.0, -s * 2.540423689e-06 * r - 409.2},
-             1e-9);
-  ExpectNear(GpsToBessel({0.0, 0.0, r}),
-             {-s * 7.514612057e-07 * r - 585.7, s * 2.540423689e-06 * r - 87.0, s * r - 409.2},
-             1e-9);
+  const struct {
+    Cartesian gps;
+    Cartesian bessel;
+  } cases[] = {
+      {{0.0, 0.0, 0.0}, {-585.7, -87.0, -409.2}},
+      {{r, 0.0, 0.0}, {999405.520000000, -73.318678042, -408.448545392}},
+      {{0.0, r, 0.0}, {-599.381321958, 999904.220000000, -411.740401384}},
+      {{0.0, 0.0, r}, {-586.451454608, -84.459598616, 999582.020000000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gps.X << " " << c.gps.Y << " " << c.gps.Z);
+    ExpectNear(GpsToBessel(c.gps), c.bessel, 1e-8);
+  }
 }
 
+// PROJ's pipeline of the same steps gives these values: cart on WGS84 (+a=6378137
+// +b=6356752.31425), the helmert step above, cart inverted on Bessel's axes.
 TEST(GpsToBessel, GpsPositionToBesselChain) {
   const Cartesian gps = GeoToCartesian(DegToRad(7.0), DegToRad(50.0), 0.0, Wgs84Ellipsoid);
   ExpectNear(gps, {4077244.695, 500622.700, 4862789.038}, kLengthTolerance);

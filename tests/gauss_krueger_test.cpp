@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "geodesy/angles.h"
+#include "geodesy/meridian_arc.h"
 
 namespace vermatik {
 namespace {
@@ -27,7 +28,10 @@ struct ForwardCase {
   double hochwert;
 };
 
-// Bessel values of the program's reference table, metres.
+// The forward's results on Bessel's axes to the millimetre, metres. PROJ's exact transverse
+// Mercator on the same axes (proj +proj=tmerc +a=6377397.155 +b=6356078.96325 +k=1
+// +lon_0=3k +x_0=k*1e6+500000) gives each within 0.8 mm, the point 3 degrees off its central
+// meridian (5544594.05827) the farthest.
 constexpr ForwardCase kForwardCases[] = {
     {50.0, 7.0, false, 2571686.387, 5540758.788},  // strip 2, L0 = 6
     {50.0, 7.0, true, 3356630.999, 5542196.743},   // eastern neighbour, L0 = 9
@@ -67,7 +71,8 @@ TEST(GeoToGaussKrueger, NachbarstreifenOnEveryCentralMeridianIsTheEasternOne) {
     const double central = 3.0 * k;
     const GaussKrueger on = GeoToGaussKrueger(lat, DegToRad(central), BesselEllipsoid, true);
     EXPECT_EQ(std::floor(on.Rechtswert / 1e6), k + 1);
-    EXPECT_NEAR(on.Rechtswert - (k + 1) * 1e6 - 5e5, -215044.050, kGridTolerance);  // 3 deg west
+    // 3 degrees west of the meridian; PROJ's tmerc as above gives -215044.0496.
+    EXPECT_NEAR(on.Rechtswert - (k + 1) * 1e6 - 5e5, -215044.050, kGridTolerance);
     const GaussKrueger west =
         GeoToGaussKrueger(lat, DegToRad(central - 1e-9), BesselEllipsoid, true);
     EXPECT_EQ(std::floor(west.Rechtswert / 1e6), k - 1);
@@ -98,10 +103,12 @@ struct InverseCase {
   double lonDeg;
 };
 
+// The forward's table read back; PROJ's inverse tmerc (invproj, parameters as above) gives
+// the same degrees to 1e-8.
 constexpr InverseCase kInverseCases[] = {
     {2571686.387, 5540758.788, 50.0, 7.0},
     {3500000.0, 5317885.233, 48.0, 9.0},  // y = 0: the footpoint latitude
-    {500000.0, 0.0, 0.0, 0.0},            // the footpoint iteration stops after one pass
+    {500000.0, 0.0, 0.0, 0.0},            // on the equator the footpoint is the equator
     {6500000.0, -3652386.539, -33.0, 18.0},
 };
 
@@ -173,7 +180,8 @@ TEST(Tangent, QuotientOfSineAndCosine) {
 
 TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
   const double pole = DegToRad(90.0);
-  // At a pole every meridian meets: no easting, Hochwert the quarter meridian.
+  // At a pole every meridian meets: no easting, Hochwert the quarter meridian (PROJ's tmerc
+  // as above: 10000855.76477).
   const GaussKrueger north = GeoToGaussKrueger(pole, DegToRad(7.0), BesselEllipsoid, false);
   EXPECT_EQ(north.Rechtswert, 2500000.0);
   EXPECT_NEAR(north.Hochwert, 10000855.765, kGridTolerance);
@@ -221,6 +229,31 @@ TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
     const GeoDegrees geo = GaussKruegerToGeo(b.rechtswert, b.hochwert, BesselEllipsoid);
     EXPECT_TRUE(std::isnan(geo.Lat));
     EXPECT_TRUE(std::isnan(geo.Lon));
+  }
+}
+
+// The exact quarter meridian a E(e), E the complete elliptic integral of the second kind in
+// the eccentricity, computed to 30 digits with mpmath's ellipe; PROJ's exact tmerc with k = 1
+// on the same axes gives the same Hochwert at the pole to the micrometre.
+TEST(QuarterMeridian, IsTheMeridianArcFromTheEquatorToThePole) {
+  const double pole = DegToRad(90.0);
+  const struct {
+    Ellipsoid axes;
+    double quarter;
+  } cases[] = {
+      {BesselEllipsoid, 10000855.7647713774},
+      {Wgs84Ellipsoid, 10001965.7293165056},
+      {{6371000.0, 6371000.0}, 10007543.398010286},  // a sphere: R pi / 2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.axes.B);
+    EXPECT_NEAR(QuarterMeridian(c.axes), c.quarter, 1e-6);
+    // The forward's series reaches the pole 4 micrometres beyond it.
+    EXPECT_NEAR(GeoToGaussKrueger(pole, 0.1, c.axes, false).Hochwert, c.quarter, 5e-6);
+    // Up to a millimetre beyond it the inverse still finds the pole, then no more.
+    EXPECT_EQ(GaussKruegerToGeo(500000.0, c.quarter + 0.9e-3, c.axes).Lat, 90.0);
+    EXPECT_EQ(GaussKruegerToGeo(500000.0, -c.quarter - 0.9e-3, c.axes).Lat, -90.0);
+    EXPECT_TRUE(std::isnan(GaussKruegerToGeo(500000.0, c.quarter + 1.1e-3, c.axes).Lat));
   }
 }
 

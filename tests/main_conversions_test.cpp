@@ -45,33 +45,39 @@ TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
   EXPECT_EQ(dms.position.Laenge, 7.5);
 }
 
-// The window's chain, step by step through the geodesy: the engine computes exactly that.
-TEST(ConvertGeographic, GpsInputTakesTheChainOfTheWindow) {
-  const Ellipsoid bessel = BesselEllipsoid;
-  const Conversion c = ConvertDecimal(7.0, 50.0, 0.0, {false, false, true, false}, bessel);
+// GPS input goes through the seven parameters onto Bessel's axes and is projected there. The
+// values are PROJ's, one cct pipeline: +proj=cart +a=6378137 +b=6356752.31425, the helmert
+// step of geodesy/datum_shift.h (+x=-585.7 +y=-87 +z=-409.2 +rx=-0.524 +ry=-0.155 +rz=2.822
+// +s=-8.78 +convention=position_vector), +inv +proj=cart +a=6377397.155 +b=6356078.96325, and
+// for the grid +proj=tmerc on those axes with +k=1 +lon_0=6 +x_0=2500000.
+TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
+  const Conversion c = ConvertDecimal(7.0, 50.0, 0.0, {false, false, true, false}, BesselEllipsoid);
   ASSERT_EQ(c.error, ConversionError::kNone);
-  const Cartesian xyz =
-      GpsToBessel(GeoToCartesian(DegToRad(7.0), DegToRad(50.0), 0.0, Wgs84Ellipsoid));
-  const GeoRadians geo = CartesianToGeo(xyz, bessel);
-  const double laenge = RadToDegMod360(geo.Lon);
-  const double breite = RadToDegMod360(geo.Lat);
-  const GaussKrueger grid = GeoToGaussKrueger(DegToRad(breite), DegToRad(laenge), bessel, false);
-  EXPECT_EQ(c.position.Laenge, laenge);
-  EXPECT_EQ(c.position.Breite, breite);
-  EXPECT_EQ(c.position.Hoehe, geo.Height);
-  EXPECT_EQ(c.position.X, xyz.X);
-  EXPECT_EQ(c.position.Y, xyz.Y);
-  EXPECT_EQ(c.position.Z, xyz.Z);
-  EXPECT_EQ(c.position.Rechtswert, grid.Rechtswert);
-  EXPECT_EQ(c.position.Hochwert, grid.Hochwert);
-  EXPECT_NEAR(c.position.Breite, 50.0011497, 1e-7);
-  EXPECT_NEAR(c.position.Laenge, 7.0007524, 1e-7);
-  EXPECT_NEAR(c.position.Hoehe, -48.956, 1e-3);
-
-  const BesselPosition chain = GpsToBesselGeographic({7.0, 50.0, 0.0}, bessel);
-  EXPECT_EQ(chain.geo.Laenge, laenge);
-  EXPECT_EQ(chain.xyz.Z, xyz.Z);
-  EXPECT_EQ(ProjectDegrees(breite, laenge, bessel, false).Hochwert, grid.Hochwert);
+  const BesselPosition chain = GpsToBesselGeographic({7.0, 50.0, 0.0}, BesselEllipsoid);
+  const struct {
+    const char* what;
+    double got;
+    double want;
+    double tolerance;
+  } cases[] = {
+      {"X", c.position.X, 4076612.693637073, 1e-6},
+      {"Y", c.position.Y, 500599.439658807, 1e-6},
+      {"Z", c.position.Z, 4862338.934505613, 1e-6},
+      {"Breite", c.position.Breite, 50.001149676918, 1e-11},
+      {"Laenge", c.position.Laenge, 7.000752392275, 1e-11},
+      {"Hoehe", c.position.Hoehe, -48.956495043822, 1e-6},
+      // The series within 0.1 mm of the exact projection a degree from the central meridian.
+      {"Rechtswert", c.position.Rechtswert, 2571738.611001, 1e-4},
+      {"Hochwert", c.position.Hochwert, 5540887.369269, 1e-4},
+      // The same chain as the batch run and vermatik-convert take it.
+      {"chain Laenge", chain.geo.Laenge, 7.000752392275, 1e-11},
+      {"chain Breite", chain.geo.Breite, 50.001149676918, 1e-11},
+      {"chain Hoehe", chain.geo.Hoehe, -48.956495043822, 1e-6},
+      {"chain Z", chain.xyz.Z, 4862338.934505613, 1e-6},
+      {"projected chain", ProjectDegrees(chain.geo.Breite, chain.geo.Laenge, BesselEllipsoid,
+                                         false).Hochwert, 5540887.369269, 1e-4},
+  };
+  for (const auto& v : cases) EXPECT_NEAR(v.got, v.want, v.tolerance) << v.what;
 }
 
 TEST(ConvertGaussKrueger, KeepsTheTypedGridValues) {
