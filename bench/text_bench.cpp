@@ -26,15 +26,18 @@ void BM_RealToText(benchmark::State& state) {
 }
 BENCHMARK(BM_RealToText);
 
-// The general way through the 18 digits, which RealToText takes only next to a half.
-void BM_RealToTextByDigits(benchmark::State& state) {
+// Values next to a half of the fourth decimal, where RealToText takes the general way through
+// the 18 digits.
+constexpr std::array<double, 4> kHalves = {3456.12345, 5567.89015, 50.12345, 0.00045};
+
+void BM_RealToTextNextToAHalf(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    std::string text = vermatik::RealToTextByDigits(kValues[i++ % kValues.size()], 14, 4);
+    std::string text = vermatik::RealToText(kHalves[i++ % kHalves.size()], 14, 4);
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_RealToTextByDigits);
+BENCHMARK(BM_RealToTextNextToAHalf);
 
 // Two fields into one line whose capacity stays, as the batch run writes its data lines.
 void BM_AppendRealTextLine(benchmark::State& state) {

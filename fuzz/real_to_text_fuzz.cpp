@@ -1,7 +1,7 @@
 // The one formatter for reals, over any double, width and decimals: never longer than 255,
 // blanks in front then one number in fixed point (or NaN, Inf, -Inf), as many decimals as
 // asked (at most 18; fewer only where trailing zeros are dropped), and within half a unit of
-// the last shown decimal of the value; the integer way and the 18-digit way agree.
+// the last shown decimal of the value; the same text as the reference on decimal strings.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "tests/support/text_oracles.h"
 #include "textio/real_to_text.h"
 
 namespace {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int decimals = anyInt ? input.Int32() : static_cast<int>(input.Byte() % 48) - 24;
 
   const std::string text = vermatik::RealToText(x, width, decimals);
-  FUZZ_CHECK(text == vermatik::RealToTextByDigits(x, width, decimals));
+  FUZZ_CHECK(text == vermatik::oracle::RealToTextByDecimalDigits(x, width, decimals));
   FUZZ_CHECK(text.size() <= 255);
   const std::size_t blanks = text.find_first_not_of(' ');
   const std::string body = blanks == std::string::npos ? "" : text.substr(blanks);

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "tests/support/text_oracles.h"
+
 namespace vermatik {
 namespace {
 
@@ -19,13 +21,14 @@ std::string Digits(void (*method)(double, char*, int&), double ax) {
 }
 
 void ExpectAgreement(double ax) {
-  ASSERT_EQ(Digits(EighteenDigits, ax), Digits(EighteenDigitsByToChars, ax))
+  ASSERT_EQ(Digits(EighteenDigits, ax), Digits(oracle::EighteenDigitsByPrintf, ax))
       << "ax=" << std::hexfloat << ax;
 }
 
-// The integer fast path must agree with std::to_chars for every double: random bit patterns
-// cover all magnitudes, values near decimal powers and halves cover its exponent guesses.
-TEST(EighteenDigits, AgreesWithToCharsEverywhere) {
+// Both ways, the integer one and std::to_chars for the rest, must agree with the C library's
+// exact conversion for every double: random bit patterns cover all magnitudes, values near
+// decimal powers and halves cover the integer way's exponent guesses.
+TEST(EighteenDigits, AgreesWithPrintfEverywhere) {
   std::mt19937_64 random(20261222);
   for (int i = 0; i < 300000; ++i) {
     const double bits = std::bit_cast<double>(random() & 0x7FEFFFFFFFFFFFFFULL);

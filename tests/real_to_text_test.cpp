@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/text_oracles.h"
 #include "textio/number_conversion.h"
 
 namespace vermatik {
@@ -111,14 +112,15 @@ TEST(RealToText, DecimalsAreTakenAtMostEighteen) {
   EXPECT_EQ(RealToText(0.5, 1, -32768), "0.5");
 }
 
-// The integer way must answer exactly as the 18 digits do: random magnitudes, every width
-// and decimal count, and above all the values next to a half of the last decimal, where the
+// Both ways of the formatter must answer exactly as the reference on decimal strings does:
+// random magnitudes, every width and decimal count, and above all the values next to a half of the last decimal, where the
 // two roundings differ from a single one.
-TEST(RealToText, AgreesWithTheEighteenDigitWayEverywhere) {
+TEST(RealToText, AgreesWithTheDecimalStringReferenceEverywhere) {
   std::mt19937_64 random(15);
   std::uniform_real_distribution<double> magnitude(-20.0, 20.0);
   const auto expectSame = [](double x, int width, int decimals) {
-    ASSERT_EQ(RealToText(x, width, decimals), RealToTextByDigits(x, width, decimals))
+    ASSERT_EQ(RealToText(x, width, decimals),
+              oracle::RealToTextByDecimalDigits(x, width, decimals))
         << std::hexfloat << x << " width=" << width << " decimals=" << decimals;
   };
   for (int i = 0; i < 300000; ++i) {

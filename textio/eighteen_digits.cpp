@@ -75,12 +75,7 @@ bool EighteenDigitsExact(double ax, char* digits, int& exponent) {
   return false;
 }
 
-}  // namespace
-
-void EighteenDigits(double ax, char* digits, int& exponent) {
-  if (!EighteenDigitsExact(ax, digits, exponent)) EighteenDigitsByToChars(ax, digits, exponent);
-}
-
+// The general way, for every value the integer one does not take.
 void EighteenDigitsByToChars(double ax, char* digits, int& exponent) {
   // "d.ddddddddddddddddde+ddd": 1 + 1 + 17 + 5 characters at most.
   std::array<char, 32> sci;
@@ -93,6 +88,12 @@ void EighteenDigitsByToChars(double ax, char* digits, int& exponent) {
   exponent = 0;
   for (const char* p = e + 1; p < end; ++p) exponent = exponent * 10 + (*p - '0');
   if (*e == '-') exponent = -exponent;
+}
+
+}  // namespace
+
+void EighteenDigits(double ax, char* digits, int& exponent) {
+  if (!EighteenDigitsExact(ax, digits, exponent)) EighteenDigitsByToChars(ax, digits, exponent);
 }
 
 }  // namespace vermatik

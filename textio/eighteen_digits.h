@@ -10,7 +10,4 @@ inline constexpr int kSignificantDigits = 18;
 // digits[0..18) with digits[0] standing at 10^exponent.
 void EighteenDigits(double ax, char* digits, int& exponent);
 
-// The general way by std::to_chars; EighteenDigits agrees with it everywhere.
-void EighteenDigitsByToChars(double ax, char* digits, int& exponent);
-
 }  // namespace vermatik

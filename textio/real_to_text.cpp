@@ -152,10 +152,4 @@ std::string RealToText(double x, int width, int decimals) {
   return text;
 }
 
-std::string RealToTextByDigits(double x, int width, int decimals) {
-  std::string text;
-  if (!AppendNonFinite(text, x, width)) AppendByDigits(text, x, width, decimals);
-  return text;
-}
-
 }  // namespace vermatik

@@ -16,7 +16,4 @@ std::string RealToText(double x, int width, int decimals);
 // RealToText appended to out (its capacity is kept, so a loop formats without allocating).
 void AppendRealText(std::string& out, double x, int width, int decimals);
 
-// The general way through the 18 digits for every value; RealToText agrees with it everywhere.
-std::string RealToTextByDigits(double x, int width, int decimals);
-
 }  // namespace vermatik
