@@ -29,7 +29,6 @@
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/recording_message_ui.h"
-#include "tests/support/widget_png.h"
 
 namespace vermatik {
 namespace {
@@ -113,15 +112,6 @@ TEST_F(ExtendedDialogTest, FormKeepsTheResourcesTabOrderAndHasNoDefaultButton) {
   }
   EXPECT_EQ(Text(kIdSternrad), "Ort in &Sternrad \xFC" "bertragen");
   EXPECT_EQ(Text(kIdEllipsoidGruppe), "Gr\xF6\xDF" "e des Besselschen Ellipsoids in km");
-}
-
-TEST_F(ExtendedDialogTest, ScreenshotAfterAConversion) {
-  Convert(7.1234, 51.456);
-  State().OrtsName = "Gro\xDF" "enhain";
-  State().Land = "Deutschland";
-  Open();
-  const QString path = QCoreApplication::applicationDirPath() + "/extended_dialog.png";
-  EXPECT_TRUE(SaveWidgetPng(*dialog, path)) << path.toStdString();
 }
 
 TEST_F(ExtendedDialogTest, BeforeAConversionShowsOnlyAxesAndFileNames) {

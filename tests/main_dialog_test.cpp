@@ -33,7 +33,6 @@
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
-#include "tests/support/widget_png.h"
 
 namespace vermatik {
 namespace {
@@ -674,14 +673,6 @@ TEST_F(MainDialogTest, TextsFitTheirControls) {
       EXPECT_GE(control->height(), control->fontMetrics().height()) << text.toStdString();
     }
   }
-}
-
-// A picture to look at: the window after a conversion, with every field filled.
-TEST_F(MainDialogTest, Screenshot) {
-  Click(kIdNachbarstreifen);
-  ConvertDecimal("9.1234567", "48.5");
-  const QString path = QCoreApplication::applicationDirPath() + "/main_dialog.png";
-  EXPECT_TRUE(SaveWidgetPng(*dialog, path)) << path.toStdString();
 }
 
 }  // namespace

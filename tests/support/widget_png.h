@@ -1,6 +1,6 @@
 #pragma once
 
-// Screenshots for checks by eye: a widget rendered off screen into a PNG file.
+// Screenshots: a widget rendered off screen into a PNG file (tools/screenshots/).
 
 #include <QString>
 
