@@ -14,9 +14,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -249,60 +250,71 @@ TEST_F(BatchFaultTest, DevicesAndPipesAreWrittenThrough) {
   EXPECT_FALSE(fs::exists("Gauss.bak"));
 }
 
-// Runs killed with SIGKILL at random moments while the new output is written (its hidden part
-// is there): afterwards the old output is whole under Gauss.dat (the run had not finished) or
-// under Gauss.bak with the complete new output in Gauss.dat (it had). At most the last killed
-// run's part is left beside them: each run removes what earlier ones left.
+// Runs killed with SIGKILL at fixed points of the writing: as soon as the new output's hidden
+// part exists, and once it holds an eighth, a quarter and a half of its bytes. Each run
+// is stopped there first and seen inside the writing (its part short, the old output still in
+// place) before it dies: afterwards the old output is whole under Gauss.dat and no backup
+// exists. A run left to finish puts the old output under Gauss.bak and the complete new one
+// under Gauss.dat. At most the last killed run's part is left beside them: each run removes
+// what earlier ones left.
 TEST_F(BatchFaultTest, KilledRunsLeaveTheOldOutputWhole) {
   WriteBytes("Geo.dat", Positions(300000));
   Settings("Geo.dat", "Gauss.dat");
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(RunBatch().status, 0);
-  const auto runTime = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - started);
   const std::string complete = ReadBytes("Gauss.dat");
-  const auto partLeft = [] {
+  // The part of the run with this process id: its name carries the id.
+  const auto partOf = [](pid_t pid) -> std::string {
+    const std::string stem = ".Gauss.dat." + std::to_string(pid) + "-";
     for (const std::string& name : EntriesOf(".")) {
-      if (name.rfind(".Gauss.dat.", 0) == 0) return true;
+      if (name.rfind(stem, 0) == 0 && name.ends_with(".part")) return name;
     }
-    return false;
+    return "";
+  };
+  const auto partSize = [](const std::string& name) {
+    std::error_code gone;
+    const auto size = fs::file_size(name, gone);
+    return gone ? std::uintmax_t{0} : size;
   };
 
-  std::mt19937 random(20261224);  // a fixed seed: the same moments on every run
-  // Within the first half of a run's length: most kills fall inside the writing, some after.
-  std::uniform_int_distribution<long> pause(0, runTime.count() / 2);
-  int killedWhileWriting = 0;
-  for (int round = 0; round < 12; ++round) {
-    SCOPED_TRACE(round);
+  constexpr double kNotKilled = 2.0;  // the run ends on its own
+  for (const double point : {0.0, 0.125, 0.25, 0.5, kNotKilled, 0.5, 0.25, 0.125, 0.0}) {
+    SCOPED_TRACE(point);
     WriteBytes("Gauss.dat", kOldOutput);
     fs::remove("Gauss.bak");
     const pid_t pid = StartBatch();
-    // Until the part appears (or the run is over), then a random moment.
     int status = 0;
-    bool ended = false;
-    while (!partLeft() && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (!ended) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-      ::kill(pid, SIGKILL);
+    if (point == kNotKilled) {
       ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    }
-    const std::string now = ReadBytes("Gauss.dat");
-    if (now == kOldOutput) {
-      EXPECT_FALSE(fs::exists("Gauss.bak"));
-      if (WIFSIGNALED(status)) ++killedWhileWriting;
-    } else {
-      EXPECT_EQ(now, complete);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(ReadBytes("Gauss.dat"), complete);
       EXPECT_EQ(ReadBytes("Gauss.bak"), kOldOutput);
+      continue;
     }
+    const auto wanted = static_cast<std::uintmax_t>(point * static_cast<double>(complete.size()));
+    std::string name;
+    bool ended = false;
+    while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
+      name = partOf(pid);
+      if (!name.empty() && partSize(name) >= wanted) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_FALSE(ended) << "the run ended before the point";
+    ::kill(pid, SIGSTOP);
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_LT(partSize(name), complete.size()) << "stopped after the writing";
+    ASSERT_EQ(ReadBytes("Gauss.dat"), kOldOutput) << "stopped after the output took its name";
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadBytes("Gauss.dat"), kOldOutput);
+    EXPECT_FALSE(fs::exists("Gauss.bak"));
     int parts = 0;
-    for (const std::string& name : EntriesOf(".")) {
-      if (name.rfind(".Gauss.dat.", 0) == 0 && name.ends_with(".part")) ++parts;
+    for (const std::string& entry : EntriesOf(".")) {
+      if (entry.rfind(".Gauss.dat.", 0) == 0 && entry.ends_with(".part")) ++parts;
     }
-    EXPECT_LE(parts, 1);
+    EXPECT_EQ(parts, 1);
   }
-  EXPECT_GE(killedWhileWriting, 3);  // the moments did fall inside the writing
   ASSERT_EQ(RunBatch().status, 0);
   EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"Gauss.bak", "Gauss.dat", "Geo.dat",
                                                       "Vermatik.ini", "stderr.txt", "stdout.txt"}));
