@@ -223,8 +223,7 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
     case ConversionError::kHoehe:
       return RangeText(kHoeheRangeStart, kLowestHoehe, kHighestHoehe, kHoeheRangeEnd);
     case ConversionError::kRechtswert:
-      return RangeText(kRechtswertRangeStart, -kRechtswertLimitKm, kRechtswertLimitKm,
-                       kKmRangeEnd);
+      return RangeText(kRechtswertRangeStart, -kRechtswertLimitKm, kRechtswertLimitKm, kKmRangeEnd);
     case ConversionError::kHochwert: {
       const double quarter = QuarterMeridianKm(ResolveEllipsoid(bessel));
       return RangeText(kHochwertRangeStart, -quarter, quarter, kKmRangeEnd, kHochwertDecimals);
@@ -235,8 +234,7 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
       return RangeText(kCartesianRangeStart, -kCartesianLimitKm, kCartesianLimitKm, kKmRangeEnd);
     case ConversionError::kPointHeight:
       return RangeText(kPointHeightRangeStart, -kLowestHoehe / kMetresPerKm,
-                       kHighestHoehe / kMetresPerKm, kPointHeightRangeEnd, 0,
-                       kPointHeightRangeAnd);
+                       kHighestHoehe / kMetresPerKm, kPointHeightRangeEnd, 0, kPointHeightRangeAnd);
     case ConversionError::kEllipsoid:
       return std::string(kBadAxes);
   }

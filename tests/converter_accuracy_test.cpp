@@ -297,7 +297,7 @@ std::string Arcseconds(double radians) {
 }
 
 // The seven parameters as PROJ writes them: position-vector rotations in seconds of arc
-// (the signs of rx and ry turned, see geodesy/datum_shift.cpp), the scale in ppm.
+// (the signs of rx and ry turned, see geodesy/datum_shift.h), the scale in ppm.
 std::string WindowHelmert() {
   return "+proj=helmert +x=-585.7 +y=-87.0 +z=-409.2 +rx=-" + Arcseconds(2.540423689e-06) +
          " +ry=-" + Arcseconds(7.514612057e-07) + " +rz=" + Arcseconds(1.368144208e-05) +

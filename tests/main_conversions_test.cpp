@@ -74,8 +74,9 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
       {"chain Breite", chain.geo.Breite, 50.001149676918, 1e-11},
       {"chain Hoehe", chain.geo.Hoehe, -48.956495043822, 1e-6},
       {"chain Z", chain.xyz.Z, 4862338.934505613, 1e-6},
-      {"projected chain", ProjectDegrees(chain.geo.Breite, chain.geo.Laenge, BesselEllipsoid,
-                                         false).Hochwert, 5540887.369269, 1e-4},
+      {"projected chain",
+       ProjectDegrees(chain.geo.Breite, chain.geo.Laenge, BesselEllipsoid, false).Hochwert,
+       5540887.369269, 1e-4},
   };
   for (const auto& v : cases) EXPECT_NEAR(v.got, v.want, v.tolerance) << v.what;
 }

@@ -113,8 +113,8 @@ TEST(RealToText, DecimalsAreTakenAtMostEighteen) {
 }
 
 // Both ways of the formatter must answer exactly as the reference on decimal strings does:
-// random magnitudes, every width and decimal count, and above all the values next to a half of the last decimal, where the
-// two roundings differ from a single one.
+// random magnitudes, every width and decimal count, and above all the values next to a half of
+// the last decimal, where the two roundings differ from a single one.
 TEST(RealToText, AgreesWithTheDecimalStringReferenceEverywhere) {
   std::mt19937_64 random(15);
   std::uniform_real_distribution<double> magnitude(-20.0, 20.0);

@@ -36,14 +36,14 @@ bool MainWindow(const QString& path) {
   ResetCoordinateState();
   MainDialog dialog("");
   dialog.show();
-  for (const auto& [id, text] : {std::pair{kIdLaengeGrad, "8"}, std::pair{kIdLaengeMinuten, "40"},
-                                 std::pair{kIdLaengeSekunden, "56.2"}, std::pair{kIdBreiteGrad, "50"},
-                                 std::pair{kIdBreiteMinuten, "6"}, std::pair{kIdBreiteSekunden, "40.5"},
-                                 std::pair{kIdHoehe, "112"}}) {
+  for (const auto& [id, text] :
+       {std::pair{kIdLaengeGrad, "8"}, std::pair{kIdLaengeMinuten, "40"},
+        std::pair{kIdLaengeSekunden, "56.2"}, std::pair{kIdBreiteGrad, "50"},
+        std::pair{kIdBreiteMinuten, "6"}, std::pair{kIdBreiteSekunden, "40.5"},
+        std::pair{kIdHoehe, "112"}}) {
     qobject_cast<QLineEdit*>(dialog.Item(id))->setText(QString::fromLatin1(text));
   }
-  QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog.Item(kIdVonGradMinSek)),
-                    Qt::LeftButton);
+  QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog.Item(kIdVonGradMinSek)), Qt::LeftButton);
   return Save(dialog, path);
 }
 
@@ -54,7 +54,9 @@ bool ExtendedWindow(const QString& path) {
   State().Laenge = 7.1234;
   State().Breite = 51.456;
   State().Gueltig = true;
-  State().OrtsName = "Gro\xDF" "enhain";
+  State().OrtsName =
+      "Gro\xDF"
+      "enhain";
   State().Land = "Deutschland";
   ExtendedDialog dialog(nullptr, "");
   dialog.show();
