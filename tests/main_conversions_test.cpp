@@ -81,6 +81,8 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
   for (const auto& v : cases) EXPECT_NEAR(v.got, v.want, v.tolerance) << v.what;
 }
 
+// 50 N 7 E in strip 2 to the millimetre (PROJ's inverse tmerc on Bessel's axes with +k=1
+// +lon_0=6 +x_0=2500000 gives it back to 1e-8 degrees).
 TEST(ConvertGaussKrueger, KeepsTheTypedGridValues) {
   const Conversion c = ConvertGaussKrueger(2571.686387, 5540.758788, 100.0, BesselEllipsoid);
   ASSERT_EQ(c.error, ConversionError::kNone);
@@ -91,6 +93,8 @@ TEST(ConvertGaussKrueger, KeepsTheTypedGridValues) {
   EXPECT_EQ(c.position.Hoehe, 100.0);
 }
 
+// 50 N 7 E on Bessel's axes and on WGS84 (PROJ's cart on each, to the millimetre); the GPS one
+// shifted as in the pipeline above.
 TEST(ConvertCartesian, ProjectsTheRadiansAndShiftsGpsInput) {
   const Conversion plain =
       ConvertCartesian(4076.747720, 500.561679, 4862.294250, false, false, BesselEllipsoid);

@@ -305,6 +305,9 @@ struct CartesianCase {
   double lat, lon, height;
 };
 
+// PROJ's cart to the millimetre: on Bessel's axes for 50 N 7 E and 33 S 151 E, on WGS84 for
+// the GPS one, whose Bessel position is PROJ's pipeline through the seven parameters
+// (main_conversions_test).
 TEST_F(MainDialogTest, CartesianInputWithAndWithoutGps) {
   const CartesianCase cases[] = {
       {false, "4076.747720", "500.561679", "4862.294250", 50.0, 7.0, 0.0},
