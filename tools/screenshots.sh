@@ -8,13 +8,15 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-"$root/build"}
 out=$(realpath -m "${1:-"$root/doc"}")
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  >/dev/null
 cmake --build "$build_dir" --target vermatik-screenshots >/dev/null
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 # No bus, no desktop settings: the pictures must not depend on the session they are made in.
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+  XDG_CONFIG_HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
   DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus" \
   "$build_dir/tools/screenshots/vermatik-screenshots" "$out"
