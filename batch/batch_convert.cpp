@@ -1,6 +1,7 @@
 #include "batch/batch_convert.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 #include "textio/console.h"
+#include "textio/cp1252.h"
 #include "textio/date_text.h"
 #include "textio/real_to_text.h"
 #include "textio/take_number.h"
@@ -84,6 +86,12 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
   TextWriter out;
   if (!OpenTextWrite(out, state.GaussFile, /*backup=*/true)) {
     console.WriteLine(std::string(kCannotWrite) + state.GaussFile);
+    // The console line is the one other programs look for; the cause goes to standard error.
+    if (!out.Refusal().empty()) {
+      const std::string cause =
+          "vermatik: " + Cp1252ToUtf8(state.GaussFile) + ": " + out.Refusal() + "\n";
+      std::fputs(cause.c_str(), stderr);
+    }
     in.Close();
     return finish({BatchStatus::kOutputNotWritable, out.Error()});
   }

@@ -44,8 +44,13 @@ bool IsTemporaryOf(const std::string& path, std::string_view entry, std::string_
          AllDigits(numbers.substr(dash + 1));
 }
 
-int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary,
-                          std::string_view suffix) {
+namespace {
+
+// Makes a new hidden name beside path with make(name), which fails with EEXIST where the name
+// is taken; the name goes to temporary. make's result (a descriptor or 0), or -1 with errno set.
+template <typename Make>
+int MakeTemporaryBeside(const std::string& path, std::string& temporary, std::string_view suffix,
+                        Make make) {
   const std::size_t slash = path.rfind('/');
   const std::string prefix = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) +
                              TemporaryStem(path) + std::to_string(::getpid()) + "-";
@@ -53,10 +58,35 @@ int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tem
   constexpr int kAttempts = 100;  // names left by earlier processes of the same pid
   for (int i = 0; i < kAttempts; ++i) {
     temporary = prefix + std::to_string(++counter) + std::string(suffix);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int result = make(temporary.c_str());
+    if (result >= 0 || errno != EEXIST) return result;
   }
   return -1;
+}
+
+}  // namespace
+
+int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary,
+                          std::string_view suffix) {
+  return MakeTemporaryBeside(path, temporary, suffix, [mode](const char* name) {
+    return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  });
+}
+
+int LinkTemporaryBeside(const std::string& path, const std::string& from, std::string& temporary,
+                        std::string_view suffix) {
+  const int result = MakeTemporaryBeside(path, temporary, suffix, [&from](const char* name) {
+    return ::link(from.c_str(), name);
+  });
+  return result == 0 ? 0 : errno;
+}
+
+int TakeOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  // After the owner: a change of owner clears the set-user-ID bit.
+  return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -70,8 +100,11 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-int SyncDirectoryOf(const std::string& path) {
+int SyncDirectoryOf(const std::string& path, int sameFileSystem) {
   const int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES && sameFileSystem >= 0) {
+    return ::syncfs(sameFileSystem) == 0 ? 0 : errno;
+  }
   if (fd < 0) return errno;
   const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);

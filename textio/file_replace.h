@@ -5,6 +5,7 @@
 // full disk finds the old file or the new one, never a part. Paths here are file-system paths
 // (the bytes handed to the kernel), not 1252 texts.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -20,6 +21,10 @@ std::string DirectoryOf(const std::string& path);
 // temporary. The descriptor, or -1 with errno set.
 int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& temporary,
                           std::string_view suffix = ".tmp");
+// Gives the hidden name ".<name>.<pid>-<n><suffix>" beside path to the existing file at from
+// as a second hard link, exclusively; its path goes to temporary. 0 or the errno of link().
+int LinkTemporaryBeside(const std::string& path, const std::string& from, std::string& temporary,
+                        std::string_view suffix);
 // True when entry (a bare name) is such a hidden file of path's with that suffix.
 bool IsTemporaryOf(const std::string& path, std::string_view entry, std::string_view suffix);
 
@@ -27,8 +32,14 @@ bool IsTemporaryOf(const std::string& path, std::string_view entry, std::string_
 int WriteAll(int fd, std::string_view bytes);
 
 // fsync() of the directory that holds path, so that a rename in it survives a power cut;
-// 0 or the errno of the failure.
-int SyncDirectoryOf(const std::string& path);
+// 0 or the errno of the failure. A directory that may be searched but not read (mode 0300)
+// cannot be opened to sync it: then the whole file system is synced through sameFileSystem,
+// a descriptor of a file in that directory, where one is given.
+int SyncDirectoryOf(const std::string& path, int sameFileSystem = -1);
+
+// Gives the new file at fd the owner, group and mode of old, the file it replaces: the owner
+// only where the system allows it (root), the group where it can. 0 or the errno of fchmod().
+int TakeOwnerAndMode(int fd, const struct stat& old);
 
 // flock() taken without waiting longer than timeoutMs (0: one try); false with errno set
 // (EWOULDBLOCK when another holder kept it).

@@ -236,11 +236,7 @@ int ReplaceContent(const std::string& path, std::string_view bytes, const struct
   if (fd < 0) return errno;
   int error = 0;
   if (old != nullptr) {
-    // The owner can only be kept where the system allows it; the group often can.
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-    }
-    if (::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
+    error = TakeOwnerAndMode(fd, *old);
   }
   if (error == 0) error = WriteAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;

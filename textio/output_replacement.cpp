@@ -93,11 +93,98 @@ bool BackupPossible(const std::string& path, const std::string& backup) {
          !(old.st_dev == existing.st_dev && old.st_ino == existing.st_ino);
 }
 
+// True when the name is a mount point of its own (a file bind-mounted over it): rename() can
+// neither replace it nor move it away. Mounts of one file system have one device number, so the
+// mount ids are compared where the kernel gives them.
+bool IsMountPoint(const std::string& path) {
+  struct statx entry;
+  struct statx dir;
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &entry) != 0 ||
+      ::statx(AT_FDCWD, DirectoryOf(path).c_str(), 0, STATX_MNT_ID, &dir) != 0) {
+    return false;
+  }
+  if ((entry.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0) return entry.stx_mnt_id != dir.stx_mnt_id;
+  return entry.stx_dev_major != dir.stx_dev_major || entry.stx_dev_minor != dir.stx_dev_minor;
+}
+
+// True when a file of the name exists that this user may not rename over: in a sticky
+// directory only the file's owner, the directory's owner and root may.
+bool OthersInStickyDirectory(const std::string& path) {
+  struct stat entry;
+  struct stat dir;
+  if (::lstat(path.c_str(), &entry) != 0 || ::stat(DirectoryOf(path).c_str(), &dir) != 0) {
+    return false;
+  }
+  const uid_t me = ::geteuid();
+  return (dir.st_mode & S_ISVTX) != 0 && me != 0 && entry.st_uid != me && dir.st_uid != me;
+}
+
+// Why a name that exists cannot be replaced by rename(); empty when it can as far as is known.
+std::string NotReplaceable(const std::string& path) {
+  if (IsMountPoint(path)) return "is a mount point, which cannot be replaced";
+  if (OthersInStickyDirectory(path)) {
+    return "belongs to another user in a sticky directory, which cannot be replaced";
+  }
+  return {};
+}
+
+// Copies the old output's bytes into a new hidden file beside it with its owner and mode, for a
+// file system that has no hard links. 0 or the errno of the failure; nothing is left then.
+int CopyBeside(const std::string& path, const struct stat& old, std::string& copy) {
+  const int from = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (from < 0) return errno;
+  const int to = CreateTemporaryBeside(path, old.st_mode & 0600, copy, kPartSuffix);
+  if (to < 0) {
+    const int error = errno;
+    ::close(from);
+    return error;
+  }
+  int error = TakeOwnerAndMode(to, old);
+  std::vector<char> buffer(1 << 16);
+  while (error == 0) {
+    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    error = WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  }
+  if (error == 0 && ::fsync(to) != 0) error = errno;
+  if (::close(to) != 0 && error == 0) error = errno;
+  ::close(from);
+  if (error != 0) ::unlink(copy.c_str());
+  return error;
+}
+
+// The old output becomes the backup while it keeps its own name, so that at every moment the
+// output's name holds the old file or the new one: a second name (a hard link, or a copy where
+// the file system has none or refuses it) is renamed over the backup. 0 or the errno of the
+// failure; the old backup is then as it was.
+int KeepAsBackup(const std::string& path, const struct stat& old, const std::string& backup) {
+  std::string second;
+  int error = LinkTemporaryBeside(path, path, second, kPartSuffix);
+  // EPERM: no hard links (FAT), or protected_hardlinks for a file this user may not write.
+  if (error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS) {
+    error = CopyBeside(path, old, second);
+  }
+  if (error != 0) return error;
+  if (std::rename(second.c_str(), backup.c_str()) != 0) {
+    error = errno;
+    ::unlink(second.c_str());
+  }
+  return error;
+}
+
+// The lock file that all runs writing into one directory take, beside the output.
+constexpr std::string_view kLockName = ".Vermatik.lock";
+
 }  // namespace
 
 int OutputReplacement::Open(const std::string& path, const std::string& backupPath, int& error) {
   Abandon();
   error = 0;
+  refusal_.clear();
   const OutputKind kind = KindOf(path, error);
   if (kind == OutputKind::kRefused) return -1;
   if (kind != OutputKind::kReplace) {
@@ -108,30 +195,84 @@ int OutputReplacement::Open(const std::string& path, const std::string& backupPa
     return fd;
   }
 
-  // Two runs into one directory would each make the other's output their backup. A directory
-  // that cannot be read cannot be locked either; the run then goes on unguarded.
-  lock_ = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_ >= 0 && !LockWithin(lock_, LOCK_EX, 0)) {
-    error = errno == EWOULDBLOCK ? EBUSY : errno;
+  const auto refuse = [&](int why, std::string cause) {
+    error = why;
+    refusal_ = std::move(cause);
     Unlock();
     return -1;
+  };
+  if (const int locked = Lock(DirectoryOf(path)); locked != 0) return refuse(locked, refusal_);
+  if (!backupPath.empty() && !BackupPossible(path, backupPath)) return refuse(EEXIST, {});
+  // What rename() would refuse at the end is refused now, before anything is converted.
+  struct stat old;
+  const bool hasOld = ::lstat(path.c_str(), &old) == 0;
+  if (std::string cause = hasOld ? NotReplaceable(path) : std::string(); !cause.empty()) {
+    return refuse(EPERM, std::move(cause));
   }
-  if (!backupPath.empty() && !BackupPossible(path, backupPath)) {
-    error = EEXIST;
-    Unlock();
-    return -1;
+  if (std::string cause = backupPath.empty() ? std::string() : NotReplaceable(backupPath);
+      hasOld && !cause.empty()) {
+    return refuse(EPERM, "its backup " + backupPath + " " + cause);
   }
-  if (lock_ >= 0) RemoveLeftParts(path);
-  const int fd = CreateTemporaryBeside(path, 0666, temporary_, kPartSuffix);
+  RemoveLeftParts(path);
+  // Owner-only at first, like the profiles' temporaries, until it has the old file's owner
+  // and mode: a descriptor opened meanwhile would read the bytes whatever the mode became.
+  const int fd = CreateTemporaryBeside(path, hasOld ? (old.st_mode & 0600) : 0666, temporary_,
+                                       kPartSuffix);
   if (fd < 0) {
-    error = errno;
     temporary_.clear();
-    Unlock();
-    return -1;
+    return refuse(errno, {});
+  }
+  if (const int kept = hasOld ? TakeOwnerAndMode(fd, old) : 0; kept != 0) {
+    ::close(fd);
+    Abandon();
+    return refuse(kept, {});
   }
   path_ = path;
   backup_ = backupPath;
   return fd;
+}
+
+int OutputReplacement::Lock(const std::string& dir) {
+  lockPath_ = (dir == "/" ? std::string() : dir) + "/" + std::string(kLockName);
+  // A run that ends removes the lock file; one that opened it just before finds, once it
+  // holds the lock, that the name is gone or another file's, and opens it again.
+  constexpr int kReopenings = 3;
+  for (int i = 0; i < kReopenings; ++i) {
+    // Created owner-only: nobody else can open it, so nobody else can hold the lock.
+    lock_ = ::open(lockPath_.c_str(),
+                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat held;
+    if (lock_ < 0) {
+      const int error = errno;
+      if (::lstat(lockPath_.c_str(), &held) == 0 && held.st_uid != ::geteuid()) break;
+      lockPath_.clear();
+      return error;
+    }
+    if (::fstat(lock_, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
+      break;
+    }
+    if ((held.st_mode & 077) != 0 && ::fchmod(lock_, 0600) != 0) break;
+    if (!LockWithin(lock_, LOCK_EX, 0)) {
+      const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+      refusal_ = "another run is writing into its directory now (it holds " + lockPath_ + ")";
+      ::close(lock_);  // the other run's file: not removed
+      lock_ = -1;
+      lockPath_.clear();
+      return error;
+    }
+    struct stat named;
+    if (::lstat(lockPath_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      return 0;
+    }
+    ::close(lock_);
+    lock_ = -1;
+  }
+  refusal_ = "the lock file " + lockPath_ + " belongs to another user or is no plain file";
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
+  lockPath_.clear();
+  return EPERM;
 }
 
 int OutputReplacement::Commit() {
@@ -139,22 +280,22 @@ int OutputReplacement::Commit() {
   int error = 0;
   struct stat old;
   if (!backup_.empty() && ::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    // rename() replaces an old backup in one step, so it too is never lost half-way.
-    if (!BackupPossible(path_, backup_)) {
-      error = EEXIST;
-    } else if (std::rename(path_.c_str(), backup_.c_str()) != 0) {
-      error = errno;
-    }
+    error = BackupPossible(path_, backup_) ? KeepAsBackup(path_, old, backup_) : EEXIST;
   }
+  // The backup's name must be on the disk before the new file takes the output's: a failure
+  // here still leaves the old output under its own name.
+  if (error == 0) error = SyncDirectoryOf(path_, lock_);
   if (error == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
   if (error != 0) {
     Abandon();
     return error;
   }
   temporary_.clear();
-  error = SyncDirectoryOf(path_);
+  // The output is replaced; this only makes the rename survive a power cut sooner, and a run
+  // that reported a failure now would have its retry push the old output out of the backup.
+  SyncDirectoryOf(path_, lock_);
   Unlock();
-  return error;
+  return 0;
 }
 
 void OutputReplacement::Abandon() {
@@ -164,8 +305,12 @@ void OutputReplacement::Abandon() {
 }
 
 void OutputReplacement::Unlock() {
-  if (lock_ >= 0) ::close(lock_);  // closing releases the flock
+  if (lock_ < 0) return;
+  // Removed while still held, so that no other run takes a lock on a file that is going.
+  ::unlink(lockPath_.c_str());
+  ::close(lock_);  // closing releases the flock
   lock_ = -1;
+  lockPath_.clear();
 }
 
 }  // namespace vermatik

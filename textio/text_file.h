@@ -85,6 +85,8 @@ class TextWriter {
   // failed. Writing to a file that is not open fails with EBADF. After a failure further
   // text is dropped.
   int Error() const { return error_; }
+  // Why the output was refused, beyond what Error() says (OutputReplacement::Refusal).
+  const std::string& Refusal() const { return replacement_.Refusal(); }
 
  private:
   friend bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
@@ -107,7 +109,9 @@ bool OpenTextRead(TextReader& file, std::string_view name);
 // backup is set and replaces by the new text; a device or a pipe is written straight through.
 // False with Error() set when the output cannot be had: EBUSY while another run writes into
 // the same directory, ELOOP for a link to a regular file or to nothing, EEXIST when backup is
-// set and the backup's name is no regular file or the output itself; nothing has changed then.
+// set and the backup's name is no regular file or the output itself, EPERM for another user's
+// lock file and for an output or backup that could not be replaced (Refusal() says why);
+// nothing has changed then.
 bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup);
 
 }  // namespace vermatik
