@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "scratch_dir.h"
 #include "textio/cp1252.h"
 #include "textio/messages.h"
+#include "unprivileged.h"
 
 namespace vermatik {
 namespace {
@@ -366,6 +369,176 @@ TEST_F(BatchFaultTest, TwoRunsAtOnceGiveOneWholeOutputOrOneRefuses) {
     }
   }
   EXPECT_GE(refusals, 1);  // the runs did overlap
+}
+
+// A directory that may be written and searched but not read (mode 0300), as a normal user:
+// the run replaces the output and keeps the old one as the backup, with status 0 (the
+// directory cannot be opened to sync it, the file system is synced instead), and its lock
+// still holds: while the lock file is held, a run there is refused and changes nothing.
+TEST_F(BatchFaultTest, UnreadableOutputDirectoryIsReplacedAndLocked) {
+  WriteBytes("Geo.dat", Positions(3));
+  fs::create_directory("out");
+  WriteOldFiles("out");
+  Settings("Geo.dat", "out/Gauss.dat");
+  ASSERT_EQ(RunBatch().status, 0);
+  const std::string converted = ReadBytes("out/Gauss.dat");
+  WriteOldFiles("out");
+  RunUnprivileged(dir_, [&] {
+    ASSERT_EQ(::chmod("out", 0300), 0);
+    Finished run = RunBatch();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ReadBytes("out/Gauss.dat"), converted);
+    EXPECT_EQ(ReadBytes("out/Gauss.bak"), kOldOutput);
+
+    WriteOldFiles("out");
+    const int lock = ::open("out/.Vermatik.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    run = RunBatch();
+    ::close(lock);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "out/Gauss.dat\n");
+    EXPECT_NE(run.err.find("another run is writing"), std::string::npos) << run.err;
+    ASSERT_EQ(::chmod("out", 0700), 0);
+    ExpectOldFilesIn("out");
+  });
+}
+
+// A run killed at each step of putting the new output in place (strace kills it as it enters
+// the system call): Gauss.dat is the old output or the complete new one at every moment, and
+// Gauss.bak the old backup or the old output.
+TEST_F(BatchFaultTest, RunKilledBetweenTheRenamesLeavesAWholeOutput) {
+  WriteBytes("Geo.dat", Positions(50));
+  Settings("Geo.dat", "Gauss.dat");
+  ASSERT_EQ(RunBatch().status, 0);
+  const std::string complete = ReadBytes("Gauss.dat");
+  for (const std::string injection : {"link:when=1", "rename:when=1", "rename:when=2"}) {
+    SCOPED_TRACE(injection);
+    WriteOldFiles(".");
+    const Finished run =
+        RunWithoutDisplay(VERMATIK_STRACE, {"-f", "-o", "/dev/null", "-e",
+                                            "inject=" + injection.substr(0, injection.find(':')) +
+                                                ":signal=SIGKILL" +
+                                                injection.substr(injection.find(':')),
+                                            VERMATIK_EXE, "FILECON"},
+                          dir_);
+    EXPECT_NE(run.status, 0) << "the run was not killed";
+    const std::string now = ReadBytes("Gauss.dat");
+    EXPECT_TRUE(now == kOldOutput || now == complete) << now;
+    const std::string backup = ReadBytes("Gauss.bak");
+    EXPECT_TRUE(backup == kOldBackup || backup == kOldOutput) << backup;
+    ASSERT_EQ(RunBatch().status, 0);  // the next run puts everything right
+    EXPECT_EQ(ReadBytes("Gauss.dat"), complete);
+  }
+}
+
+// Anyone who can read the output's directory could lock it: a lock held on the directory
+// itself by another user (uid 65534) no longer stops the run.
+TEST_F(BatchFaultTest, LockOnTheDirectoryByAnotherUserDoesNotStopTheRun) {
+  WriteBytes("Geo.dat", Positions(3));
+  WriteOldFiles(".");
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    if (IsRoot() && (::setgid(kUnprivilegedGid) != 0 || ::setuid(kUnprivilegedUid) != 0)) ::_exit(2);
+    const int dir = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || ::flock(dir, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(3);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  Settings("Geo.dat", "Gauss.dat");
+  const Finished run = RunBatch();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadBytes("Gauss.bak"), kOldOutput);
+}
+
+// A lock file that belongs to another user is refused (as root in CI: the file is given to uid
+// 65534): the console line other programs look for, the cause on standard error, nothing changed.
+TEST_F(BatchFaultTest, LockFileOfAnotherUserIsRefusedWithItsCause) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  WriteBytes("Geo.dat", Positions(3));
+  WriteOldFiles(".");
+  WriteBytes(".Vermatik.lock", "");
+  ASSERT_EQ(::chown(".Vermatik.lock", kUnprivilegedUid, kUnprivilegedGid), 0);
+  ASSERT_EQ(::chmod(".Vermatik.lock", 0600), 0);
+  Settings("Geo.dat", "Gauss.dat");
+  const Finished run = RunBatch();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "Gauss.dat\n");
+  EXPECT_NE(run.err.find("belongs to another user"), std::string::npos) << run.err;
+  ExpectOldFilesIn(".");
+}
+
+// The new output takes the old one's mode, and its owner where the run may (root).
+TEST_F(BatchFaultTest, NewOutputTakesTheOldOnesModeAndOwner) {
+  WriteBytes("Geo.dat", Positions(3));
+  Settings("Geo.dat", "Gauss.dat");
+  const uid_t owner = IsRoot() ? kUnprivilegedUid : ::geteuid();
+  for (const mode_t mode : {0600, 0640, 0664}) {
+    SCOPED_TRACE(mode);
+    WriteOldFiles(".");
+    ASSERT_EQ(::chmod("Gauss.dat", mode), 0);
+    ASSERT_EQ(::chown("Gauss.dat", owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(RunBatch().status, 0);
+    struct stat status {};
+    ASSERT_EQ(::stat("Gauss.dat", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_EQ(status.st_uid, owner);
+    EXPECT_NE(ReadBytes("Gauss.dat"), kOldOutput);
+  }
+}
+
+// Outputs that rename() could not replace are refused before anything is converted, with the
+// usual line and status 1, and stay as they were: a file bind-mounted over Gauss.dat, and
+// (run as uid 65534) root's Gauss.dat or Gauss.bak in a sticky world-writable directory.
+TEST_F(BatchFaultTest, OutputsThatCannotBeReplacedAreRefusedFirst) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can bind-mount and give files to other users";
+  WriteBytes("Geo.dat", Positions(3));
+  WriteOldFiles(".");
+  WriteBytes("mounted.txt", "mounted\r\n");
+  ASSERT_EQ(::mount("mounted.txt", "Gauss.dat", nullptr, MS_BIND, nullptr), 0);
+  Settings("Geo.dat", "Gauss.dat");
+  Finished run = RunBatch();
+  ::umount2("Gauss.dat", MNT_DETACH);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "Gauss.dat\n");
+  EXPECT_NE(run.err.find("mount point"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes("mounted.txt"), "mounted\r\n");
+  ExpectOldFilesIn(".");
+
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 01777), 0);
+  fs::create_directory("mine");
+  WriteBytes("mine/Geo.dat", Positions(3));
+  const std::string mine = dir_ + "/mine";
+  for (const std::string foreign : {"Gauss.dat", "Gauss.bak"}) {
+    SCOPED_TRACE(foreign);
+    WriteOldFiles("shared");
+    for (const std::string name : {"Gauss.dat", "Gauss.bak"}) {
+      const uid_t owner = name == foreign ? 0 : kUnprivilegedUid;
+      ASSERT_EQ(::chown(("shared/" + name).c_str(), owner, owner), 0);
+    }
+    WriteBytes("mine/Vermatik.ini", "[Vermatik]\r\nGaussFile=../shared/Gauss.dat\r\n"
+                                    "EchoOutput=False\r\n");
+    RunUnprivileged(mine, [&] {
+      ASSERT_EQ(::chdir(mine.c_str()), 0);
+      const Finished refused = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, mine);
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.out, Cp1252ToUtf8(kCannotWrite) + "../shared/Gauss.dat\n");
+      EXPECT_NE(refused.err.find("sticky directory"), std::string::npos) << refused.err;
+    });
+    ExpectOldFilesIn("shared");
+  }
 }
 
 }  // namespace

@@ -83,14 +83,16 @@ void RemoveLeftParts(const std::string& path) {
 }
 
 // True when the backup may take the old file's place: it is missing or a regular file, and
-// not the output itself.
+// not the output's own name. It may be a second name of the output's file (a run killed while
+// it put its new output in place leaves one).
 bool BackupPossible(const std::string& path, const std::string& backup) {
   struct stat old;
   struct stat existing;
   if (::lstat(backup.c_str(), &existing) != 0) return errno == ENOENT;
   if (!S_ISREG(existing.st_mode)) return false;
-  return ::lstat(path.c_str(), &old) != 0 ||
-         !(old.st_dev == existing.st_dev && old.st_ino == existing.st_ino);
+  if (path == backup) return false;
+  return ::lstat(path.c_str(), &old) != 0 || old.st_dev != existing.st_dev ||
+         old.st_ino != existing.st_ino || existing.st_nlink > 1;
 }
 
 // True when the name is a mount point of its own (a file bind-mounted over it): rename() can
@@ -169,10 +171,9 @@ int KeepAsBackup(const std::string& path, const struct stat& old, const std::str
     error = CopyBeside(path, old, second);
   }
   if (error != 0) return error;
-  if (std::rename(second.c_str(), backup.c_str()) != 0) {
-    error = errno;
-    ::unlink(second.c_str());
-  }
+  if (std::rename(second.c_str(), backup.c_str()) != 0) error = errno;
+  // rename() between two names of one file does nothing: the second name stays.
+  ::unlink(second.c_str());
   return error;
 }
 
