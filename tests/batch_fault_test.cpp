@@ -541,5 +541,32 @@ TEST_F(BatchFaultTest, OutputsThatCannotBeReplacedAreRefusedFirst) {
   }
 }
 
+// Where no hard link of the old output can be made (a file system without them, or, as here,
+// protected_hardlinks: uid 65534 may not link root's file it cannot write), the backup is a
+// copy, and the output is still replaced in one step.
+TEST_F(BatchFaultTest, OldOutputThatCannotBeLinkedIsCopiedToTheBackup) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  fs::create_directory("mine");
+  WriteBytes("mine/Geo.dat", Positions(3));
+  WriteBytes("mine/Vermatik.ini", "[Vermatik]\r\nEchoOutput=False\r\n");
+  WriteOldFiles("mine");
+  const std::string mine = dir_ + "/mine";
+  RunUnprivileged(mine, [] {});  // gives the directory to uid 65534
+  ASSERT_EQ(::chown("mine/Gauss.dat", 0, 0), 0);
+  ASSERT_EQ(::chmod("mine/Gauss.dat", 0644), 0);
+  fs::create_directory("mine/nothing");  // RunUnprivileged gives it away, nothing else
+  RunUnprivileged(mine + "/nothing", [&] {
+    ASSERT_EQ(::chdir(mine.c_str()), 0);
+    const Finished run = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, mine);
+    EXPECT_EQ(run.status, 0) << run.out;
+  });
+  EXPECT_EQ(ReadBytes("mine/Gauss.bak"), kOldOutput);
+  EXPECT_NE(ReadBytes("mine/Gauss.dat"), kOldOutput);
+  EXPECT_EQ(EntriesOf("mine"), (std::vector<std::string>{"Gauss.bak", "Gauss.dat", "Geo.dat",
+                                                         "Vermatik.ini", "nothing",
+                                                         "stderr.txt", "stdout.txt"}));
+}
+
 }  // namespace
 }  // namespace vermatik
