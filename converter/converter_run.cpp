@@ -11,7 +11,10 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "convert/beta2007_grid.h"
 #include "converter/line_converter.h"
@@ -32,6 +35,11 @@ constexpr std::string_view kProgram = "vermatik-convert";
 // the main thread alone, so a short run starts no thread and opens the grid once.
 constexpr std::size_t kChunkBytes = 1 << 16;
 constexpr std::size_t kChunkLines = 2048;
+// What a line's output may hold beyond its own text and separators (numbers, marks, line end),
+// and more separators than any output line has: a chunk ends when the output it may grow to
+// reaches kChunkBytes, so a long --sep makes chunks of fewer lines, not chunks of more memory.
+constexpr std::size_t kLineOutputBytes = 128;
+constexpr std::size_t kMostSeparators = 8;
 // Beyond four the writing thread, not the conversion, sets the pace.
 constexpr unsigned kMaxWorkers = 4;
 // Chunks in flight per worker: enough to keep every worker busy, and memory bounded.
@@ -43,6 +51,7 @@ struct Chunk {
   std::string lines;                  // the input lines, each ended by '\n'
   std::vector<std::size_t> overlong;  // indices of lines too long to read, held empty
   std::size_t count = 0;
+  std::size_t outputBound = 0;  // the most bytes `out` can grow to for the lines read
   std::string out;
   // Messages for standard error, each with the size of `out` after its failed line, so that
   // they can be written between the lines in their order.
@@ -53,20 +62,32 @@ struct Chunk {
     lines.clear();
     overlong.clear();
     count = 0;
+    outputBound = 0;
     out.clear();
     messages.clear();
     done = false;
   }
 };
 
+// Text for a message line: a NUL byte shows as \0, so that the message stays one whole line.
+void AppendShown(std::string& m, std::string_view text) {
+  for (const char c : text) {
+    if (c == '\0') {
+      m += "\\0";
+    } else {
+      m += c;
+    }
+  }
+}
+
 std::string Message(std::string_view name, std::size_t line, std::string_view reason) {
   std::string m(kProgram);
   m += ": ";
-  m += name;
+  AppendShown(m, name);
   m += ':';
   m += std::to_string(line);
   m += ": ";
-  m += reason;
+  AppendShown(m, reason);
   m += '\n';
   return m;
 }
@@ -110,7 +131,12 @@ unsigned UsableCores() {
 class Pipeline {
  public:
   Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, std::FILE* out, std::FILE* err)
-      : o_(o), needsGrid_(grid != nullptr), out_(out), err_(err), converter_(o, grid) {
+      : o_(o),
+        needsGrid_(grid != nullptr),
+        out_(out),
+        err_(err),
+        converter_(o, grid),
+        lineBound_(kLineOutputBytes + kMostSeparators * o.separator.size()) {
     const unsigned cores = UsableCores();
     workersWanted_ = cores > 1 ? std::min(cores, kMaxWorkers) : 0;
   }
@@ -125,7 +151,8 @@ class Pipeline {
     std::string_view line;
     std::size_t number = 0;
     std::unique_ptr<Chunk> chunk = Fresh(name, 1);
-    while (reader.Next(line)) {
+    // After a failed write nothing more can reach the output: the input is not read on.
+    while (!writeFailed_ && reader.Next(line)) {
       ++number;
       if (reader.Overlong()) {
         chunk->overlong.push_back(chunk->count);
@@ -134,7 +161,8 @@ class Pipeline {
       }
       chunk->lines.push_back('\n');
       ++chunk->count;
-      if (chunk->lines.size() >= kChunkBytes || chunk->count >= kChunkLines) {
+      chunk->outputBound += line.size() + lineBound_;
+      if (chunk->outputBound >= kChunkBytes || chunk->count >= kChunkLines) {
         Submit(std::move(chunk));
         chunk = Fresh(name, number + 1);
       }
@@ -151,6 +179,9 @@ class Pipeline {
   }
 
   bool AnyFailed() const { return failed_; }
+  bool WriteFailed() const { return writeFailed_; }
+  // errno of the first failed write, 0 while none failed.
+  int WriteError() const { return writeError_; }
 
  private:
   // Without workers the lines are converted as they are read, straight onto one chunk's
@@ -161,7 +192,7 @@ class Pipeline {
     std::size_t number = 0;
     std::string reason;
     std::unique_ptr<Chunk> chunk = Fresh(name, 1);
-    while (reader.Next(line)) {
+    while (!writeFailed_ && reader.Next(line)) {
       ConvertLine(converter_, line, reader.Overlong(), ++number, *chunk, reason);
       if (chunk->out.size() >= kChunkBytes) {
         Write(*chunk);
@@ -246,6 +277,8 @@ class Pipeline {
     while (!inFlight_.empty()) WriteOldest();
   }
 
+  // Once a write failed, nothing more is written: no lines, and no messages about lines that
+  // never reach the output.
   void Write(const Chunk& chunk) {
     std::size_t pos = 0;
     for (const auto& [end, message] : chunk.messages) {
@@ -254,14 +287,20 @@ class Pipeline {
       pos = end;
       // Standard error is unbuffered: what went before on standard output goes out first, so
       // 2>&1 keeps each message after its line.
-      std::fflush(out_);
-      std::fputs(message.c_str(), err_);
+      if (!writeFailed_ && std::fflush(out_) != 0) Failed();
+      if (writeFailed_) return;
+      std::fwrite(message.data(), 1, message.size(), err_);
     }
     Put(chunk.out.data() + pos, chunk.out.size() - pos);
   }
 
   void Put(const char* data, std::size_t size) {
-    if (size > 0 && std::fwrite(data, 1, size, out_) != size) writeFailed_ = true;
+    if (!writeFailed_ && size > 0 && std::fwrite(data, 1, size, out_) != size) Failed();
+  }
+
+  void Failed() {
+    writeFailed_ = true;
+    writeError_ = errno;
   }
 
   void Start() {
@@ -308,6 +347,7 @@ class Pipeline {
   std::FILE* out_;
   std::FILE* err_;
   LineConverter converter_;  // the main thread's, for a held or single chunk
+  std::size_t lineBound_;    // the most output a line adds beyond its own text
   unsigned workersWanted_ = 0;
   std::vector<std::thread> workers_;
   std::unique_ptr<Chunk> held_;
@@ -320,6 +360,7 @@ class Pipeline {
   bool stop_ = false;
   bool failed_ = false;
   bool writeFailed_ = false;
+  int writeError_ = 0;
 };
 
 int Usage(std::FILE* err, std::string_view message) {
@@ -361,36 +402,47 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
     }
   }
 
-  // Every file is opened before the first line is written, so a misspelt name costs no
-  // half-written output.
+  // Every name is checked before the first line is written, so a misspelt name or a directory
+  // costs no half-written output; the files are then opened one at a time, so that any number
+  // of them can be converted. A FIFO is not waited on here.
   std::vector<std::string> names = options->files;
   if (names.empty()) names.emplace_back("-");
-  std::vector<std::unique_ptr<std::FILE, FileCloser>> files;
+  const auto cannotOpen = [&](const std::string& name, int error) {
+    std::fprintf(err, "%.*s: cannot open %s: %s\n", static_cast<int>(kProgram.size()),
+                 kProgram.data(), name.c_str(), std::strerror(error));
+    return kExitUsage;
+  };
   for (const std::string& name : names) {
-    if (name == "-") {
-      files.emplace_back(nullptr);
-      continue;
-    }
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
-      std::fprintf(err, "%.*s: cannot open %s: %s\n", static_cast<int>(kProgram.size()),
-                   kProgram.data(), name.c_str(), std::strerror(errno));
-      return kExitUsage;
-    }
-    files.emplace_back(f);
+    if (name == "-") continue;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return cannotOpen(name, errno);
+    struct stat status;
+    const int error = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    ::close(fd);
+    if (error != 0) return cannotOpen(name, error);
   }
 
   Pipeline pipeline(*options, grid.get(), out, err);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::FILE* source = files[i] ? files[i].get() : in;
-    if (!pipeline.Run(source, names[i])) return kExitUsage;
-    files[i].reset();
-  }
-  if (!pipeline.Finish() || std::fflush(out) != 0 || std::ferror(out) != 0) {
+  const auto writeFailed = [&] {
+    const int error = pipeline.WriteError() != 0 ? pipeline.WriteError() : errno;
     std::fprintf(err, "%.*s: cannot write the output: %s\n", static_cast<int>(kProgram.size()),
-                 kProgram.data(), std::strerror(errno));
+                 kProgram.data(), std::strerror(error));
     return kExitUsage;
+  };
+  for (const std::string& name : names) {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    if (name != "-") {
+      file.reset(std::fopen(name.c_str(), "rb"));
+      if (!file) {
+        const int error = errno;
+        if (!pipeline.Finish()) return writeFailed();
+        return cannotOpen(name, error);
+      }
+    }
+    if (!pipeline.Run(file ? file.get() : in, name)) return kExitUsage;
+    if (pipeline.WriteFailed()) return writeFailed();
   }
+  if (!pipeline.Finish() || std::fflush(out) != 0 || std::ferror(out) != 0) return writeFailed();
   return pipeline.AnyFailed() ? kExitLinesFailed : kExitConverted;
 }
 

@@ -162,5 +162,90 @@ TEST_F(ConverterProgram, VersionHelpAndExitStatus) {
             "2571686.387 5540758.788\n");
 }
 
+// A write that fails ends the run at once with one message and status 2: into a full disk,
+// and into a closed pipe with SIGPIPE ignored (which would otherwise end it), for lines that
+// convert and lines that fail. `timeout` only bounds a hang; the runs end at once.
+TEST_F(ConverterProgram, FirstWriteErrorEndsTheRun) {
+  struct Case {
+    std::string line;  // what yes repeats
+    std::string command;
+    std::string out;
+    std::string err;
+  };
+  const std::string run = "timeout 120 vermatik-convert -f geo -t gk";
+  const std::string noSpace = "vermatik-convert: cannot write the output: No space left on device\n";
+  const std::string brokenPipe = "vermatik-convert: cannot write the output: Broken pipe\n";
+  const std::string beyond = "vermatik-convert: -:1: latitude 95 is beyond 90 degrees\n";
+  const auto full = [&](const std::string& line) {
+    return "yes '" + line + "' 2>/dev/null | " + run + " >/dev/full; echo $?";
+  };
+  const auto closed = [&](const std::string& line) {
+    return "(trap '' PIPE; yes '" + line + "' 2>/dev/null | " + run +
+           " 2>err2.txt | head -1; echo ${PIPESTATUS[1]})";
+  };
+  for (const Case& c : std::vector<Case>{
+           {"50 7", full("50 7"), "2\n", noSpace},
+           {"95 7", full("95 7"), "2\n", noSpace},
+           {"50 7", closed("50 7"), "2571686.387 5540758.788\n2\n", brokenPipe},
+           {"95 7", closed("95 7"), "* *\n2\n", beyond + brokenPipe},
+       }) {
+    SCOPED_TRACE(c.command);
+    std::string err;
+    std::remove("err2.txt");
+    EXPECT_EQ(Shell(c.command, err), c.out);
+    // A pipe takes a few more lines before its reader is gone: their messages may come before
+    // the one about the write.
+    const std::string messages = err + ReadFile("err2.txt");
+    EXPECT_TRUE(messages.starts_with(c.err.substr(0, c.err.find('\n') + 1))) << messages;
+    EXPECT_TRUE(messages.ends_with(c.err.substr(c.err.rfind('\n', c.err.size() - 2) + 1)))
+        << messages;
+    EXPECT_EQ(messages.find("cannot write"), messages.rfind("cannot write")) << messages;
+  }
+}
+
+// Every name is checked before anything is written: a directory among the files writes
+// nothing; and the files are opened one at a time, so more of them than descriptors can be
+// open at once convert.
+TEST_F(ConverterProgram, FilesAreCheckedFirstAndOpenedOneAtATime) {
+  WriteBytes("a.txt", "50 7\n");
+  std::filesystem::create_directory("d");
+  std::string err;
+  EXPECT_EQ(Shell("vermatik-convert -f geo -t gk a.txt d a.txt; echo $?", err), "2\n");
+  EXPECT_EQ(err, "vermatik-convert: cannot open d: Is a directory\n");
+
+  std::filesystem::create_directory("many");
+  constexpr int kFiles = 1100;
+  for (int i = 0; i < kFiles; ++i) WriteBytes("many/" + std::to_string(10000 + i), "50 7\n");
+  EXPECT_EQ(Shell("ulimit -n 1024 && vermatik-convert -f geo -t gk many/* | uniq -c", err),
+            "   " + std::to_string(kFiles) + " 2571686.387 5540758.788\n");
+  EXPECT_EQ(err, "");
+}
+
+// A NUL byte in a line shows as \0 in its message, which stays one line of its own.
+TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
+  constexpr char kInput[] = "5\0" "0 7\nx\0y 7\n";
+  constexpr char kOutput[] = "* * 5\0" "0 7\n* * x\0y 7\n";
+  WriteBytes("nul.txt", std::string(kInput, sizeof kInput - 1));
+  std::string err;
+  EXPECT_EQ(Shell("vermatik-convert -f geo -t gk nul.txt", err),
+            std::string(kOutput, sizeof kOutput - 1));
+  EXPECT_EQ(err, "vermatik-convert: nul.txt:1: not a number: \"5\\00\"\n"
+                 "vermatik-convert: nul.txt:2: not a number: \"x\\0y\"\n");
+}
+
+// With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays
+// small however long the lines' output (separators of 100 000 bytes on 3000 lines: 600 MB of output,
+// which once was held 2048 lines at a time). GNU time gives the peak resident memory in KiB.
+TEST_F(ConverterProgram, LongSeparatorsKeepMemoryBounded) {
+  std::string err;
+  const std::string peak = Shell(
+      "yes '50 7' | head -3000 | /usr/bin/time -f %M vermatik-convert -f geo -t gk "
+      "--sep \"$(head -c 100000 /dev/zero | tr '\\0' ' ')\" 2>&1 >/dev/null",
+      err);
+  constexpr long kMostKiB = 256 * 1024;
+  EXPECT_LT(std::atol(peak.c_str()), kMostKiB) << peak;
+  EXPECT_GT(std::atol(peak.c_str()), 0) << peak;
+}
+
 }  // namespace
 }  // namespace vermatik
