@@ -341,5 +341,42 @@ TEST_F(ProfileFaultTest, ProfileIsFoundInAnyCurrentDirectory) {
   EXPECT_EQ(EntriesOf(dir_).size(), 4u);  // the places (two share their first directory), nothing else
 }
 
+// A profile that is a link is written through only where the kernel's fs.protected_symlinks
+// rule would follow it, whatever the setting: another user's (uid 65534) link in a sticky
+// world-writable directory leads nowhere, so a write by root through it into root's file is
+// refused and changes nothing; the follower's own link, the directory owner's, and links in
+// directories that are not both sticky and world-writable are followed.
+TEST_F(ProfileFaultTest, LinksAreFollowedOnlyWhereTheKernelWould) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  struct Case {
+    uid_t dirOwner;
+    mode_t dirMode;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const std::string kOld = "[Shell]\r\nrc=1\r\n";
+  fs::create_directory("private");
+  for (const Case& c : std::vector<Case>{{0, 01777, kUnprivilegedUid, false},
+                                         {0, 01777, 0, true},
+                                         {kUnprivilegedUid, 01777, kUnprivilegedUid, true},
+                                         {0, 00777, kUnprivilegedUid, true},
+                                         {0, 01775, kUnprivilegedUid, true}}) {
+    SCOPED_TRACE(std::to_string(c.dirOwner) + " " + std::to_string(c.dirMode) + " " +
+                 std::to_string(c.linkOwner));
+    WriteBytes("private/target.ini", kOld);
+    fs::create_directory("shared");
+    fs::create_symlink("../private/target.ini", "shared/Vermatik.ini");
+    ASSERT_EQ(::lchown("shared/Vermatik.ini", c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::chown("shared", c.dirOwner, c.dirOwner), 0);
+    ASSERT_EQ(::chmod("shared", c.dirMode), 0);
+    EXPECT_EQ(IniWrite(dir_ + "/shared/Vermatik.ini", "Vermatik", "GeoFile", "Geo.dat"),
+              c.followed);
+    EXPECT_EQ(ReadBytes("private/target.ini") == kOld, !c.followed);
+    EXPECT_TRUE(fs::is_symlink("shared/Vermatik.ini"));
+    EXPECT_EQ(EntriesOf("shared"), std::vector<std::string>{"Vermatik.ini"});
+    fs::remove_all("shared");
+  }
+}
+
 }  // namespace
 }  // namespace vermatik

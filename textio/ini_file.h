@@ -58,10 +58,13 @@ struct IniEntry {
 // key written meanwhile by another of this program's writers is kept. The new text goes to a
 // temporary file in the same directory, created with no more access than the old file grants
 // (its owner, group and mode are set before any byte is written), synced, and renamed over the
-// original; a symbolic link is written through, so the link stays.
+// original; a symbolic link is written through, so the link stays, where the kernel's
+// fs.protected_symlinks rule lets it be followed (whatever the setting): never another user's
+// link in a sticky world-writable directory, unless it is the directory owner's.
 //
 // False, with the file untouched, when it cannot be written: a file without any write bit (for
-// root too), one this user may not write or read, a directory or other non-regular file, a
+// root too), one this user may not write or read, a link that may not be followed, a directory
+// or other non-regular file, a
 // missing or read-only directory, a full disk, a lock held too long, or names and values that
 // the file could not hold (line breaks, an empty name, a key with "=" or beginning with ";" or
 // "[").
