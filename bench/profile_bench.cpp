@@ -5,6 +5,8 @@
 // a fresh child process (its peak resident memory by wait4). Run the Release build:
 //   build/bench/profile_bench              a profile of 100 MB
 //   build/bench/profile_bench --mb=20      another size
+//   build/bench/profile_bench --fill=blank  the same size of blank lines before [Vermatik]
+//   build/bench/profile_bench --fill=pairs  25 M lines "a=b" before [Vermatik]
 // The goal: start-up within 2 s and under three times the profile's size in memory.
 
 #include <sys/resource.h>
@@ -49,15 +51,26 @@ Figures InChild(const std::function<int()>& body) {
   return figures;
 }
 
-void WriteProfile(const std::string& path, long megabytes) {
+// fill: "sections" (other sections of short keys), "blank" (CR LF only), "pairs" ("a=b" lines
+// inside [Vermatik] itself, before its real keys).
+void WriteProfile(const std::string& path, long megabytes, std::string_view fill) {
   std::ofstream out(path, std::ios::binary);
   const long bytes = megabytes * 1024 * 1024;
   long written = 0;
   std::string block;
+  if (fill == "pairs") out << "[Vermatik]\r\n";
   for (long section = 0; written < bytes; ++section) {
-    block = "[Abschnitt" + std::to_string(section) + "]\r\n";
-    for (int key = 0; key < 1000; ++key) {
-      block += "Schluessel" + std::to_string(key) + "=Wert " + std::to_string(section) + "\r\n";
+    if (fill == "blank") {
+      block.assign(1 << 20, '\n');
+      for (std::size_t i = 0; i < block.size(); i += 2) block[i] = '\r';
+    } else if (fill == "pairs") {
+      block.clear();
+      for (int i = 0; i < 1000; ++i) block += "a=b\n";
+    } else {
+      block = "[Abschnitt" + std::to_string(section) + "]\r\n";
+      for (int key = 0; key < 1000; ++key) {
+        block += "Schluessel" + std::to_string(key) + "=Wert " + std::to_string(section) + "\r\n";
+      }
     }
     out << block;
     written += static_cast<long>(block.size());
@@ -76,10 +89,13 @@ void Report(std::string_view what, const Figures& figures, double profileMb) {
 
 int main(int argc, char** argv) {
   long megabytes = 100;
+  std::string_view fill = "sections";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.starts_with("--mb=")) {
       megabytes = std::atol(argv[i] + 5);
+    } else if (arg.starts_with("--fill=")) {
+      fill = arg.substr(7);
     } else {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
@@ -90,10 +106,11 @@ int main(int argc, char** argv) {
   if (::mkdtemp(pattern.data()) == nullptr) return 1;
   const fs::path dir = pattern;
   fs::current_path(dir);
-  WriteProfile("Vermatik.ini", megabytes);
+  WriteProfile("Vermatik.ini", megabytes, fill);
   std::ofstream("Geo.dat", std::ios::binary) << "52.5 13.4\r\n";
   const double profileMb = static_cast<double>(fs::file_size("Vermatik.ini")) / (1024.0 * 1024.0);
-  std::printf("Vermatik.ini of %.1f MB\n", profileMb);
+  std::printf("Vermatik.ini of %.1f MB (%.*s)\n", profileMb, static_cast<int>(fill.size()),
+              fill.data());
 
   Report("baseline (a child that does nothing)", InChild([] { return 0; }), profileMb);
   Report("InitCoordinateState", InChild([] {

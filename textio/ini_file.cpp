@@ -53,6 +53,21 @@ class LineCursor {
   explicit LineCursor(std::string_view content)
       : content_(content), at_(content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
 
+  // Passes over blank lines (blanks and line ends only) up to the first character of the next
+  // line that holds anything else, or to the end.
+  void SkipBlankLines() {
+    std::size_t lineStart = at_;
+    for (std::size_t i = at_; i < content_.size(); ++i) {
+      const char c = content_[i];
+      if (c == '\r' || c == '\n') {
+        lineStart = i + 1;
+      } else if (c != ' ' && c != '\t') {
+        break;
+      }
+    }
+    at_ = lineStart;
+  }
+
   bool Next(Line& line) {
     if (at_ >= content_.size()) return false;
     const std::size_t cr = NextOf('\r', cr_);
@@ -88,13 +103,18 @@ struct Lookup {
   std::size_t afterLastFilled = 0;  // end of the last non-blank line of the first such section
 };
 
-Lookup Find(std::string_view content, std::string_view section, std::string_view key) {
+// Passes over the key lines of every section of the name in file order, calling
+// onKey(name, lookup) for each until it returns true; the Lookup of that key, or of none with
+// where a new key would go. Runs of blank lines are passed over in one step, so that a file of
+// millions of them costs one scan of its bytes.
+template <typename OnKey>
+Lookup Scan(std::string_view content, std::string_view section, OnKey onKey) {
   Lookup found;
   bool inSection = false;
   bool inFirst = false;
   LineCursor lines(content);
   Line line;
-  while (lines.Next(line)) {
+  while (lines.SkipBlankLines(), lines.Next(line)) {
     const std::string_view text = content.substr(line.begin, line.end - line.begin);
     const std::size_t start = text.find_first_not_of(kBlanks);
     if (start == std::string_view::npos) continue;  // blank
@@ -111,14 +131,26 @@ Lookup Find(std::string_view content, std::string_view section, std::string_view
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
     const std::string_view name = TrimmedBlanks(text.substr(0, equals));
-    if (name.empty() || !SameName(name, key)) continue;
-    // The first key of the name wins; where the next key would go no longer matters.
+    if (name.empty()) continue;
     const std::size_t value = text.find_first_not_of(kBlanks, equals + 1);
-    found.keyLine = line;
-    found.valueBegin = line.begin + (value == std::string_view::npos ? text.size() : value);
-    return found;
+    Lookup key = found;
+    key.keyLine = line;
+    key.valueBegin = line.begin + (value == std::string_view::npos ? text.size() : value);
+    // The first key of the name wins; where the next key would go no longer matters.
+    if (onKey(name, key)) return key;
   }
   return found;
+}
+
+Lookup Find(std::string_view content, std::string_view section, std::string_view key) {
+  return Scan(content, section,
+              [key](std::string_view name, const Lookup&) { return SameName(name, key); });
+}
+
+std::string UpperCased(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(UpperCaseAnsi(static_cast<unsigned char>(c)));
+  return upper;
 }
 
 std::string_view ValueOf(std::string_view content, const Lookup& found) {
@@ -296,9 +328,21 @@ std::optional<std::string> IniText::Value(std::string_view section, std::string_
   section = TrimmedBlanks(section);
   key = TrimmedBlanks(key);
   if (section.empty() || key.empty()) return std::nullopt;
-  const Lookup found = Find(content_, section, key);
-  if (found.valueBegin == kNone) return std::nullopt;
-  return std::string(ValueOf(content_, found));
+  // Each section's keys are gathered in one pass at its first look-up, so the many look-ups of
+  // a start-up cost one pass per section, not one per key.
+  auto [keys, added] = sections_->try_emplace(UpperCased(section));
+  if (added) {
+    Scan(content_, section, [&keys = keys->second](std::string_view name, const Lookup& found) {
+      keys.try_emplace(UpperCased(name), found.valueBegin, found.keyLine.end);
+      return false;
+    });
+  }
+  const auto found = keys->second.find(UpperCased(key));
+  if (found == keys->second.end()) return std::nullopt;
+  Lookup lookup;
+  lookup.valueBegin = found->second.first;
+  lookup.keyLine.end = found->second.second;
+  return std::string(ValueOf(content_, lookup));
 }
 
 std::optional<std::string> IniRead(const std::string& path, std::string_view section,

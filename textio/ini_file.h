@@ -13,15 +13,21 @@
 // name wins. A line ends at CR LF, LF or CR; a UTF-8 byte-order mark at the start of the file
 // is no part of its first line (and stays in the file on write).
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace vermatik {
 
-// A profile's bytes read once, for any number of look-ups: each look-up passes over the bytes
-// without building anything per line, so a file of 100 MB costs its size in memory once.
+// A profile's bytes read once, for any number of look-ups: the first look-up in a section
+// passes over the bytes once and keeps where each key of that section is, so a start-up's
+// look-ups cost one pass per section, and a file of 100 MB costs its size in memory once (and
+// the keys of the sections looked up).
 class IniText {
  public:
   IniText() = default;
@@ -34,7 +40,12 @@ class IniText {
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
  private:
+  // Per section name in upper case: per key name in upper case, where its value begins and
+  // where its line ends in content_, for the first key of the name.
+  using Keys = std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>;
   std::string content_;
+  std::shared_ptr<std::unordered_map<std::string, Keys>> sections_ =
+      std::make_shared<std::unordered_map<std::string, Keys>>();
 };
 
 // IniText::Load(path).Value(section, key).
