@@ -23,6 +23,7 @@
 #include "app/console_window.h"
 #include "app/qt_messages.h"
 #include "app/qt_translations.h"
+#include "app/silent_bus.h"
 #include "batch/batch_convert.h"
 #include "dialogs/extended_dialog.h"
 #include "dialogs/main_dialog.h"
@@ -197,6 +198,7 @@ int RunProgram(int argc, char** argv) {
   // Taken before Qt removes the options it knows from argv.
   const std::string commandLine = CommandLineText(argc, argv);
   FilterQtMessages();
+  SetSilentBusesAside();
   const std::string namedDisplays = NamedDisplays();
   const QByteArray userPlatforms = qgetenv("QT_QPA_PLATFORM");
   const PlatformChoice platformChoice = ChoosePlatform();

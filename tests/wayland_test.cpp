@@ -9,12 +9,15 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +161,43 @@ class HeadlessWeston {
   std::string runtimeDir_;
 };
 
+// A D-Bus server that takes every connection and never answers, in a child process of its
+// own that ends with the object.
+class SilentBus {
+ public:
+  explicit SilentBus(const std::string& path) : address_("unix:path=" + path) {
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    std::strncpy(name.sun_path, path.c_str(), sizeof name.sun_path - 1);
+    if (listening < 0 || ::bind(listening, reinterpret_cast<sockaddr*>(&name), sizeof name) != 0 ||
+        ::listen(listening, 64) != 0) {
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      for (;;) ::accept(listening, nullptr, nullptr);  // kept open, never read
+    }
+    ::close(listening);
+  }
+  ~SilentBus() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  SilentBus(const SilentBus&) = delete;
+  SilentBus& operator=(const SilentBus&) = delete;
+
+  bool Listening() const { return pid_ > 0; }
+  const std::string& Address() const { return address_; }
+
+ private:
+  std::string address_;
+  pid_t pid_ = -1;
+};
+
 class WaylandTest : public ScratchDirTest {
  protected:
   // The driven session on platform; its report and exit status.
@@ -210,6 +250,38 @@ TEST_F(WaylandTest, DrivenSessionAndBatchRunOnWeston) {
   const std::string lastEcho = "       48.0000        9.0000 >      3500.0000     5317.8852\n";
   ASSERT_GE(batch.out.size(), lastEcho.size()) << batch.out;
   EXPECT_EQ(batch.out.substr(batch.out.size() - lastEcho.size()), lastEcho);
+}
+
+// A session bus (and an accessibility bus) that accepts connections and never answers: batch
+// mode ends and converts, and dialog mode shows its window and runs the session, each well
+// within the bound that `timeout` sets (once a silent bus held them for minutes).
+TEST_F(WaylandTest, SilentBusHoldsNeitherBatchNorDialogMode) {
+  HeadlessWeston weston;
+  ASSERT_TRUE(weston.WaitUntilListening()) << weston.Log();
+  const SilentBus bus(dir_ + "/bus");
+  ASSERT_TRUE(bus.Listening());
+  const std::string bound = "120";  // seconds; a run that ends takes about three
+  for (const std::string variable : {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}) {
+    SCOPED_TRACE(variable);
+    const std::vector<std::string> environment = {
+        std::string("WAYLAND_DISPLAY=") + kSocketName, "QT_QPA_PLATFORM=wayland",
+        "QT_IM_MODULE=compose", variable + "=" + bus.Address()};
+    WriteBytes("Geo.dat", "50 7\r\n");
+    std::filesystem::remove("Gauss.dat");
+    const Finished batch = RunWithoutDisplay("/usr/bin/timeout", {bound, VERMATIK_EXE, "FILECON"},
+                                             weston.runtimeDir(), false, environment);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_NE(ReadBytes("Gauss.dat").find("     2571.6864     5540.7588\r\n"), std::string::npos);
+    EXPECT_NE(batch.err.find("does not answer"), std::string::npos) << batch.err;
+
+    const std::string report = dir_ + "/report-silent.txt";
+    std::vector<std::string> session = environment;
+    session.push_back("VERMATIK_DRIVER_REPORT=" + report);
+    const Finished dialog = RunWithoutDisplay("/usr/bin/timeout", {bound, VERMATIK_DRIVEN_PROGRAM},
+                                              weston.runtimeDir(), false, session);
+    EXPECT_EQ(dialog.status, 0) << dialog.err;
+    EXPECT_EQ(ReadReport(report), ExpectedReport("wayland")) << dialog.err << weston.Log();
+  }
 }
 
 }  // namespace
