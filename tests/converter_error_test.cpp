@@ -142,12 +142,12 @@ TEST_F(ConverterFiles, FilesInOrderStandardInputAsDashAndAMissingFile) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "vermatik-convert: cannot open missing.txt: No such file or directory\n");
 
-  // A directory opens but cannot be read.
+  // Nor when one is a directory, which opens but cannot be read.
   std::filesystem::create_directory("dir");
   run = Convert({"-f", "geo", "-t", "gk", "a.txt", "dir"}, "");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "2571686.387 5540758.788\n");
-  EXPECT_EQ(run.err, "vermatik-convert: dir: read error after line 0: Is a directory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "vermatik-convert: cannot open dir: Is a directory\n");
 }
 
 TEST(ConverterErrors, AnOverlongLineFailsAloneAndMemoryStaysBounded) {
