@@ -36,10 +36,12 @@ constexpr std::string_view kProgram = "vermatik-convert";
 constexpr std::size_t kChunkBytes = 1 << 16;
 constexpr std::size_t kChunkLines = 2048;
 // What a line's output may hold beyond its own text and separators (numbers, marks, line end),
-// and more separators than any output line has: a chunk ends when the output it may grow to
-// reaches kChunkBytes, so a long --sep makes chunks of fewer lines, not chunks of more memory.
+// and more separators than any output line has: a chunk also ends when the output it may grow
+// to reaches kChunkOutputBytes, so a long --sep makes chunks of fewer lines, not chunks of more
+// memory (ordinary lines reach kChunkBytes or kChunkLines long before).
 constexpr std::size_t kLineOutputBytes = 128;
 constexpr std::size_t kMostSeparators = 8;
+constexpr std::size_t kChunkOutputBytes = 1 << 20;
 // Beyond four the writing thread, not the conversion, sets the pace.
 constexpr unsigned kMaxWorkers = 4;
 // Chunks in flight per worker: enough to keep every worker busy, and memory bounded.
@@ -162,7 +164,8 @@ class Pipeline {
       chunk->lines.push_back('\n');
       ++chunk->count;
       chunk->outputBound += line.size() + lineBound_;
-      if (chunk->outputBound >= kChunkBytes || chunk->count >= kChunkLines) {
+      if (chunk->lines.size() >= kChunkBytes || chunk->outputBound >= kChunkOutputBytes ||
+          chunk->count >= kChunkLines) {
         Submit(std::move(chunk));
         chunk = Fresh(name, number + 1);
       }

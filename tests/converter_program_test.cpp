@@ -234,7 +234,7 @@ TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
 }
 
 // With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays
-// small however long the lines' output (separators of 100 000 bytes on 3000 lines: 600 MB of output,
+// small however long the lines' output (separators of 100 000 bytes on 3000 lines: 300 MB of output,
 // which once was held 2048 lines at a time). GNU time gives the peak resident memory in KiB.
 TEST_F(ConverterProgram, LongSeparatorsKeepMemoryBounded) {
   std::string err;
