@@ -65,8 +65,8 @@ Answer Ask(const std::string& name, bool abstract, std::chrono::milliseconds wai
   const std::size_t offset = abstract ? 1 : 0;
   if (name.empty() || name.size() + offset >= sizeof address.sun_path) return Answer::kUnreachable;
   std::memcpy(address.sun_path + offset, name.data(), name.size());
-  const socklen_t length =
-      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
+  const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                                  name.size() + (abstract ? 0 : 1));
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return Answer::kUnreachable;
   Answer answer = Answer::kUnreachable;
@@ -88,7 +88,8 @@ Answer Ask(const std::string& name, bool abstract, std::chrono::milliseconds wai
 void SetAsideWhenSilent(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0' || !BusIsSilent(value, kBusAnswerWait)) return;
-  std::fprintf(stderr, "vermatik: the D-Bus server at %s (%s) does not answer; going on without it\n",
+  std::fprintf(stderr,
+               "vermatik: the D-Bus server at %s (%s) does not answer; going on without it\n",
                value, variable);
   ::setenv(variable, kNoBus, 1);
 }

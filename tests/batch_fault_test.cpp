@@ -443,7 +443,9 @@ TEST_F(BatchFaultTest, LockOnTheDirectoryByAnotherUserDoesNotStopTheRun) {
   std::fflush(nullptr);
   const pid_t holder = ::fork();
   if (holder == 0) {
-    if (IsRoot() && (::setgid(kUnprivilegedGid) != 0 || ::setuid(kUnprivilegedUid) != 0)) ::_exit(2);
+    if (IsRoot() && (::setgid(kUnprivilegedGid) != 0 || ::setuid(kUnprivilegedUid) != 0)) {
+      ::_exit(2);
+    }
     const int dir = ::open(".", O_RDONLY | O_DIRECTORY);
     if (dir < 0 || ::flock(dir, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(3);
     ::pause();

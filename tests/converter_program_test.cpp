@@ -173,7 +173,8 @@ TEST_F(ConverterProgram, FirstWriteErrorEndsTheRun) {
     std::string err;
   };
   const std::string run = "timeout 120 vermatik-convert -f geo -t gk";
-  const std::string noSpace = "vermatik-convert: cannot write the output: No space left on device\n";
+  const std::string noSpace =
+      "vermatik-convert: cannot write the output: No space left on device\n";
   const std::string brokenPipe = "vermatik-convert: cannot write the output: Broken pipe\n";
   const std::string beyond = "vermatik-convert: -:1: latitude 95 is beyond 90 degrees\n";
   const auto full = [&](const std::string& line) {
@@ -234,8 +235,9 @@ TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
 }
 
 // With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays
-// small however long the lines' output (separators of 100 000 bytes on 3000 lines: 300 MB of output,
-// which once was held 2048 lines at a time). GNU time gives the peak resident memory in KiB.
+// small however long the lines' output (separators of 100 000 bytes on 3000 lines: 300 MB of
+// output, which once was held 2048 lines at a time). GNU time gives the peak resident memory
+// in KiB.
 TEST_F(ConverterProgram, LongSeparatorsKeepMemoryBounded) {
   std::string err;
   const std::string peak = Shell(

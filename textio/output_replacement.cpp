@@ -105,7 +105,9 @@ bool IsMountPoint(const std::string& path) {
       ::statx(AT_FDCWD, DirectoryOf(path).c_str(), 0, STATX_MNT_ID, &dir) != 0) {
     return false;
   }
-  if ((entry.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0) return entry.stx_mnt_id != dir.stx_mnt_id;
+  if ((entry.stx_mask & dir.stx_mask & STATX_MNT_ID) != 0) {
+    return entry.stx_mnt_id != dir.stx_mnt_id;
+  }
   return entry.stx_dev_major != dir.stx_dev_major || entry.stx_dev_minor != dir.stx_dev_minor;
 }
 
