@@ -1,8 +1,8 @@
 #include "batch/batch_convert.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -88,8 +88,8 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
     console.WriteLine(std::string(kCannotWrite) + state.GaussFile);
     // The console line is the one other programs look for; the cause goes to standard error.
     if (!out.Refusal().empty()) {
-      const std::string cause =
-          "vermatik: " + Cp1252ToUtf8(state.GaussFile) + ": " + out.Refusal() + "\n";
+      const std::string cause = "vermatik: " + Cp1252ToUtf8(state.GaussFile) + ": " +
+                                out.Refusal() + "\n";
       std::fputs(cause.c_str(), stderr);
     }
     in.Close();

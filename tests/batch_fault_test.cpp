@@ -416,11 +416,11 @@ TEST_F(BatchFaultTest, RunKilledBetweenTheRenamesLeavesAWholeOutput) {
     SCOPED_TRACE(injection);
     WriteOldFiles(".");
     const Finished run =
-        RunWithoutDisplay(VERMATIK_STRACE, {"-f", "-o", "/dev/null", "-e",
-                                            "inject=" + injection.substr(0, injection.find(':')) +
-                                                ":signal=SIGKILL" +
-                                                injection.substr(injection.find(':')),
-                                            VERMATIK_EXE, "FILECON"},
+        RunWithoutDisplay(VERMATIK_STRACE,
+                          {"-f", "-o", "/dev/null", "-e",
+                           "inject=" + injection.substr(0, injection.find(':')) +
+                               ":signal=SIGKILL" + injection.substr(injection.find(':')),
+                           VERMATIK_EXE, "FILECON"},
                           dir_);
     EXPECT_NE(run.status, 0) << "the run was not killed";
     const std::string now = ReadBytes("Gauss.dat");
@@ -530,8 +530,9 @@ TEST_F(BatchFaultTest, OutputsThatCannotBeReplacedAreRefusedFirst) {
       const uid_t owner = name == foreign ? 0 : kUnprivilegedUid;
       ASSERT_EQ(::chown(("shared/" + name).c_str(), owner, owner), 0);
     }
-    WriteBytes("mine/Vermatik.ini", "[Vermatik]\r\nGaussFile=../shared/Gauss.dat\r\n"
-                                    "EchoOutput=False\r\n");
+    WriteBytes("mine/Vermatik.ini",
+               "[Vermatik]\r\nGaussFile=../shared/Gauss.dat\r\n"
+               "EchoOutput=False\r\n");
     RunUnprivileged(mine, [&] {
       ASSERT_EQ(::chdir(mine.c_str()), 0);
       const Finished refused = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, mine);
@@ -565,9 +566,9 @@ TEST_F(BatchFaultTest, OldOutputThatCannotBeLinkedIsCopiedToTheBackup) {
   });
   EXPECT_EQ(ReadBytes("mine/Gauss.bak"), kOldOutput);
   EXPECT_NE(ReadBytes("mine/Gauss.dat"), kOldOutput);
-  EXPECT_EQ(EntriesOf("mine"), (std::vector<std::string>{"Gauss.bak", "Gauss.dat", "Geo.dat",
-                                                         "Vermatik.ini", "nothing",
-                                                         "stderr.txt", "stdout.txt"}));
+  EXPECT_EQ(EntriesOf("mine"),
+            (std::vector<std::string>{"Gauss.bak", "Gauss.dat", "Geo.dat", "Vermatik.ini",
+                                      "nothing", "stderr.txt", "stdout.txt"}));
 }
 
 }  // namespace

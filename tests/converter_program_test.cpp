@@ -224,14 +224,19 @@ TEST_F(ConverterProgram, FilesAreCheckedFirstAndOpenedOneAtATime) {
 
 // A NUL byte in a line shows as \0 in its message, which stays one line of its own.
 TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
-  constexpr char kInput[] = "5\0" "0 7\nx\0y 7\n";
-  constexpr char kOutput[] = "* * 5\0" "0 7\n* * x\0y 7\n";
+  constexpr char kInput[] =
+      "5\0"
+      "0 7\nx\0y 7\n";
+  constexpr char kOutput[] =
+      "* * 5\0"
+      "0 7\n* * x\0y 7\n";
   WriteBytes("nul.txt", std::string(kInput, sizeof kInput - 1));
   std::string err;
   EXPECT_EQ(Shell("vermatik-convert -f geo -t gk nul.txt", err),
             std::string(kOutput, sizeof kOutput - 1));
-  EXPECT_EQ(err, "vermatik-convert: nul.txt:1: not a number: \"5\\00\"\n"
-                 "vermatik-convert: nul.txt:2: not a number: \"x\\0y\"\n");
+  EXPECT_EQ(err,
+            "vermatik-convert: nul.txt:1: not a number: \"5\\00\"\n"
+            "vermatik-convert: nul.txt:2: not a number: \"x\\0y\"\n");
 }
 
 // With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays

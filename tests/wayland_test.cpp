@@ -263,9 +263,9 @@ TEST_F(WaylandTest, SilentBusHoldsNeitherBatchNorDialogMode) {
   const std::string bound = "120";  // seconds; a run that ends takes about three
   for (const std::string variable : {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}) {
     SCOPED_TRACE(variable);
-    const std::vector<std::string> environment = {
-        std::string("WAYLAND_DISPLAY=") + kSocketName, "QT_QPA_PLATFORM=wayland",
-        "QT_IM_MODULE=compose", variable + "=" + bus.Address()};
+    const std::vector<std::string> environment = {std::string("WAYLAND_DISPLAY=") + kSocketName,
+                                                  "QT_QPA_PLATFORM=wayland", "QT_IM_MODULE=compose",
+                                                  variable + "=" + bus.Address()};
     WriteBytes("Geo.dat", "50 7\r\n");
     std::filesystem::remove("Gauss.dat");
     const Finished batch = RunWithoutDisplay("/usr/bin/timeout", {bound, VERMATIK_EXE, "FILECON"},

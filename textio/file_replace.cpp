@@ -75,9 +75,8 @@ int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string& tem
 
 int LinkTemporaryBeside(const std::string& path, const std::string& from, std::string& temporary,
                         std::string_view suffix) {
-  const int result = MakeTemporaryBeside(path, temporary, suffix, [&from](const char* name) {
-    return ::link(from.c_str(), name);
-  });
+  const int result = MakeTemporaryBeside(
+      path, temporary, suffix, [&from](const char* name) { return ::link(from.c_str(), name); });
   return result == 0 ? 0 : errno;
 }
 

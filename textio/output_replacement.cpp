@@ -219,8 +219,8 @@ int OutputReplacement::Open(const std::string& path, const std::string& backupPa
   RemoveLeftParts(path);
   // Owner-only at first, like the profiles' temporaries, until it has the old file's owner
   // and mode: a descriptor opened meanwhile would read the bytes whatever the mode became.
-  const int fd = CreateTemporaryBeside(path, hasOld ? (old.st_mode & 0600) : 0666, temporary_,
-                                       kPartSuffix);
+  const int fd =
+      CreateTemporaryBeside(path, hasOld ? (old.st_mode & 0600) : 0666, temporary_, kPartSuffix);
   if (fd < 0) {
     temporary_.clear();
     return refuse(errno, {});
