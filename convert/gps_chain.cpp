@@ -20,7 +20,11 @@ std::optional<BesselPosition> GpsToBesselOnGrid(GeoPosition gps, Ellipsoid besse
                                                 const Beta2007Grid& grid) {
   const auto dhdn = grid.ToDhdn({gps.Breite, gps.Laenge});
   if (!dhdn) return std::nullopt;
-  const GeoPosition geo{dhdn->lon, dhdn->lat, gps.Hoehe};
+  // The grid holds no heights: the ellipsoidal height changes as the seven parameters change
+  // it, so that both shifts put the point within metres of each other (carrying the GPS
+  // height onto Bessel unchanged would put it some 50 m off).
+  const double hoehe = GpsToBesselGeographic(gps, bessel).geo.Hoehe;
+  const GeoPosition geo{dhdn->lon, dhdn->lat, hoehe};
   return BesselPosition{geo, GeoToCartesian(DegToRad(geo.Laenge), DegToRad(geo.Breite), geo.Hoehe,
                                             bessel)};
 }

@@ -34,8 +34,8 @@ BesselPosition GpsToBesselGeographic(GeoPosition gps, Ellipsoid bessel);
 class Beta2007Grid;
 
 // WGS84 / ETRS89 geographic to Bessel through the official grid BeTA2007: the latitude and
-// longitude shifted, the height kept (the grid is horizontal only), xyz computed on bessel
-// from them. Nothing for a position outside the grid.
+// longitude shifted by the grid, the ellipsoidal height by the seven parameters (the grid is
+// horizontal only), xyz computed on bessel from them. Nothing for a position outside the grid.
 std::optional<BesselPosition> GpsToBesselOnGrid(GeoPosition gps, Ellipsoid bessel,
                                                 const Beta2007Grid& grid);
 

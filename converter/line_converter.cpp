@@ -29,6 +29,7 @@ LineShape ShapeOf(const ConverterOptions& o) {
       break;
     case System::Utm:
       shape.required = o.zonePrefix ? 2 : 3;
+      shape.zoneField = !o.zonePrefix;
       break;
     case System::Xyz:
     case System::XyzGps:
@@ -37,6 +38,32 @@ LineShape ShapeOf(const ConverterOptions& o) {
       break;
   }
   return shape;
+}
+
+// The letter after a UTM zone: the hemisphere (n, s; GeoConvert's 34s) or the latitude band
+// of the window's label (32U, 32 U; C to M south, N to X north), which the position is
+// checked against. S alone is both and is refused.
+bool TakeZoneLetter(char letter, SystemValues& in, std::string& reason) {
+  if (letter == '\0' || letter == 'n' || letter == 'N') return true;
+  if (letter == 's') {
+    in.south = true;
+    return true;
+  }
+  const std::string zone = std::to_string(in.zone);
+  if (letter == 'S') {
+    reason = "UTM zone " + zone + "S: S is the southern hemisphere as well as latitude band S "
+             "(32 to 40 N); write " + zone + "s for the south, or the zone alone in the north";
+    return false;
+  }
+  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') {
+    reason = std::string("UTM zone letter ") + letter +
+             " is neither a hemisphere (n, s) nor a latitude band (C to X)";
+    return false;
+  }
+  in.band = band;
+  in.south = band <= 'M';
+  return true;
 }
 
 }  // namespace
@@ -64,6 +91,12 @@ bool LineConverter::Convert(std::string_view line, std::string& out, std::string
   SystemValues in;
   SystemValues result;
   if (!TakeValues(in, reason) || !ConvertPosition(o_.conversion, grid_, in, result, reason)) {
+    WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
+    return false;
+  }
+  if (o_.conversion.to == System::Utm && o_.zonePrefix && result.south) {
+    reason = "south of the equator: --zone-prefix has no place for the hemisphere (write the "
+             "zone in its own field, as 34s)";
     WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
     return false;
   }
@@ -122,7 +155,7 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
         reason = "UTM zone " + ShortNumber(v[0]) + " is not a whole number from 1 to 60";
         return false;
       }
-      return true;
+      return TakeZoneLetter(parsed_.zoneLetter, in, reason);
     case System::Xyz:
     case System::XyzGps:
       in.a = v[0];
@@ -171,6 +204,7 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
         char zone[8];
         std::snprintf(zone, sizeof zone, "%d", r.zone);
         out.append(zone);
+        if (r.south) out.push_back('s');  // GeoConvert's form; the north as always
         out.append(sep);
         AppendFixed(out, r.a, metres_);
       }

@@ -84,6 +84,25 @@ bool DecideDecimalComma(std::string_view s) {
   return decimal && fields >= 2;
 }
 
+// Commas separate here (no field decides for decimal commas), yet a field holds more than
+// one comma between digits and no number has a point: 48,5,11,25 may be two numbers or four.
+bool AmbiguousCommas(std::string_view s) {
+  bool pointInNumber = false;
+  bool manyCommas = false;
+  int commas = 0;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (IsHardSeparator(s[k])) {
+      commas = 0;
+      continue;
+    }
+    const bool digitBefore = k > 0 && IsDigit(s[k - 1]);
+    const bool digitAfter = k + 1 < s.size() && IsDigit(s[k + 1]);
+    if (s[k] == '.' && (digitBefore || digitAfter)) pointInNumber = true;
+    if (s[k] == ',' && digitBefore && digitAfter && ++commas >= 2) manyCommas = true;
+  }
+  return manyCommas && !pointInNumber;
+}
+
 enum class Scan { Number, NoNumber, NotFinite };
 
 // Up to this many digits a mantissa fits its integer and the fast path may hold.
@@ -264,6 +283,22 @@ std::string Quoted(std::string_view word) {
   return q + "\"";
 }
 
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Why the word at k, which does not stand as a number, is none: a unit or letters fixed to
+// its digits are named as such.
+std::string NotANumber(const Cursor& c, std::size_t k, Scan scan) {
+  const std::string_view word = c.WordAt(k);
+  if (scan == Scan::NotFinite) return "not a finite number: " + Quoted(word);
+  double v = 0.0;
+  std::size_t end = 0;
+  if (c.ScanNumber(k, v, end) == Scan::Number && IsLetter(c.At(end))) {
+    return "a unit or letters fixed to a number: " + Quoted(word) +
+           " (write numbers alone; text after them, set apart, passes through)";
+  }
+  return "not a number: " + Quoted(word);
+}
+
 // A plain number at k that must end at a separator or the end of the line.
 bool ReadPlain(const Cursor& c, std::size_t& k, double& value, ParsedLine& out) {
   std::size_t end = 0;
@@ -272,32 +307,37 @@ bool ReadPlain(const Cursor& c, std::size_t& k, double& value, ParsedLine& out) 
     k = end;
     return true;
   }
-  const std::string_view word = c.WordAt(k);
-  Fail(out, (scan == Scan::NotFinite ? "not a finite number: " : "not a number: ") + Quoted(word),
-       c.From(k));
+  Fail(out, NotANumber(c, k, scan), c.From(k));
   return false;
 }
 
+// How an angle was written: lines must write both the same way.
+struct AngleForm {
+  bool marks = false;   // a degree mark
+  bool letter = false;  // a hemisphere letter
+};
+
+bool IsWhole(double v) { return v == std::floor(v); }
+
 // An angle at k in decimal degrees or degrees, minutes and seconds, with an optional
 // hemisphere letter; `latitude` tells which letters fit.
-bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, ParsedLine& out) {
+bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, AngleForm& form,
+               ParsedLine& out) {
   const std::size_t start = k;
   const bool signWritten = c.At(k) == '-' || c.At(k) == '+';
   double parts[3] = {0, 0, 0};
+  int partCount = 1;
   std::size_t end = 0;
   const Scan first = c.ScanNumber(k, parts[0], end);
   const auto notNumber = [&](Scan scan) {
-    Fail(out,
-         (scan == Scan::NotFinite ? "not a finite number: " : "not a number: ") +
-             Quoted(c.WordAt(start)),
-         c.From(start));
+    Fail(out, NotANumber(c, start, scan), c.From(start));
     return false;
   };
   if (first != Scan::Number) return notNumber(first);
   if (!c.HasLetters()) {
     // No degree mark and no hemisphere letter can stand (each has a byte from 'A' up):
     // decimal degrees, which must end here.
-    if (!c.Ends(end)) return notNumber(Scan::NoNumber);
+    if (!c.Ends(end)) return notNumber(Scan::Number);
     value = parts[0];
     k = end;
     return true;
@@ -306,6 +346,7 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
   char hemisphere = '\0';
   std::size_t next = end;
   if (const std::size_t mark = c.DegreeMark(end); mark > 0) {
+    form.marks = true;
     next = end + mark;
     // Minutes and seconds follow with their marks, blanks allowed between the parts.
     std::size_t at = c.SkipBlanks(next);
@@ -313,10 +354,12 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
     std::size_t e = 0;
     if (c.ScanNumber(at, v, e) == Scan::Number && c.MinuteMark(e) > 0) {
       parts[1] = v;
+      partCount = 2;
       next = e + c.MinuteMark(e);
       at = c.SkipBlanks(next);
       if (c.ScanNumber(at, v, e) == Scan::Number && c.SecondMark(e) > 0) {
         parts[2] = v;
+        partCount = 3;
         next = e + c.SecondMark(e);
       }
     }
@@ -330,34 +373,55 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
     next = end + 1;
   } else if (c.Ends(end)) {
     // Without marks, parts separated by blanks count as minutes and seconds only when a
-    // hemisphere letter closes them: 48 30 15.2 N.
+    // hemisphere letter closes them, standing alone or fixed to the last part:
+    // 48 30 15.2 N, 48 30 15.2N.
     std::size_t wordStart[2] = {0, 0};
     std::size_t at = c.SkipSeparators(end);
     for (int n = 0; n <= 2; ++n) {
-      if (c.HemisphereAt(at)) {
-        for (int m = 0; m < n; ++m) {
-          std::size_t e = 0;
-          if (c.ScanNumber(wordStart[m], parts[m + 1], e) != Scan::Number) {
-            return notNumber(Scan::NoNumber);
-          }
+      std::size_t letterAt = at;
+      int taken = n;
+      if (!c.HemisphereAt(at)) {
+        const std::size_t e = c.SkipNumberLike(at);
+        if (n == 2 || e == at) break;
+        if (c.HemisphereAt(e) && c.Ends(e + 1)) {
+          wordStart[n] = at;
+          taken = n + 1;
+          letterAt = e;
+        } else {
+          if (!c.Ends(e)) break;
+          wordStart[n] = at;
+          at = c.SkipSeparators(e);
+          continue;
         }
-        hemisphere = c.At(at);
-        next = at + 1;
-        break;
       }
-      const std::size_t e = c.SkipNumberLike(at);
-      if (n == 2 || e == at || !c.Ends(e)) break;
-      wordStart[n] = at;
-      at = c.SkipSeparators(e);
+      for (int m = 0; m < taken; ++m) {
+        std::size_t e = 0;
+        if (c.ScanNumber(wordStart[m], parts[m + 1], e) != Scan::Number ||
+            (m + 1 < taken ? !c.Ends(e) : !(c.Ends(e) || e == letterAt))) {
+          return notNumber(Scan::NoNumber);
+        }
+      }
+      partCount = taken + 1;
+      hemisphere = c.At(letterAt);
+      next = letterAt + 1;
+      break;
     }
   }
   if (hemisphere == '\0' && !c.Ends(next)) {  // a letter checked what follows it
-    return notNumber(Scan::NoNumber);
+    return notNumber(Scan::Number);
   }
+  form.letter = hemisphere != '\0';
 
   if (parts[1] < 0.0 || parts[1] >= 60.0 || parts[2] < 0.0 || parts[2] >= 60.0 ||
       std::signbit(parts[1]) || std::signbit(parts[2])) {
     Fail(out, "minutes and seconds must be from 0 to below 60: " + Quoted(c.WordAt(start)),
+         c.From(start));
+    return false;
+  }
+  if ((partCount > 1 && !IsWhole(parts[0])) || (partCount > 2 && !IsWhole(parts[1]))) {
+    Fail(out,
+         "a fraction followed by minutes or seconds: " + Quoted(c.WordAt(start)) +
+             " (write 48.5 or 48°30', not 48.5°30')",
          c.From(start));
     return false;
   }
@@ -387,6 +451,40 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, Pa
   return true;
 }
 
+// A UTM zone at k: a whole number, then optionally a letter fixed to it or standing alone
+// (34s, 32U, 32 U), which the caller judges.
+bool ReadZone(const Cursor& c, std::size_t& k, double& value, char& letter, ParsedLine& out) {
+  std::size_t end = 0;
+  const Scan scan = c.ScanNumber(k, value, end);
+  if (scan == Scan::Number) {
+    if (IsLetter(c.At(end)) && c.Ends(end + 1)) {
+      letter = c.At(end);
+      k = end + 1;
+      return true;
+    }
+    if (c.Ends(end)) {
+      k = end;
+      const std::size_t at = c.SkipBlanks(end);
+      if (IsLetter(c.At(at)) && c.Ends(at + 1)) {
+        letter = c.At(at);
+        k = at + 1;
+      }
+      return true;
+    }
+  }
+  Fail(out, NotANumber(c, k, scan), c.From(k));
+  return false;
+}
+
+// True where the word at k could be taken for a number, so that it cannot pass through as
+// text: a digit, or a sign or point before one.
+bool LooksLikeNumber(const Cursor& c, std::size_t k) {
+  std::size_t i = k;
+  if (c.At(i) == '+' || c.At(i) == '-') ++i;
+  if (c.At(i) == '.' || c.At(i) == ',') ++i;
+  return IsDigit(c.At(i));
+}
+
 }  // namespace
 
 void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
@@ -394,6 +492,7 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
   out.id = {};
   out.rest = {};
   out.count = 0;
+  out.zoneLetter = '\0';
   std::size_t k = 0;
   while (k < line.size() && IsBlank(line[k])) ++k;
   if (k == line.size() || line[k] == '#') return;
@@ -403,9 +502,20 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
     while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
     out.id = line.substr(begin, k - begin);
   }
-  const LineMarks marks = MarksOf(line.substr(k));
-  const Cursor c(line, marks.comma && DecideDecimalComma(line.substr(k)), marks.letters);
+  const std::string_view body = line.substr(k);
+  const LineMarks marks = MarksOf(body);
+  const bool decimalComma = marks.comma && DecideDecimalComma(body);
+  if (marks.comma && !decimalComma && AmbiguousCommas(body)) {
+    Fail(out,
+         "commas that could be decimal commas or separators: " + Quoted(body) +
+             " (write a point as the decimal mark, or separate the numbers with blanks or "
+             "semicolons)",
+         {});
+    return;
+  }
+  const Cursor c(line, decimalComma, marks.letters);
   const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  AngleForm forms[2];
   for (int n = 0; n < total; ++n) {
     const std::size_t at = c.SkipSeparators(k);
     if (n >= shape.required) {
@@ -430,15 +540,60 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
     if (shape.angles && n < 2) {
       const bool latitude = (n == 0) != shape.lonlat;
       double v = 0.0;
-      if (!ReadAngle(c, k, latitude, v, out)) return;
+      if (!ReadAngle(c, k, latitude, v, forms[n], out)) return;
       out.values[latitude ? 0 : 1] = v;
+    } else if (shape.zoneField && n == 0) {
+      if (!ReadZone(c, k, out.values[0], out.zoneLetter, out)) return;
     } else if (!ReadPlain(c, k, out.values[n], out)) {
       return;
     }
     out.count = n + 1;
   }
+  if (shape.angles && forms[0].marks != forms[1].marks) {
+    Fail(out,
+         "a degree mark on one angle and not the other: write both with marks "
+         "(48°30'N 11°15'E) or both in decimal degrees",
+         {});
+    return;
+  }
+  if (shape.angles && forms[0].letter != forms[1].letter) {
+    Fail(out,
+         "a hemisphere letter on one angle and not the other: write both with letters "
+         "(48.5N 11.25E) or both with signs",
+         {});
+    return;
+  }
+  const std::size_t restAt = c.SkipSeparators(k);
+  if (restAt < c.size() && LooksLikeNumber(c, restAt)) {
+    std::string reason;
+    if (restAt > 0 && line[restAt - 1] == ',' && restAt >= 2 && IsDigit(line[restAt - 2]) &&
+        IsDigit(line[restAt])) {
+      std::size_t from = restAt - 1;
+      while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
+      std::size_t to = restAt;
+      while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
+      reason = "a comma between digits that could be a decimal comma: " +
+               Quoted(line.substr(from, to - from)) +
+               " (write a point as the decimal mark, or set the numbers apart with blanks)";
+    }
+    double v = 0.0;
+    std::size_t end = 0;
+    if (!reason.empty()) {
+    } else if (c.ScanNumber(restAt, v, end) == Scan::Number && c.Ends(end)) {
+      reason = "too many numbers: " + Quoted(c.WordAt(restAt)) + " after the " +
+               std::to_string(total) + " a line holds";
+      if (shape.angles) {
+        reason += " (latitude, longitude, height); degrees, minutes and seconds need their "
+                  "marks (48°30'15.2\") or hemisphere letters (48 30 15.2 N)";
+      }
+    } else {
+      reason = NotANumber(c, restAt, Scan::NoNumber);
+    }
+    Fail(out, reason, c.From(restAt));
+    return;
+  }
   out.kind = ParsedLine::Kind::Values;
-  out.rest = c.From(c.SkipSeparators(k));
+  out.rest = c.From(restAt);
 }
 
 }  // namespace vermatik

@@ -8,8 +8,16 @@
 // semicolons, and the first of those fields that holds a point or a comma between digits
 // holds exactly one such comma and no point ("48,5;11,25", "48,5 11,25"); otherwise commas
 // separate ("48.5,11.25"). Angles may be degrees, minutes and seconds with or without marks
-// (48°30'15.2"N, 48 30 15.2 N) and a hemisphere letter: N, S, E, O (Ost), W; S and W are
-// negative.
+// (48°30'15.2"N, 48 30 15.2 N, 48 30 15.2N) and a hemisphere letter: N, S, E, O (Ost), W; S
+// and W are negative.
+//
+// A line is read in one way or not at all: it is an error where its numbers could mean
+// something else. Degrees, minutes and seconds without marks need a hemisphere letter; both
+// angles are written alike (marks on both or neither, letters on both or neither); a
+// fraction is not followed by minutes or seconds (48.5°30'); commas between digits that
+// could be decimal commas as well as separators (48,5,11,25); more numbers than the system
+// takes, or a unit or letters fixed to a number (100m), where the text after the numbers
+// begins. Text after the numbers passes through as long as it does not begin like a number.
 
 #include <string>
 #include <string_view>
@@ -22,6 +30,7 @@ struct LineShape {
   bool angles = false;         // the first two are a latitude and a longitude
   bool lonlat = false;         // ... in the order longitude, latitude
   bool id = false;             // the first field is a point number
+  bool zoneField = false;      // the first is a UTM zone, a letter may follow it (34s, 32 U)
 };
 
 struct ParsedLine {
@@ -30,6 +39,7 @@ struct ParsedLine {
   std::string_view id;
   double values[4] = {0, 0, 0, 0};  // angles always as latitude, longitude
   int count = 0;                    // numbers read, the height included
+  char zoneLetter = '\0';           // the letter after a zone field, as written
   std::string_view rest;            // the text after the numbers, verbatim
   std::string error;                // for Kind::Error: why
 };

@@ -6,14 +6,14 @@
 #include <cstdio>
 
 #include "textio/fixed_point.h"
-#include "textio/powers_of_ten.h"
 
 namespace vermatik {
 namespace {
 
 // Beyond this many seconds of arc the integer count below would lose its exactness; such
-// angles (more than 2.5 billion turns) are written in decimal degrees instead.
-constexpr double kMaxDmsUnits = 9.0e15;
+// angles (more than 2.5 billion turns; the converter writes none) are written in decimal
+// degrees instead.
+constexpr double kMaxDmsSeconds = 9.0e15;
 
 void AppendDigits(std::string& out, std::uint64_t v, int width) {
   char text[24];
@@ -53,27 +53,27 @@ void AppendFixed(std::string& out, double v, int decimals) {
 
 void AppendDms(std::string& out, double v, int decimals, Axis axis) {
   const bool negative = std::signbit(v);
-  const double scale = kExactPowersOfTen[decimals];
-  const double units = std::round(std::fabs(v) * 3600.0 * scale);
-  if (!(units < kMaxDmsUnits)) {
+  const double seconds = std::fabs(v) * 3600.0;
+  if (!(seconds < kMaxDmsSeconds)) {
     AppendFixed(out, v, decimals);
     return;
   }
-  const auto total = static_cast<std::uint64_t>(units);
-  const auto perSecond = static_cast<std::uint64_t>(scale);
-  const std::uint64_t fraction = total % perSecond;
-  const std::uint64_t seconds = total / perSecond;
-  AppendDigits(out, seconds / 3600, 1);
+  // Whole seconds as an integer, their fraction written apart (exact: x - floor(x) needs no
+  // rounding), so that no precision makes the count overflow.
+  const double whole = std::floor(seconds);
+  std::string fraction;
+  AppendFixed(fraction, seconds - whole, decimals);  // "0.xxx", or "1.000" where it carries
+  auto total = static_cast<std::uint64_t>(whole);
+  if (fraction[0] == '1') ++total;
+  AppendDigits(out, total / 3600, 1);
   out += "\xC2\xB0";  // the degree sign in UTF-8
-  AppendDigits(out, seconds / 60 % 60, 2);
+  AppendDigits(out, total / 60 % 60, 2);
   out.push_back('\'');
-  AppendDigits(out, seconds % 60, 2);
-  if (decimals > 0) {
-    out.push_back('.');
-    AppendDigits(out, fraction, decimals);
-  }
+  AppendDigits(out, total % 60, 2);
+  if (decimals > 0) out.append(fraction, 1, std::string::npos);
   out.push_back('"');
-  const bool zero = total == 0;
+  bool zero = total == 0;
+  for (std::size_t i = 2; zero && i < fraction.size(); ++i) zero = fraction[i] == '0';
   if (axis == Axis::Latitude) {
     out.push_back(negative && !zero ? 'S' : 'N');
   } else {

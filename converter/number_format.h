@@ -1,7 +1,8 @@
 #pragma once
 
-// Numbers as the converter writes them: fixed point, always with a decimal point, never
-// in exponent form; angles also as degrees, minutes and seconds with a hemisphere letter.
+// Numbers as the converter writes them: fixed point, never in exponent form, with a decimal
+// point where there are decimals (none for 0); angles also as degrees, minutes and seconds
+// with a hemisphere letter.
 
 #include <string>
 

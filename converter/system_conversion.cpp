@@ -3,44 +3,39 @@
 #include <cmath>
 
 #include "convert/beta2007_grid.h"
-#include "converter/number_format.h"
-#include "converter/transverse_mercator.h"
 #include "convert/gps_chain.h"
+#include "converter/number_format.h"
+#include "converter/projections.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
-#include "geodesy/gauss_krueger.h"
+#include "geodesy/utm_zone.h"
 
 namespace vermatik {
 namespace {
 
 constexpr double kStripWidth = 1000000.0;  // a strip's Rechtswerte share their millions
-constexpr std::int32_t kMaxStrip = 120;    // 360 degrees in 3-degree strips
+constexpr double kBandHeight = 8.0;        // degrees of latitude per UTM band
+constexpr double kLowestBand = -80.0;
+constexpr double kHighestBandTop = 84.0;   // band X reaches 12 degrees, to 84 N
+// A latitude this close to its band's edge counts as in it: a centimetre, what the printed
+// millimetres of a position on the edge leave.
+constexpr double kBandTolerance = 1e-7;
 
-// A position on one datum, as the window holds it: degrees, and the radians of the step
-// that produced it where the window projects those directly (after a cartesian input).
+// A position on one datum: degrees, and its geocentric coordinates where known.
 struct Position {
   double latDeg = 0.0;
   double lonDeg = 0.0;
   double height = 0.0;
-  bool hasRadians = false;
-  double latRad = 0.0;
-  double lonRad = 0.0;
   bool hasXyz = false;
   Cartesian xyz;
   bool hasGeo = true;  // false while only xyz is known
-
-  double LatRad() const { return hasRadians ? latRad : DegToRad(latDeg); }
-  double LonRad() const { return hasRadians ? lonRad : DegToRad(lonDeg); }
 };
 
-Ellipsoid DatumEllipsoid(bool bessel) { return bessel ? BesselEllipsoid : Wgs84Ellipsoid; }
+Ellipsoid DatumEllipsoid(bool bessel) { return bessel ? Bessel1841Ellipsoid : Wgs84Ellipsoid; }
 
 void SetFromRadians(Position& p, const GeoRadians& geo) {
-  p.latRad = geo.Lat;
-  p.lonRad = geo.Lon;
-  p.hasRadians = true;
   p.latDeg = RadToDegMod360(geo.Lat);
   p.lonDeg = RadToDegMod360(geo.Lon);
   p.height = geo.Height;
@@ -53,10 +48,19 @@ void EnsureGeo(Position& p, bool bessel) {
 
 Cartesian XyzOf(const Position& p, bool bessel) {
   if (p.hasXyz) return p.xyz;
-  return GeoToCartesian(p.LonRad(), p.LatRad(), p.height, DatumEllipsoid(bessel));
+  return GeoToCartesian(DegToRad(p.lonDeg), DegToRad(p.latDeg), p.height, DatumEllipsoid(bessel));
 }
 
-
+// The latitudes of a band letter C..X (without I and O); false for another letter.
+bool BandLatitudes(char band, double& south, double& north) {
+  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') return false;
+  int index = band - 'C';
+  if (band > 'I') --index;
+  if (band > 'O') --index;
+  south = kLowestBand + kBandHeight * index;
+  north = band == 'X' ? kHighestBandTop : south + kBandHeight;
+  return true;
+}
 
 bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
                std::string& error) {
@@ -68,24 +72,22 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
         error = "latitude " + ShortNumber(in.a) + " is beyond 90 degrees";
         return false;
       }
+      if (!std::isfinite(in.b)) {
+        error = "longitude " + ShortNumber(in.b) + " is not finite";
+        return false;
+      }
       p.latDeg = in.a;
       p.lonDeg = in.b;
       return true;
     case System::Gk: {
       double rechtswert = in.a;
-      double strip = std::floor(rechtswert / kStripWidth);
-      if (strip == 0.0 && s.strip) {
-        strip = *s.strip;
-        rechtswert += strip * kStripWidth;
+      if (std::floor(rechtswert / kStripWidth) == 0.0 && s.strip) {
+        rechtswert += *s.strip * kStripWidth;
       }
-      if (!(strip >= 1.0 && strip <= kMaxStrip)) {
-        error = "Rechtswert " + ShortNumber(in.a) +
-                " is no Gauss-Krueger easting: no strip number (1 to 120) in its millions";
-        return false;
-      }
-      const GeoDegrees geo = GaussKruegerToGeo(rechtswert, in.b, BesselEllipsoid);
-      p.latDeg = geo.Lat;
-      p.lonDeg = geo.Lon;
+      LatLonDegree geo;
+      if (!UnprojectGaussKrueger({rechtswert, in.b}, geo, error)) return false;
+      p.latDeg = geo.lat;
+      p.lonDeg = geo.lon;
       return true;
     }
     case System::Utm: {
@@ -93,7 +95,16 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
         error = "UTM zone " + std::to_string(in.zone) + " is not 1 to 60";
         return false;
       }
-      const LatLon geo = UtmToLatLon(in.zone, in.a, in.b);
+      LatLonDegree geo;
+      if (!UnprojectUtm({in.zone, in.south, in.a, in.b}, geo, error)) return false;
+      double south = 0.0;
+      double north = 0.0;
+      if (in.band != '\0' && BandLatitudes(in.band, south, north) &&
+          !(geo.lat >= south - kBandTolerance && geo.lat <= north + kBandTolerance)) {
+        error = "the position (latitude " + ShortNumber(geo.lat) + ") is not in latitude band " +
+                in.band + " (" + ShortNumber(south) + " to " + ShortNumber(north) + ")";
+        return false;
+      }
       p.latDeg = geo.lat;
       p.lonDeg = geo.lon;
       return true;
@@ -114,7 +125,7 @@ void ShiftHelmert(Position& p, bool toBessel) {
   if (toBessel && p.hasGeo && !p.hasXyz) {
     // A geographic GPS input: the window's own chain, which keeps the degrees.
     const BesselPosition bessel =
-        GpsToBesselGeographic({p.lonDeg, p.latDeg, p.height}, BesselEllipsoid);
+        GpsToBesselGeographic({p.lonDeg, p.latDeg, p.height}, Bessel1841Ellipsoid);
     p = Position{};
     p.latDeg = bessel.geo.Breite;
     p.lonDeg = bessel.geo.Laenge;
@@ -129,16 +140,41 @@ void ShiftHelmert(Position& p, bool toBessel) {
   SetFromRadians(p, CartesianToGeo(p.xyz, DatumEllipsoid(toBessel)));
 }
 
-bool ShiftGrid(Position& p, bool toBessel, const Beta2007Grid& grid, std::string& error) {
+// Bessel to GPS for a line whose height passes unchanged: the seven parameters act in three
+// dimensions, and the line's height is taken as the GPS height there, as the window's GPS
+// input takes it, so that this is the exact inverse of the way from GPS. The Bessel height
+// that gives it is the line's less the shift's height change, which one pass finds to a
+// micrometre (the change varies by the scale, 9e-6 of the difference).
+void ShiftHelmertAtGpsHeight(Position& p) {
+  const double lineHeight = p.height;
+  Position trial = p;
+  ShiftHelmert(trial, false);
+  p.height = lineHeight - (trial.height - lineHeight);
+  ShiftHelmert(p, false);
+}
+
+// The grid moves latitude and longitude. Where the height is an ellipsoidal one (a cartesian
+// system on one side) it changes as the seven parameters change it: the grid holds none.
+bool ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight, const Beta2007Grid& grid,
+               std::string& error) {
   EnsureGeo(p, !toBessel);
-  const double height = p.height;
   std::optional<LatLonDegrees> to;
-  if (toBessel) {
+  double height = p.height;
+  if (toBessel && ellipsoidalHeight) {
     // The window's own step when its settings choose the grid.
-    const auto bessel = GpsToBesselOnGrid({p.lonDeg, p.latDeg, height}, BesselEllipsoid, grid);
-    if (bessel) to = LatLonDegrees{bessel->geo.Breite, bessel->geo.Laenge};
+    const auto bessel =
+        GpsToBesselOnGrid({p.lonDeg, p.latDeg, p.height}, Bessel1841Ellipsoid, grid);
+    if (bessel) {
+      to = LatLonDegrees{bessel->geo.Breite, bessel->geo.Laenge};
+      height = bessel->geo.Hoehe;
+    }
+  } else if (toBessel) {
+    to = grid.ToDhdn({p.latDeg, p.lonDeg});
   } else {
     to = grid.ToEtrs89({p.latDeg, p.lonDeg});
+    if (to && ellipsoidalHeight) {
+      height = CartesianToGeo(BesselToGps(XyzOf(p, true)), Wgs84Ellipsoid).Height;
+    }
   }
   if (!to) {
     error = "outside the BeTA2007 grid (" + ShortNumber(p.latDeg) + " " + ShortNumber(p.lonDeg) + ")";
@@ -151,36 +187,39 @@ bool ShiftGrid(Position& p, bool toBessel, const Beta2007Grid& grid, std::string
   return true;
 }
 
-void WriteOutput(const ConversionSettings& s, Position& p, bool hasHeight, SystemValues& out) {
+bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, std::string& error) {
   const bool bessel = OnBessel(s.to);
   if (!IsCartesian(s.to)) EnsureGeo(p, bessel);
-  out.hasHeight = hasHeight;
   out.c = p.height;
   switch (s.to) {
     case System::Geo:
     case System::Gps:
       out.a = p.latDeg;
-      out.b = p.lonDeg;
-      break;
+      out.b = ReducedLongitude(p.lonDeg);
+      return true;
     case System::Gk: {
-      // From degrees as the window projects a geographic input, from the radians of the
-      // cartesian step as it projects a cartesian one.
-      const GaussKrueger grid =
-          s.strip ? GeoToGaussKruegerInStrip(p.LatRad(), p.LonRad(), BesselEllipsoid, *s.strip)
-          : p.hasRadians
-              ? GeoToGaussKrueger(p.latRad, p.lonRad, BesselEllipsoid, s.neighbour)
-              : ProjectDegrees(p.latDeg, p.lonDeg, BesselEllipsoid, s.neighbour);
-      out.a = grid.Rechtswert;
-      out.b = grid.Hochwert;
-      break;
+      const int strip = s.strip ? *s.strip : StripOf(p.lonDeg, s.neighbour);
+      GridMetres grid;
+      if (strip == 0 || !ProjectGaussKrueger(p.latDeg, p.lonDeg, strip, grid, error)) {
+        if (error.empty()) error = "no finite result for this position";
+        return false;
+      }
+      out.a = grid.easting;
+      out.b = grid.northing;
+      return true;
     }
     case System::Utm: {
-      const UtmCoordinates utm =
-          LatLonToUtm(p.latDeg, p.lonDeg, s.zone ? *s.zone : UtmZoneOf(p.lonDeg));
+      const int zone = s.zone ? *s.zone : UtmZoneOf(p.lonDeg);
+      UtmCoordinates utm;
+      if (zone == 0 || !ProjectUtm(p.latDeg, p.lonDeg, zone, utm, error)) {
+        if (error.empty()) error = "no finite result for this position";
+        return false;
+      }
       out.zone = utm.zone;
+      out.south = utm.south;
       out.a = utm.easting;
       out.b = utm.northing;
-      break;
+      return true;
     }
     case System::Xyz:
     case System::XyzGps: {
@@ -188,10 +227,10 @@ void WriteOutput(const ConversionSettings& s, Position& p, bool hasHeight, Syste
       out.a = xyz.X;
       out.b = xyz.Y;
       out.c = xyz.Z;
-      out.hasHeight = false;
-      break;
+      return true;
     }
   }
+  return false;
 }
 
 }  // namespace
@@ -200,6 +239,8 @@ bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* gri
                      const SystemValues& in, SystemValues& out, std::string& error) {
   Position p;
   if (!ReadInput(settings, in, p, error)) return false;
+  const bool ellipsoidalHeight = IsCartesian(settings.from) || IsCartesian(settings.to);
+  const double lineHeight = p.height;
   if (NeedsShift(settings.from, settings.to)) {
     const bool toBessel = OnBessel(settings.to);
     if (settings.shift == DatumShift::Beta2007) {
@@ -207,21 +248,16 @@ bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* gri
         error = "no BeTA2007 grid";
         return false;
       }
-      if (!ShiftGrid(p, toBessel, *grid, error)) return false;
+      if (!ShiftGrid(p, toBessel, ellipsoidalHeight, *grid, error)) return false;
+    } else if (!toBessel && !ellipsoidalHeight) {
+      ShiftHelmertAtGpsHeight(p);
     } else {
       ShiftHelmert(p, toBessel);
     }
   }
-  WriteOutput(settings, p, in.hasHeight || IsCartesian(settings.from), out);
-  // A Rechtswert without a strip number in its millions could not be read back, here or by
-  // anyone: far-out or western longitudes have no 3-degree strip.
-  if (settings.to == System::Gk && std::isfinite(out.a)) {
-    const double strip = std::floor(out.a / kStripWidth);
-    if (!(strip >= 1.0 && strip <= kMaxStrip)) {
-      error = "no Gauss-Krueger strip (1 to 120) for longitude " + ShortNumber(p.lonDeg);
-      return false;
-    }
-  }
+  if (!WriteOutput(settings, p, out, error)) return false;
+  out.hasHeight = !IsCartesian(settings.to) && (in.hasHeight || IsCartesian(settings.from));
+  if (!ellipsoidalHeight) out.c = lineHeight;
   const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
                       (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
   if (!finite) {

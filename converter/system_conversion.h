@@ -1,8 +1,14 @@
 #pragma once
 
 // One position from any system into any other, through the datum shift where the datums
-// differ. The Bessel side computes exactly as the window does (same functions, same order),
-// so the window's numbers come out identically.
+// differ. The Bessel side computes on Bessel 1841 as defined, the datum shift as the window
+// does (same functions, same order); Gauss-Krueger and UTM are the exact transverse Mercator
+// within their domains (projections.h).
+//
+// Heights. On geo, gps, gk and utm lines a height is whatever the user's is (above sea level,
+// as a rule) and passes unchanged with either shift. Where xyz or xyz-gps is on one side the
+// height on the other is the ellipsoidal height on that side's datum; across the datums it
+// changes as the seven parameters change it, with beta2007 too (the grid holds no heights).
 
 #include <cstdint>
 #include <optional>
@@ -17,13 +23,17 @@ class Beta2007Grid;
 // A position as a line holds it, in the system's own units: degrees for geo and gps
 // (a = latitude, b = longitude), metres for gk (a = Rechtswert, b = Hochwert), utm
 // (zone, a = easting, b = northing) and the cartesian systems (a, b, c = X, Y, Z). For the
-// first four, c is the height when hasHeight.
+// first four, c is the height when hasHeight. UTM in the southern hemisphere carries its
+// 10 000 km false northing and `south`; a UTM input may name its latitude band (C to X), which
+// the position must lie in.
 struct SystemValues {
   double a = 0.0;
   double b = 0.0;
   double c = 0.0;
   bool hasHeight = false;
   int zone = 0;
+  bool south = false;
+  char band = '\0';
 };
 
 struct ConversionSettings {

@@ -14,6 +14,17 @@ struct Ellipsoid {
 inline constexpr Ellipsoid BesselEllipsoid{6377397.155, 6356078.96325};
 inline constexpr Ellipsoid Wgs84Ellipsoid{6378137.0, 6356752.31425};
 
+// The ellipsoids as defined, by the semi-major axis and the inverse flattening: Bessel 1841
+// (EPSG 7004, PROJ's +ellps=bessel; b = 6356078.962818 m, 0.43 mm shorter than the window's
+// editable BesselEllipsoid) and GRS80 (EPSG 7019, the ellipsoid of ETRS89). The command-line
+// converter computes on these, so that its numbers meet the official test values.
+inline constexpr double kBessel1841InverseFlattening = 299.1528128;
+inline constexpr Ellipsoid Bessel1841Ellipsoid{
+    6377397.155, 6377397.155 * (1.0 - 1.0 / kBessel1841InverseFlattening)};
+inline constexpr double kGrs80InverseFlattening = 298.257222101;
+inline constexpr Ellipsoid Grs80Ellipsoid{6378137.0,
+                                          6378137.0 * (1.0 - 1.0 / kGrs80InverseFlattening)};
+
 // The axes an operation computes with: the whole record is replaced by BesselEllipsoid when
 // either axis is 0 (or -0), as the settings' axes may be cleared by the user.
 constexpr Ellipsoid ResolveEllipsoid(Ellipsoid e) {

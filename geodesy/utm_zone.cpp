@@ -1,4 +1,4 @@
-// UTM zone label.
+// UTM zone label, and the converter's zone by the floor rule.
 //
 // Follows the program's historic rule: zone Round((lon + 180 + 3) / 6), band index
 // Round(lat / 8 + 9.5), letters from C skipping I and O, ties to even at the boundaries.
@@ -41,6 +41,16 @@ std::string UtmZoneLabel(double lon, double lat) {
   label += ' ';
   label += letter;
   return label;
+}
+
+int UtmZoneOf(double lon) {
+  constexpr double kZoneWidth = 6.0;
+  constexpr int kZones = 60;
+  if (!std::isfinite(lon)) return 0;
+  double reduced = std::fmod(lon + 180.0, 360.0);  // exact, so 6.0 stays on its boundary
+  if (reduced < 0.0) reduced += 360.0;
+  const int zone = static_cast<int>(std::floor(reduced / kZoneWidth)) + 1;
+  return zone > kZones ? kZones : zone;
 }
 
 }  // namespace vermatik

@@ -13,6 +13,13 @@ namespace vermatik {
 // zone: 0 -> 30, 6 E -> 32). Bands are 8 degrees wide from 80 S, letters C..X without I and O;
 // a latitude on a multiple of 8 degrees goes to the even band index, and exactly 80 N gives X.
 // Empty when |lat| > 80 or either argument is not finite.
+// The main window's label rule (ties to even), shown beside its Gauss-Krueger values.
 std::string UtmZoneLabel(double lon, double lat);
+
+// The zone the command-line converter projects into by default, by the floor rule: 6-degree
+// zones from 180 W, a boundary belonging to the zone east of it (6 E is zone 32, 12 E zone
+// 33, where the label rule says 32 for both), as EPSG's zones and PROJ's +zone are drawn.
+// The Norway and Svalbard exceptions are not applied. 0 for a non-finite longitude.
+int UtmZoneOf(double lon);
 
 }  // namespace vermatik

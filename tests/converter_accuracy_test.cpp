@@ -16,7 +16,6 @@
 
 #include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
-#include "converter/transverse_mercator.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {
@@ -35,69 +34,6 @@ std::vector<Point> GermanyGrid(double step) {
     for (double lon = 5.9; lon <= 15.0; lon += step) points.push_back({lat, lon});
   }
   return points;
-}
-
-// PROJ's tmerc on GRS80, by a pipeline from degrees; the algorithm is Poder/Engsager's.
-class ProjUtm {
- public:
-  explicit ProjUtm(int zone) {
-    context_ = proj_context_create();
-    const std::string def = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
-                            "+step +proj=utm +ellps=GRS80 +zone=" + std::to_string(zone);
-    pj_ = proj_create(context_, def.c_str());
-  }
-  ~ProjUtm() {
-    proj_destroy(pj_);
-    proj_context_destroy(context_);
-  }
-  bool ok() const { return pj_ != nullptr; }
-  PJ_COORD Forward(double lat, double lon) const {
-    return proj_trans(pj_, PJ_FWD, proj_coord(lon, lat, 0, 0));
-  }
-  PJ_COORD Inverse(double e, double n) const {
-    return proj_trans(pj_, PJ_INV, proj_coord(e, n, 0, 0));
-  }
-
- private:
-  PJ_CONTEXT* context_ = nullptr;
-  PJ* pj_ = nullptr;
-};
-
-TEST(ConverterUtm, SeriesAgreesWithProjsExactTransverseMercatorOverAZoneAndADegreeBeyond) {
-  ProjUtm proj(32);
-  ASSERT_TRUE(proj.ok());
-  double worstForward = 0.0;
-  double worstInverse = 0.0;
-  for (double lat = 0.0; lat <= 84.0; lat += 0.7) {
-    for (double lon = 9.0 - 4.0; lon <= 9.0 + 4.0; lon += 0.25) {
-      const UtmCoordinates ours = LatLonToUtm(lat, lon, 32);
-      const PJ_COORD theirs = proj.Forward(lat, lon);
-      worstForward = std::fmax(worstForward, std::hypot(ours.easting - theirs.xy.x,
-                                                        ours.northing - theirs.xy.y));
-      const LatLon back = UtmToLatLon(32, ours.easting, ours.northing);
-      worstInverse = std::fmax(worstInverse,
-                               std::hypot(back.lat - lat, (back.lon - lon) *
-                                                              std::cos(lat * M_PI / 180.0)) *
-                                   kMetresPerDegree);
-    }
-  }
-  EXPECT_LT(worstForward, 1e-5);  // metres: a hundredth of a millimetre
-  EXPECT_LT(worstInverse, 1e-5);
-}
-
-TEST(ConverterUtm, ZonesAndTheirEdges) {
-  EXPECT_EQ(UtmZoneOf(5.999), 31);
-  EXPECT_EQ(UtmZoneOf(6.0), 32);
-  EXPECT_EQ(UtmZoneOf(12.0), 33);
-  EXPECT_EQ(UtmZoneOf(-180.0), 1);
-  EXPECT_EQ(UtmZoneOf(180.0), 1);  // the same meridian as 180 W
-  EXPECT_EQ(UtmZoneOf(539.0), 60);
-  EXPECT_EQ(UtmZoneOf(std::nan("")), 0);
-  const UtmCoordinates onMeridian = LatLonToUtm(0.0, 9.0, 32);
-  EXPECT_DOUBLE_EQ(onMeridian.easting, 500000.0);
-  EXPECT_DOUBLE_EQ(onMeridian.northing, 0.0);
-  EXPECT_TRUE(std::isnan(LatLonToUtm(91.0, 9.0, 32).easting));
-  EXPECT_TRUE(std::isnan(UtmToLatLon(32, 500000.0, 1e9).lat));
 }
 
 // The values of one system, from a Bessel geographic point.

@@ -40,12 +40,13 @@ TEST(ConverterInput, GeographicLines) {
       {"48.5 11.25 310.5", 48.5, 11.25, 3, ""},
       {"48.5 11.25 310.5 Kirchturm St. Peter", 48.5, 11.25, 3, "Kirchturm St. Peter"},
       {"48.5 11.25 Kirchturm, 3. OG", 48.5, 11.25, 2, "Kirchturm, 3. OG"},
-      {"48.5 11.25 100m", 48.5, 11.25, 2, "100m"},  // a height is a whole number field
       {"48.5;11.25;;Weg", 48.5, 11.25, 2, "Weg"},
       {"48°30'15.2\"N 11°34'25\"O", 48.50422222222222, 11.573611111111111, 2, ""},
       {"48°30'15,2\"N 11°34'25,5\"E", 48.50422222222222, 11.573750000000000, 2, ""},
       {"48° 30' 15.2\" N, 11° 34' 25\" E", 48.50422222222222, 11.573611111111111, 2, ""},
       {"48 30 15.2 N 11 34 25 O", 48.50422222222222, 11.573611111111111, 2, ""},
+      {"48 30 15.2N 11 34 25E", 48.50422222222222, 11.573611111111111, 2, ""},  // letters fixed
+      {"48 30N 11 34E 520 Turm", 48.5, 11.566666666666666, 3, "Turm"},
       {"48 30 N 11 34 E 520", 48.5, 11.566666666666666, 3, ""},
       {"33 52 S 151 13 E", -33.866666666666667, 151.21666666666667, 2, ""},
       {"48.5N 11.25W", 48.5, -11.25, 2, ""},
@@ -66,6 +67,70 @@ TEST(ConverterInput, GeographicLines) {
     EXPECT_NEAR(p.values[1], c.lon, 1e-12);
     EXPECT_EQ(p.count, c.count);
     EXPECT_EQ(p.rest, c.rest);
+  }
+}
+
+struct RefusedCase {
+  const char* line;
+  const char* reason;  // the start of the message
+};
+
+// A line whose numbers could be read in more than one way is refused, with a reason that says
+// how to write it.
+TEST(ConverterInput, LinesReadInOneWayOrRefused) {
+  const RefusedCase cases[] = {
+      {"48 30 15.2 11 34 25", "too many numbers: \"11\" after the 3 a line holds (latitude, "
+                              "longitude, height); degrees, minutes and seconds need their marks"},
+      {"48°30'15.2\"N 11 34 25", "a degree mark on one angle and not the other"},
+      {"48.5N 11.25", "a hemisphere letter on one angle and not the other"},
+      {"48,5,11,25", "commas that could be decimal commas or separators: \"48,5,11,25\""},
+      {"48,11,310", "commas that could be decimal commas or separators"},
+      {"48.5 11.25 512,3", "a comma between digits that could be a decimal comma: \"512,3\""},
+      {"48.5 11.25 100m", "a unit or letters fixed to a number: \"100m\""},
+      {"48.5m 11.25", "a unit or letters fixed to a number: \"48.5m\""},
+      {"48.5°30'N 11°E", "a fraction followed by minutes or seconds: \"48.5°30'N\""},
+      {"48°30.5'15\"N 11°E", "a fraction followed by minutes or seconds"},
+      {"48.5 30 N 11 E", "a fraction followed by minutes or seconds"},
+      {"48.5 11.25 310 7", "too many numbers: \"7\""},
+      {"48.5 11.25 310 -.5 Turm", "too many numbers: \"-.5\""},
+  };
+  const LineShape shape{2, true, true, false, false};
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParsedLine p;
+    ParseLine(c.line, shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Error);
+    EXPECT_EQ(p.error.substr(0, std::string_view(c.reason).size()), c.reason) << p.error;
+  }
+  // Grid lines, and what passes through as long as it cannot be taken for a number.
+  ParsedLine p;
+  ParseLine("3500000 5317885 100m", LineShape{}, p);
+  EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+  ParseLine("1 2 3 4", LineShape{3, false, false, false, false}, p);
+  EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+  for (const char* line : {"3500000 5317885 100 m", "3500000 5317885 - 3. OG", "3500000 5317885 #7"}) {
+    ParseLine(line, LineShape{}, p);
+    EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
+  }
+}
+
+// The zone field of UTM lines: a hemisphere letter or a latitude band, fixed or set apart.
+TEST(ConverterInput, UtmZoneWithItsLetter) {
+  const struct {
+    const char* line;
+    char letter;
+  } cases[] = {{"32 477276 5552701", '\0'}, {"32U 477276 5552701", 'U'},
+               {"32 U 477276 5552701", 'U'}, {"34s 259583 6245888", 's'},
+               {"34 s;259583;6245888", 's'}};
+  const LineShape shape{3, true, false, false, false, true};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParsedLine p;
+    ParseLine(c.line, shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+    EXPECT_EQ(p.zoneLetter, c.letter);
+    EXPECT_EQ(p.count, 3);
+    EXPECT_EQ(p.values[1] > 250000.0, true);
   }
 }
 
@@ -106,13 +171,13 @@ TEST(ConverterInput, OutputOptions) {
       {{"-f", "geo", "-t", "gk"}, "50 7\n", "2571686.387 5540758.788\n"},
       {{"-f", "geo", "-t", "gk", "--km"}, "50 7\n", "2571.686387 5540.758788\n"},
       {{"-f", "geo", "-t", "gk", "-p", "1"}, "50 7\n", "2571686.4 5540758.8\n"},
-      {{"-f", "geo", "-t", "gk", "--neighbour"}, "50 7\n", "3356630.999 5542196.743\n"},
-      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "3356630.999 5542196.743\n"},
+      {{"-f", "geo", "-t", "gk", "--neighbour"}, "50 7\n", "3356630.999 5542196.742\n"},
+      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "3356630.999 5542196.742\n"},
       {{"-f", "geo", "-t", "gk", "--sep", ";"}, "50 7 Punkt 1\n", "2571686.387;5540758.788;Punkt 1\n"},
       {{"-f", "geo", "-t", "gk", "--sep", "tab"}, "50 7\n", "2571686.387\t5540758.788\n"},
-      {{"-f", "geo", "-t", "gk", "--crlf"}, "50 7\n48 9\n", "2571686.387 5540758.788\r\n3500000.000 5317885.233\r\n"},
+      {{"-f", "geo", "-t", "gk", "--crlf"}, "50 7\n48 9\n", "2571686.387 5540758.788\r\n3500000.000 5317885.232\r\n"},
       {{"-f", "geo", "-t", "gk", "--id"}, "A1 50 7 100\n", "A1 2571686.387 5540758.788 100.000\n"},
-      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "48.00000000 9.00000000\n"},
+      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.232\n", "48.00000000 9.00000000\n"},
       {{"-f", "gk", "-t", "geo", "--km", "-p", "6"}, "2571.686387;5540.758788\n", "50.000000 7.000000\n"},
       {{"-f", "gk", "-t", "geo", "--strip", "2", "-p", "6"}, "571686.387 5540758.788\n", "50.000000 7.000000\n"},
       {{"-f", "gk", "-t", "geo", "--dms", "-p", "3"}, "2571686.387 5540758.788\n", "50°00'00.000\"N 7°00'00.000\"E\n"},
@@ -120,11 +185,11 @@ TEST(ConverterInput, OutputOptions) {
       {{"-f", "geo", "-t", "geo", "--dms", "-p", "0"}, "48.99999999 9.5\n", "49°00'00\"N 9°30'00\"E\n"},
       {{"-f", "geo", "-t", "geo", "--lonlat", "-p", "2"}, "7 50\n", "7.00 50.00\n"},
       {{"-f", "gps", "-t", "utm", "--lonlat"}, "7 50\n", "32 356670.876 5540547.370\n"},
-      {{"-f", "geo", "-t", "utm", "--zone", "31"}, "50 7\n", "31 786580.902 5546170.204\n"},
-      {{"-f", "geo", "-t", "utm"}, "50 7 100\n", "32 356613.548 5540421.017 148.960\n"},
+      {{"-f", "geo", "-t", "utm", "--zone", "31"}, "50 7\n", "31 786580.902 5546170.202\n"},
+      {{"-f", "geo", "-t", "utm"}, "50 7 100\n", "32 356613.548 5540421.015 100.000\n"},
       {{"-f", "geo", "-t", "xyz"}, "50 7\n", "4076747.720 500561.679 4862294.250\n"},
       {{"-f", "xyz", "-t", "geo"}, "4076747.720 500561.679 4862294.250\n", "50.00000000 7.00000000 0.000\n"},
-      {{"-f", "gps", "-t", "geo"}, "50 7 0\n", "50.00114968 7.00075239 -48.956\n"},
+      {{"-f", "gps", "-t", "geo"}, "50 7 0\n", "50.00114968 7.00075239 0.000\n"},
       {{"-f", "gps", "-t", "xyz-gps"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
       {{"-f", "xyz-gps", "-t", "xyz"}, "4077244.695 500622.700 4862789.038\n", "4076612.693 500599.440 4862338.935\n"},
       {{"-f", "geo", "-t", "geo"}, "-0.000000001 0\n", "0.00000000 0.00000000\n"},  // no "-0"

@@ -1,8 +1,13 @@
-// The converter computes as the main window does: with the seven parameters, every number it
-// gives for a GPS, geographic, grid or cartesian input is the window's, to the last bit.
+// The converter computes as the main window does, given the window the converter's Bessel
+// 1841 axes: with the seven parameters its geographic and cartesian numbers for a GPS,
+// geographic, grid or cartesian input are the window's to the last bit, its Gauss-Krueger
+// values (the exact projection beside the window's series) the window's within the series'
+// accuracy. Heights on geographic and grid lines pass unchanged; the window shows the
+// ellipsoidal Bessel height, which the converter gives where X/Y/Z is on one side.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +19,11 @@
 
 namespace vermatik {
 namespace {
+
+// The window's series beside the exact projection: within its strip, and 1.5 to 3 degrees
+// out in the neighbouring one (metres).
+constexpr double kSeriesInStrip = 0.0001;
+constexpr double kSeriesInNeighbour = 0.003;
 
 SystemValues Converted(System from, System to, SystemValues in, bool neighbour = false) {
   const ConversionSettings s{from, to, DatumShift::Helmert, neighbour, std::nullopt, std::nullopt};
@@ -30,7 +40,7 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
         for (const bool neighbour : {false, true}) {
           SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));
           const Conversion window =
-              ConvertDecimal(lon, lat, 310.0, {false, false, gps, neighbour}, BesselEllipsoid);
+              ConvertDecimal(lon, lat, 310.0, {false, false, gps, neighbour}, Bessel1841Ellipsoid);
           ASSERT_EQ(window.error, ConversionError::kNone);
           const ConvertedPosition& w = window.position;
           const System from = gps ? System::Gps : System::Geo;
@@ -38,10 +48,12 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
           const SystemValues geo = Converted(from, System::Geo, in);
           EXPECT_EQ(geo.a, w.Breite);
           EXPECT_EQ(geo.b, w.Laenge);
-          EXPECT_EQ(geo.c, w.Hoehe);
+          EXPECT_EQ(geo.c, 310.0);
           const SystemValues gk = Converted(from, System::Gk, in, neighbour);
-          EXPECT_EQ(gk.a, w.Rechtswert);
-          EXPECT_EQ(gk.b, w.Hochwert);
+          const double series = neighbour ? kSeriesInNeighbour : kSeriesInStrip;
+          EXPECT_NEAR(gk.a, w.Rechtswert, series);
+          EXPECT_NEAR(gk.b, w.Hochwert, series);
+          EXPECT_EQ(gk.c, 310.0);
           const SystemValues xyz = Converted(from, System::Xyz, in);
           EXPECT_EQ(xyz.a, w.X);
           EXPECT_EQ(xyz.b, w.Y);
@@ -55,11 +67,11 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
 TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
   for (double lat = 47.0; lat <= 55.5; lat += 1.1) {
     for (double lon = 5.5; lon <= 15.5; lon += 0.9) {
-      const Conversion start = ConvertDecimal(lon, lat, 120.0, {}, BesselEllipsoid);
+      const Conversion start = ConvertDecimal(lon, lat, 120.0, {}, Bessel1841Ellipsoid);
       const ConvertedPosition& p = start.position;
       for (const bool gps : {false, true}) {
         const Conversion window =
-            ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, gps, false, BesselEllipsoid);
+            ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, gps, false, Bessel1841Ellipsoid);
         ASSERT_EQ(window.error, ConversionError::kNone);
         const System from = gps ? System::XyzGps : System::Xyz;
         const SystemValues in{p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0,
@@ -69,20 +81,23 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
         EXPECT_EQ(geo.b, window.position.Laenge);
         EXPECT_EQ(geo.c, window.position.Hoehe);
         const SystemValues gk = Converted(from, System::Gk, in);
-        EXPECT_EQ(gk.a, window.position.Rechtswert);
-        EXPECT_EQ(gk.b, window.position.Hochwert);
+        EXPECT_NEAR(gk.a, window.position.Rechtswert, kSeriesInStrip);
+        EXPECT_NEAR(gk.b, window.position.Hochwert, kSeriesInStrip);
+        EXPECT_EQ(gk.c, window.position.Hoehe);
       }
       const Conversion grid = ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0,
-                                                  120.0, BesselEllipsoid);
+                                                  120.0, Bessel1841Ellipsoid);
       ASSERT_EQ(grid.error, ConversionError::kNone);
       const SystemValues in{p.Rechtswert / 1000.0 * 1000.0, p.Hochwert / 1000.0 * 1000.0, 120.0,
                             true, 0};
+      // Degrees for the series' tenth of a millimetre.
       const SystemValues geo = Converted(System::Gk, System::Geo, in);
-      EXPECT_EQ(geo.a, grid.position.Breite);
-      EXPECT_EQ(geo.b, grid.position.Laenge);
+      EXPECT_NEAR(geo.a, grid.position.Breite, 1e-9);
+      EXPECT_NEAR(geo.b, grid.position.Laenge, 1e-9);
+      EXPECT_EQ(geo.c, 120.0);
       const SystemValues xyz = Converted(System::Gk, System::Xyz, in);
-      EXPECT_EQ(xyz.a, grid.position.X);
-      EXPECT_EQ(xyz.c, grid.position.Z);
+      EXPECT_NEAR(xyz.a, grid.position.X, kSeriesInStrip);
+      EXPECT_NEAR(xyz.c, grid.position.Z, kSeriesInStrip);
     }
   }
 }
@@ -99,24 +114,41 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   const ConversionSettings beta{System::Gps, System::Gk, DatumShift::Beta2007, false,
                                 std::nullopt, std::nullopt};
   for (const auto& [lat, lon] : {std::pair{50.0, 7.0}, {52.52, 13.405}, {47.5, 10.0}}) {
-    const Conversion window = ConvertDecimal(lon, lat, 80.0, gpsOnGrid, BesselEllipsoid);
+    const Conversion window = ConvertDecimal(lon, lat, 80.0, gpsOnGrid, Bessel1841Ellipsoid);
     ASSERT_EQ(window.error, ConversionError::kNone);
     EXPECT_FALSE(window.gpsOutsideGrid);
     SystemValues gk;
     ASSERT_TRUE(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk, error)) << error;
-    EXPECT_EQ(window.position.Rechtswert, gk.a);
-    EXPECT_EQ(window.position.Hochwert, gk.b);
-    EXPECT_EQ(window.position.Hoehe, 80.0);  // the grid is horizontal only
+    EXPECT_NEAR(window.position.Rechtswert, gk.a, kSeriesInStrip);
+    EXPECT_NEAR(window.position.Hochwert, gk.b, kSeriesInStrip);
+    EXPECT_EQ(gk.c, 80.0);  // a line's height passes
+    // The window's Bessel height and X/Y/Z: the grid holds no heights, the seven parameters
+    // give the ellipsoidal height, as the converter's X/Y/Z through the grid takes it.
+    const Conversion seven = ConvertDecimal(lon, lat, 80.0, {false, false, true, false},
+                                            Bessel1841Ellipsoid);
+    EXPECT_EQ(window.position.Hoehe, seven.position.Hoehe);
+    EXPECT_NEAR(window.position.Hoehe, 80.0 - 47.0, 10.0);  // the datums part by 40 to 55 m
+    const ConversionSettings betaXyz{System::Gps, System::Xyz, DatumShift::Beta2007, false,
+                                     std::nullopt, std::nullopt};
+    SystemValues xyz;
+    ASSERT_TRUE(ConvertPosition(betaXyz, grid.get(), {lat, lon, 80.0, true, 0}, xyz, error));
+    EXPECT_EQ(window.position.X, xyz.a);
+    EXPECT_EQ(window.position.Y, xyz.b);
+    EXPECT_EQ(window.position.Z, xyz.c);
+    EXPECT_LT(std::hypot(xyz.a - seven.position.X, xyz.b - seven.position.Y,
+                         xyz.c - seven.position.Z),
+              5.0);  // the two shifts within metres of each other
 
     // The same point typed as GPS cartesian coordinates goes through the grid as well.
     const Conversion wgs = ConvertDecimal(lon, lat, 80.0, {}, Wgs84Ellipsoid);
     const Conversion cartesian = ConvertCartesian(
         wgs.position.X / 1000.0, wgs.position.Y / 1000.0, wgs.position.Z / 1000.0, true, false,
-        BesselEllipsoid, GpsShiftMethod::kBeta2007);
+        Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
     ASSERT_EQ(cartesian.error, ConversionError::kNone);
     EXPECT_FALSE(cartesian.gpsOutsideGrid);
-    EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, 1e-6);
-    EXPECT_NEAR(cartesian.position.Hochwert, gk.b, 1e-6);
+    EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, kSeriesInStrip);
+    EXPECT_NEAR(cartesian.position.Hochwert, gk.b, kSeriesInStrip);
+    EXPECT_NEAR(cartesian.position.Hoehe, window.position.Hoehe, 1e-6);
   }
   // Oslo: the seven parameters, marked.
   const Conversion outside = ConvertDecimal(10.75, 59.91, 0.0, gpsOnGrid, BesselEllipsoid);

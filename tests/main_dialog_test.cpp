@@ -250,7 +250,9 @@ TEST_F(MainDialogTest, GpsShiftBeta2007UsesTheGridAndSaysWhenItCannot) {
   ConvertDecimal("7", "50");
   EXPECT_NEAR(State().Breite, 50.00115705, 1e-8);  // BeTA2007, not 50.0011497
   EXPECT_NEAR(State().Laenge, 7.00076143, 1e-8);
-  EXPECT_EQ(Text(kIdHoehe), "0");
+  // The grid holds no heights: the Bessel height is the seven parameters' one, as above.
+  EXPECT_NEAR(State().Hoehe, -48.956, 1e-3);
+  EXPECT_EQ(Text(kIdHoehe), "-49");
   EXPECT_TRUE(ui.boxes.empty());
 
   Click(kIdGpsGeografisch);

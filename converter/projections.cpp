@@ -1,0 +1,120 @@
+#include "converter/projections.h"
+
+#include <cmath>
+
+#include "converter/number_format.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kStripWidth = 3.0;     // degrees
+constexpr double kMillion = 1000000.0;  // a strip's Rechtswerte and a zone's eastings share it
+constexpr double kFalseEasting = 500000.0;
+// A longitude this close to a central meridian counts as on it (for the neighbour's side):
+// what the cartesian input's arctangent leaves of an exact meridian.
+constexpr double kOnMeridian = 1e-12;
+
+const TransverseMercator& GaussKruegerProjection() {
+  static const TransverseMercator tm = MakeTransverseMercator(Bessel1841Ellipsoid, 1.0, 0.0, 0.0);
+  return tm;
+}
+
+double Difference(double lon, double centralMeridian) {
+  return std::remainder(lon - centralMeridian, 360.0);
+}
+
+bool Within(double lon, double centralMeridian, double reach, const std::string& what,
+            std::string& error) {
+  const double d = Difference(lon, centralMeridian);
+  if (std::fabs(d) <= reach) return true;
+  error = "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " + ShortNumber(std::fabs(d)) +
+          " degrees from the central meridian of " + what + " (" +
+          ShortNumber(ReducedLongitude(centralMeridian)) + "); it holds to " + ShortNumber(reach);
+  return false;
+}
+
+bool InMillion(double offset, const std::string& value, const std::string& what, std::string& error) {
+  if (std::fabs(offset) < kFalseEasting) return true;
+  error = value + " would leave the million of " + what + " (more than 500 km from its central meridian)";
+  return false;
+}
+
+std::string StripName(int strip) { return "strip " + std::to_string(strip); }
+std::string ZoneName(int zone) { return "UTM zone " + std::to_string(zone); }
+
+}  // namespace
+
+double ReducedLongitude(double lon) {
+  const double r = std::remainder(lon, 360.0);
+  return r == -180.0 ? 180.0 : r;
+}
+
+int StripOf(double lon, bool neighbour) {
+  if (!std::isfinite(lon)) return 0;
+  const double reduced = std::remainder(lon, 360.0);  // exact
+  const double q = reduced / kStripWidth;
+  double strip = std::nearbyint(q);  // ties to even in the default rounding mode
+  if (neighbour) strip += (q - strip >= -kOnMeridian) ? 1.0 : -1.0;
+  int s = static_cast<int>(strip);
+  while (s < 1) s += kStrips;  // at most twice: strip is within -61..61
+  while (s > kStrips) s -= kStrips;
+  return s;
+}
+
+bool ProjectGaussKrueger(double lat, double lon, int strip, GridMetres& out, std::string& error) {
+  const double centralMeridian = kStripWidth * strip;
+  if (!Within(lon, centralMeridian, kStripReach, StripName(strip), error)) return false;
+  out = TransverseMercatorForward(GaussKruegerProjection(), lat, lon, centralMeridian);
+  if (!InMillion(out.easting, "the Rechtswert", StripName(strip), error)) return false;
+  out.easting += strip * kMillion + kFalseEasting;
+  return true;
+}
+
+bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& error) {
+  const double strip = std::floor(grid.easting / kMillion);
+  if (!(strip >= 1.0 && strip <= kStrips)) {
+    error = "Rechtswert " + ShortNumber(grid.easting) +
+            " is no Gauss-Krueger easting: no strip number (1 to 120) in its millions";
+    return false;
+  }
+  const int s = static_cast<int>(strip);
+  const double centralMeridian = kStripWidth * s;
+  out = TransverseMercatorInverse(GaussKruegerProjection(),
+                                  {grid.easting - strip * kMillion - kFalseEasting, grid.northing},
+                                  centralMeridian);
+  if (!std::isfinite(out.lat) || !std::isfinite(out.lon)) {
+    error = "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole";
+    return false;
+  }
+  return Within(out.lon, centralMeridian, kStripReach, StripName(s), error);
+}
+
+bool ProjectUtm(double lat, double lon, int zone, UtmCoordinates& out, std::string& error) {
+  const double centralMeridian = UtmCentralMeridian(zone);
+  if (!Within(lon, centralMeridian, kZoneReach, ZoneName(zone), error)) return false;
+  out = LatLonToUtm(lat, lon, zone);
+  return InMillion(out.easting - kFalseEasting, "the easting", ZoneName(zone), error);
+}
+
+bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& error) {
+  if (!InMillion(utm.easting - kFalseEasting, "easting " + ShortNumber(utm.easting),
+                 ZoneName(utm.zone), error)) {
+    return false;
+  }
+  if (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0)) {
+    error = utm.south ? "northing " + ShortNumber(utm.northing) +
+                            " lies north of the equator, beyond the southern hemisphere's 10000000"
+                      : "northing " + ShortNumber(utm.northing) +
+                            " is negative: south of the equator write the zone with s (" +
+                            std::to_string(utm.zone) + "s) and the northing from 10000000";
+    return false;
+  }
+  out = UtmToLatLon(utm);
+  if (!std::isfinite(out.lat) || !std::isfinite(out.lon)) {
+    error = "northing " + ShortNumber(utm.northing) + " lies beyond the pole";
+    return false;
+  }
+  return Within(out.lon, UtmCentralMeridian(utm.zone), kZoneReach, ZoneName(utm.zone), error);
+}
+
+}  // namespace vermatik

@@ -1,0 +1,40 @@
+#pragma once
+
+// The converter's Gauss-Krueger and UTM: the exact transverse Mercator (geodesy/) on Bessel
+// 1841 as defined and on GRS80, each refusing positions outside the domain it is meant for,
+// so that every value written reads back as the position it came from.
+//
+// Gauss-Krueger: strips of 3 degrees, central meridian 3N degrees (strips 1 to 120 around the
+// globe, 120 on the zero meridian), scale 1, Rechtswert N * 1 000 000 + 500 000 + y. Holds
+// within 4.5 degrees of the central meridian while the Rechtswert stays in its strip's
+// million (y within +-500 km), both ways.
+// UTM: zones of 6 degrees; holds within 7 degrees of the central meridian (a zone and a
+// degree beyond its neighbour's edge, so that zone 32 covers all of Germany) while the
+// easting stays within 0 to 1 000 000 m, both ways.
+
+#include <string>
+
+#include "geodesy/transverse_mercator.h"
+#include "geodesy/utm.h"
+
+namespace vermatik {
+
+inline constexpr double kStripReach = 4.5;  // degrees from a strip's central meridian
+inline constexpr double kZoneReach = 7.0;   // degrees from a zone's central meridian
+inline constexpr int kStrips = 120;
+
+// The strip of the nearest central meridian (an exact half going to the even one), or with
+// `neighbour` the one next to it on the point's side (the eastern on the central meridian).
+// 0 for a non-finite longitude.
+int StripOf(double lon, bool neighbour);
+
+// False with a one-line reason outside the domain.
+bool ProjectGaussKrueger(double lat, double lon, int strip, GridMetres& out, std::string& error);
+bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& error);
+bool ProjectUtm(double lat, double lon, int zone, UtmCoordinates& out, std::string& error);
+bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& error);
+
+// A longitude in (-180, 180].
+double ReducedLongitude(double lon);
+
+}  // namespace vermatik
