@@ -14,10 +14,16 @@ Systems:
   geo       Bessel (DHDN) latitude and longitude in degrees, as in the window
   gps       WGS84 / ETRS89 latitude and longitude in degrees
   gk        Gauss-Krueger Rechtswert and Hochwert on Bessel, metres
-  utm       ETRS89 UTM: zone, easting, northing in metres (32 477276.21 5552701.13)
+  utm       ETRS89 UTM: zone, easting, northing in metres (32 477276.21 5552701.13;
+              south: 34s 259583.222 6245888.046; input also 34 s, 32U, 32 U with the
+              window's latitude band, checked against the position)
   xyz       Bessel geocentric X, Y, Z in metres
   xyz-gps   WGS84 geocentric X, Y, Z in metres
-Latitude, longitude and grid values take an optional height after them.
+Latitude, longitude and grid values take an optional height after them; it passes
+unchanged with either shift. Where xyz or xyz-gps is on one side the height is the
+ellipsoidal one, changed across the datums by the seven parameters (beta2007 too).
+Bessel is Bessel 1841 (a 6377397.155 m, 1/f 299.1528128). Gauss-Krueger holds within 4.5
+degrees of its central meridian, UTM within 7, each inside its million; beyond is an error.
 
 Options (each with an example):
   -f, --from SYSTEM     input system                                -f geo
@@ -27,7 +33,7 @@ Options (each with an example):
                                     official transformation 1.1 m (median), up to 4 m
                           beta2007  the official NTv2 grid BeTA2007 of the AdV (Germany
                                     only; a point outside it is an error); the same as
-                                    cs2cs with the EPSG codes to 0.5 mm (UTM 0.01 mm)
+                                    cs2cs with the EPSG codes to 0.01 mm
   --km                  Gauss-Krueger in kilometres, in and out     --km
   --strip N             Gauss-Krueger output in strip N (central meridian 3N degrees);
                           input without strip digit is taken in it  --strip 3
@@ -46,10 +52,15 @@ Options (each with an example):
   --version             the version                                 --version
 
 Input: numbers separated by blanks, tabs, commas or semicolons; a decimal comma where the
-separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N or 48 30 15.2 N
-(hemispheres N, S, E, O, W). Text after the numbers passes through; blank lines and
-lines starting with # too. A line that cannot be converted gives * * and a message on
-standard error. Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
+separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N, 48 30 15.2 N or
+48 30 15.2N (hemispheres N, S, E, O, W). A line that could be read in more than one way is
+an error that says how to write it: minutes and seconds without marks or letters, marks or
+letters on one angle only, 48.5°30', commas that could be decimal commas (48,5,11,25), a
+number too many, a unit fixed to a number (100m). Text after the numbers passes through
+unless it begins like a number; blank lines and lines starting with # too. A line that
+cannot be converted gives * * and a message on standard error. Output numbers have a
+decimal point where they have decimals (-p 0: none); longitudes in (-180, 180].
+Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
 
 Example:
   echo '50 7' | vermatik-convert -f geo -t gk     # 2571686.387 5540758.788

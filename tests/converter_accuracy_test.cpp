@@ -7,6 +7,8 @@
 #include <proj.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
+#include "tests/beta2007_test_values.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {
@@ -110,6 +113,41 @@ TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
   EXPECT_LT(worst, 1e-6);  // a micrometre: the inverse is exact, not the transposed matrix
 }
 
+// The BKG's official values, Gauss-Krueger to UTM and back through the grid, each in the
+// strip and zone the value names; printed millimetres are met (0.1 mm).
+TEST(ConverterOfficialValues, GaussKruegerAndUtmBothWays) {
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
+  ASSERT_TRUE(grid) << error;
+  double worstThere = 0.0;
+  double worstBack = 0.0;
+  for (const Beta2007TestValue& v : kBeta2007TestValues) {
+    SCOPED_TRACE(std::to_string(v.rechtswert) + " " + std::to_string(v.hochwert));
+    const ConversionSettings there{System::Gk, System::Utm, DatumShift::Beta2007, false,
+                                   std::nullopt, v.zone};
+    const ConversionSettings back{System::Utm, System::Gk, DatumShift::Beta2007, false,
+                                  v.strip, std::nullopt};
+    SystemValues utm;
+    SystemValues gk;
+    SystemValues utmIn;
+    utmIn.a = v.easting;
+    utmIn.b = v.northing;
+    utmIn.zone = v.zone;
+    ASSERT_TRUE(ConvertPosition(there, grid.get(), {v.rechtswert, v.hochwert, 0, false, 0}, utm,
+                                error))
+        << error;
+    ASSERT_TRUE(ConvertPosition(back, grid.get(), utmIn, gk, error)) << error;
+    EXPECT_EQ(utm.zone, v.zone);
+    worstThere = std::fmax(worstThere, std::hypot(utm.a - v.easting, utm.b - v.northing));
+    worstBack = std::fmax(worstBack, std::hypot(gk.a - v.rechtswert, gk.b - v.hochwert));
+  }
+  std::printf("BKG test values, %zu pairs: Gauss-Krueger to UTM %.4f mm, UTM to Gauss-Krueger "
+              "%.4f mm at most\n",
+              std::size(kBeta2007TestValues), worstThere * 1000.0, worstBack * 1000.0);
+  EXPECT_LT(worstThere, 0.0001);
+  EXPECT_LT(worstBack, 0.0001);
+}
+
 // Places inside Germany, where the EPSG definitions take the BeTA2007 grid.
 const std::vector<Point> kGermanPlaces = {
     {52.5200, 13.4050}, {53.5511, 9.9937},  {48.1351, 11.5820}, {50.9375, 6.9603},
@@ -192,8 +230,8 @@ class ConverterAgainstCs2cs : public ScratchDirTest {
   }
 };
 
-// The window's Bessel axes are not quite PROJ's +ellps=bessel (b 0.4 mm longer), and its
-// series agree with the exact projection to 0.05 mm: together well inside a millimetre.
+// Bessel 1841 as defined and the exact projection, as EPSG's definitions: to the
+// hundredth of a millimetre (cs2cs prints a micrometre).
 TEST_F(ConverterAgainstCs2cs, GeoToGaussKruegerInEveryGermanStrip) {
   for (int strip = 2; strip <= 5; ++strip) {
     SCOPED_TRACE(strip);
@@ -201,7 +239,7 @@ TEST_F(ConverterAgainstCs2cs, GeoToGaussKruegerInEveryGermanStrip) {
     const auto theirs = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + std::to_string(31464 + strip), points);
     EXPECT_LT(Worst(Settings(System::Geo, System::Gk, DatumShift::Helmert, strip), points, theirs,
                     true),
-              0.001);
+              0.00001);
   }
 }
 
@@ -213,7 +251,7 @@ TEST_F(ConverterAgainstCs2cs, ThroughTheGridIntoGaussKruegerAndUtm) {
     const auto fromGps = Run("cs2cs -f %.6f EPSG:4258 EPSG:" + epsg, points);
     EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Beta2007, strip), points, fromGps,
                     true),
-              0.001);
+              0.00001);
   }
   for (int zone = 32; zone <= 33; ++zone) {
     SCOPED_TRACE(zone);
@@ -222,7 +260,7 @@ TEST_F(ConverterAgainstCs2cs, ThroughTheGridIntoGaussKruegerAndUtm) {
     const auto fromGeo = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + epsg, points);
     EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Beta2007, std::nullopt, zone),
                     points, fromGeo, false),
-              0.001);
+              0.00001);
   }
 }
 
@@ -241,7 +279,7 @@ std::string WindowHelmert() {
 }
 
 TEST_F(ConverterAgainstCs2cs, SevenParametersAgainstAPipeline) {
-  const std::string bessel = "+a=6377397.155 +b=6356078.96325";
+  const std::string bessel = "+ellps=bessel";
   const std::string wgs84 = "+a=6378137.0 +b=6356752.31425";
   const std::string head = "cct -d 6 +proj=pipeline +step +proj=axisswap +order=2,1 "
                            "+step +proj=unitconvert +xy_in=deg +xy_out=rad ";
@@ -252,8 +290,10 @@ TEST_F(ConverterAgainstCs2cs, SevenParametersAgainstAPipeline) {
                           " +step +proj=tmerc +lon_0=9 +k=1 +x_0=3500000 " + bessel,
                       strip3);
   EXPECT_LT(Worst(Settings(System::Gps, System::Gk, DatumShift::Helmert, 3), strip3, gk, false),
-            0.001);
-  // Bessel to UTM zone 32: the seven parameters the way back.
+            0.00001);
+  // Bessel to UTM zone 32: the seven parameters the way back. The pipeline takes the line's
+  // height 0 as the Bessel height, the converter as the GPS height (so that the way back is
+  // the exact inverse): some 48 m apart, which moves the position by 0.7 mm.
   const std::vector<Point> zone32 = Within(9.0);
   const auto utm = Run(head + "+step +proj=cart " + bessel + " +step +inv " + WindowHelmert() +
                            " +step +inv +proj=cart " + wgs84 + " +step +proj=utm +zone=32 +ellps=GRS80",
