@@ -9,9 +9,10 @@
 // (gauss_krueger.h) keep the program's own series, whose digits their users see and which
 // holds to 0.05 mm within 1.5 degrees of the central meridian only (0.5 mm at 2.5 to 3
 // degrees, centimetres beyond). This one holds to a few nanometres as far out as anyone
-// projects: within 0.01 mm of PROJ's exact tmerc up to 7 degrees from the central meridian
-// over every latitude (measured in transverse_mercator_test), and the error of the order-six
-// series stays below a micrometre within 3900 km of it. Where a projection is meant to be
+// projects: within 0.00001 mm (4 nm) of PROJ's exact tmerc up to 7 degrees from the central
+// meridian over every latitude, on Bessel, GRS80 and International 1924 (measured in
+// transverse_mercator_test); the order-six series' own error stays below a micrometre within
+// 3900 km of the central meridian. Where a projection is meant to be
 // used is its caller's business (the converter states its strips' and zones' domains).
 
 #include "geodesy/ellipsoid.h"

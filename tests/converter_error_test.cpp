@@ -60,6 +60,34 @@ TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
       {{"-f", "utm", "-t", "gps", "--zone-prefix"}, "32477276.21 5552701.13\n", "477276.21 5552701.13\n", "* *\n",
        "easting 477276.21 carries no UTM zone (1 to 60) in its millions"},
       {{"-f", "xyz", "-t", "geo"}, "4076747.720 500561.679 4862294.250\n", "1 2\n", "* * *\n", "not enough numbers: 3 needed, 2 found"},
+      // Outside a projection's domain, either way.
+      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "0 13.499\n", "* *\n",
+       "the Rechtswert would leave the million of strip 3 (more than 500 km from its central "
+       "meridian)"},
+      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "3100000 5317885\n", "* *\n",
+       "longitude 3.651339458 is 5.348660542 degrees from the central meridian of strip 3 (9); "
+       "it holds to 4.5"},
+      {{"-f", "gps", "-t", "utm", "--zone", "32"}, "50 7\n", "0 16\n", "* * *\n",
+       "the easting would leave the million of UTM zone 32 (more than 500 km from its central "
+       "meridian)"},
+      {{"-f", "gps", "-t", "utm", "--zone", "32"}, "50 7\n", "50 16.5\n", "* * *\n",
+       "longitude 16.5 is 7.5 degrees from the central meridian of UTM zone 32 (9); it holds to 7"},
+      {{"-f", "gps", "-t", "utm", "--zone-prefix"}, "50 7\n", "-33.9 18.4\n", "* *\n",
+       "south of the equator: --zone-prefix has no place for the hemisphere (write the zone in "
+       "its own field, as 34s)"},
+      // UTM's hemisphere and band, checked.
+      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "34 259583 -3754111\n", "* *\n",
+       "northing -3754111 is negative: south of the equator write the zone with s (34s) and the "
+       "northing from 10000000"},
+      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "34S 259583 6245888\n", "* *\n",
+       "UTM zone 34S: S is the southern hemisphere as well as latitude band S (32 to 40 N); write "
+       "34s for the south, or the zone alone in the north"},
+      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "32T 477276.21 5552701.13\n", "* *\n",
+       "the position (latitude 50.12611365) is not in latitude band T (40 to 48)"},
+      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "32 I 477276.21 5552701.13\n", "* *\n",
+       "UTM zone letter I is neither a hemisphere (n, s) nor a latitude band (C to X)"},
+      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "34s 259583 10000001\n", "* *\n",
+       "northing 10000001 lies north of the equator, beyond the southern hemisphere's 10000000"},
       {{"-f", "geo", "-t", "gps", "--shift", "beta2007"}, "50 7\n", "60 2 Oslo\n", "* * Oslo\n",
        "outside the BeTA2007 grid (60 2)"},
       {{"-f", "gps", "-t", "gk", "--shift", "beta2007"}, "50 7\n", "40 -4 Madrid\n", "* * Madrid\n",
