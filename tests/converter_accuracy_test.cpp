@@ -113,6 +113,47 @@ TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
   EXPECT_LT(worst, 1e-6);  // a micrometre: the inverse is exact, not the transposed matrix
 }
 
+// Heights: a line's height passes with either shift; an ellipsoidal one (X/Y/Z on one side)
+// changes across the datums by the seven parameters with either, so that both shifts put a
+// point within metres of each other (BeTA2007 is 1 to 4 m from the seven parameters).
+TEST(ConverterHeights, PassOnLinesAndStayEllipsoidalBesideXyz) {
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
+  ASSERT_TRUE(grid) << error;
+  const auto convert = [&](System from, System to, DatumShift shift, const SystemValues& in) {
+    SystemValues out;
+    EXPECT_TRUE(ConvertPosition({from, to, shift, false, std::nullopt, std::nullopt}, grid.get(),
+                                in, out, error))
+        << error;
+    return out;
+  };
+  double worstApart = 0.0;
+  for (const Point& p : GermanyGrid(0.5)) {
+    const SystemValues line{p.lat, p.lon, 1493.2, true, 0};
+    for (const DatumShift shift : {DatumShift::Helmert, DatumShift::Beta2007}) {
+      for (const System to : {System::Geo, System::Gk, System::Utm}) {
+        EXPECT_EQ(convert(System::Gps, to, shift, line).c, 1493.2);
+      }
+      EXPECT_EQ(convert(System::Geo, System::Gps, shift, line).c, 1493.2);
+    }
+    // GPS (its ellipsoidal height) to Bessel X/Y/Z, and WGS84 X/Y/Z to a Bessel height.
+    const SystemValues seven = convert(System::Gps, System::Xyz, DatumShift::Helmert, line);
+    const SystemValues beta = convert(System::Gps, System::Xyz, DatumShift::Beta2007, line);
+    worstApart = std::fmax(worstApart, std::hypot(seven.a - beta.a, seven.b - beta.b, seven.c - beta.c));
+    const SystemValues wgs = convert(System::Gps, System::XyzGps, DatumShift::Helmert, line);
+    const SystemValues besselSeven = convert(System::XyzGps, System::Geo, DatumShift::Helmert, wgs);
+    const SystemValues besselBeta = convert(System::XyzGps, System::Geo, DatumShift::Beta2007, wgs);
+    EXPECT_NEAR(besselBeta.c, besselSeven.c, 1e-6);
+    EXPECT_GT(std::fabs(besselSeven.c - 1493.2), 30.0);  // the datums' ellipsoids part
+    // And back: Bessel's ellipsoidal height to WGS84 X/Y/Z.
+    const SystemValues backSeven = convert(System::Geo, System::XyzGps, DatumShift::Helmert, besselSeven);
+    const SystemValues backBeta = convert(System::Geo, System::XyzGps, DatumShift::Beta2007, besselSeven);
+    worstApart = std::fmax(worstApart, std::hypot(backSeven.a - backBeta.a, backSeven.b - backBeta.b,
+                                                  backSeven.c - backBeta.c));
+  }
+  EXPECT_LT(worstApart, 5.0);
+}
+
 // The BKG's official values, Gauss-Krueger to UTM and back through the grid, each in the
 // strip and zone the value names; printed millimetres are met (0.1 mm).
 TEST(ConverterOfficialValues, GaussKruegerAndUtmBothWays) {
