@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "converter/number_format.h"
 
@@ -94,6 +95,11 @@ bool LineConverter::Convert(std::string_view line, std::string& out, std::string
     WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
     return false;
   }
+  if (!StaysInMillion(result)) {
+    reason = "the value would be written as one of the next million (write more decimals)";
+    WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
+    return false;
+  }
   if (o_.conversion.to == System::Utm && o_.zonePrefix && result.south) {
     reason = "south of the equator: --zone-prefix has no place for the hemisphere (write the "
              "zone in its own field, as 34s)";
@@ -114,6 +120,29 @@ bool LineConverter::Convert(std::string_view line, std::string& out, std::string
 }
 
 void LineConverter::AppendOverlong(std::string& out) const { WriteFailed(0, {}, {}, out); }
+
+// A Rechtswert (or a UTM easting with its zone in front) a hair below its million's edge
+// could be rounded up into the next million by the decimals written, and read back as the
+// next strip or zone.
+bool LineConverter::StaysInMillion(const SystemValues& r) const {
+  double v = 0.0;
+  int decimals = metres_;
+  if (o_.conversion.to == System::Gk) {
+    v = o_.km ? r.a / kMetresPerKm : r.a;
+    decimals = gridDecimals_;
+  } else if (o_.conversion.to == System::Utm && o_.zonePrefix) {
+    v = r.a + r.zone * kZoneInEasting;
+  } else {
+    return true;
+  }
+  const double million = o_.km && o_.conversion.to == System::Gk ? kZoneInEasting / kMetresPerKm
+                                                                   : kZoneInEasting;
+  const double above = std::ceil(v / million) * million - v;
+  if (!(above < 1.0)) return true;  // more than a metre (or a millimetre) from the edge
+  std::string text;
+  AppendFixed(text, v, decimals);
+  return std::floor(std::strtod(text.c_str(), nullptr) / million) == std::floor(v / million);
+}
 
 bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
   const double* v = parsed_.values;

@@ -29,6 +29,7 @@ class LineConverter {
  private:
   bool TakeValues(SystemValues& in, std::string& reason) const;
   void WriteValues(const SystemValues& r, std::string& out) const;
+  bool StaysInMillion(const SystemValues& r) const;
   int Columns(int heights) const;
   void WriteFailed(int heights, std::string_view id, std::string_view rest, std::string& out) const;
 

@@ -261,7 +261,10 @@ class Cursor {
     const char c = At(k);
     if (c != 'N' && c != 'S' && c != 'E' && c != 'O' && c != 'W') return false;
     const char next = At(k + 1);
-    return Ends(k + 1) || IsDigit(next) || next == '-' || next == '+' || next == '.';
+    if (Ends(k + 1) || IsDigit(next)) return true;
+    // Before a sign or a point only where a number follows (S-Bahn is a word).
+    const std::size_t after = At(k + 2) == '.' ? k + 3 : k + 2;
+    return (next == '-' || next == '+' || next == '.') && IsDigit(At(after));
   }
 
  private:
@@ -564,6 +567,15 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
     return;
   }
   const std::size_t restAt = c.SkipSeparators(k);
+  // A hemisphere letter standing alone or before digits would be read as a coordinate's,
+  // here or where the line's output is read as latitude and longitude.
+  if (restAt < c.size() && c.HemisphereAt(restAt)) {
+    Fail(out,
+         "a hemisphere letter after the numbers: " + Quoted(c.WordAt(restAt)) +
+             " (write it fixed to its angle or as part of a word)",
+         c.From(restAt));
+    return;
+  }
   if (restAt < c.size() && LooksLikeNumber(c, restAt)) {
     std::string reason;
     if (restAt > 0 && line[restAt - 1] == ',' && restAt >= 2 && IsDigit(line[restAt - 2]) &&

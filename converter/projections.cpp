@@ -13,6 +13,11 @@ constexpr double kFalseEasting = 500000.0;
 // A longitude this close to a central meridian counts as on it (for the neighbour's side):
 // what the cartesian input's arctangent leaves of an exact meridian.
 constexpr double kOnMeridian = 1e-12;
+// A round trip may leave a domain's edge by its rounding: this much beyond the reach (a tenth
+// of a millimetre) counts as on it, and a grid value within a micrometre outside its million
+// is put on the million's edge.
+constexpr double kReachEdge = 1e-9;  // degrees
+constexpr double kMillionEdge = 1e-6;  // metres
 
 const TransverseMercator& GaussKruegerProjection() {
   static const TransverseMercator tm = MakeTransverseMercator(Bessel1841Ellipsoid, 1.0, 0.0, 0.0);
@@ -26,15 +31,20 @@ double Difference(double lon, double centralMeridian) {
 bool Within(double lon, double centralMeridian, double reach, const std::string& what,
             std::string& error) {
   const double d = Difference(lon, centralMeridian);
-  if (std::fabs(d) <= reach) return true;
+  if (std::fabs(d) <= reach + kReachEdge) return true;
   error = "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " + ShortNumber(std::fabs(d)) +
           " degrees from the central meridian of " + what + " (" +
           ShortNumber(ReducedLongitude(centralMeridian)) + "); it holds to " + ShortNumber(reach);
   return false;
 }
 
-bool InMillion(double offset, const std::string& value, const std::string& what, std::string& error) {
-  if (std::fabs(offset) < kFalseEasting) return true;
+bool InMillion(double& offset, const std::string& value, const std::string& what,
+               std::string& error) {
+  if (offset < -kFalseEasting && offset >= -kFalseEasting - kMillionEdge) offset = -kFalseEasting;
+  if (offset >= kFalseEasting && offset <= kFalseEasting + kMillionEdge) {
+    offset = kFalseEasting - kMillionEdge;
+  }
+  if (offset >= -kFalseEasting && offset < kFalseEasting) return true;  // as floor reads it
   error = value + " would leave the million of " + what + " (more than 500 km from its central meridian)";
   return false;
 }
@@ -93,12 +103,15 @@ bool ProjectUtm(double lat, double lon, int zone, UtmCoordinates& out, std::stri
   const double centralMeridian = UtmCentralMeridian(zone);
   if (!Within(lon, centralMeridian, kZoneReach, ZoneName(zone), error)) return false;
   out = LatLonToUtm(lat, lon, zone);
-  return InMillion(out.easting - kFalseEasting, "the easting", ZoneName(zone), error);
+  double offset = out.easting - kFalseEasting;
+  if (!InMillion(offset, "the easting", ZoneName(zone), error)) return false;
+  out.easting = kFalseEasting + offset;
+  return true;
 }
 
 bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& error) {
-  if (!InMillion(utm.easting - kFalseEasting, "easting " + ShortNumber(utm.easting),
-                 ZoneName(utm.zone), error)) {
+  double offset = utm.easting - kFalseEasting;
+  if (!InMillion(offset, "easting " + ShortNumber(utm.easting), ZoneName(utm.zone), error)) {
     return false;
   }
   if (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0)) {

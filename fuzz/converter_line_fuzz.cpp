@@ -1,7 +1,11 @@
 // vermatik-convert's lines: whatever a line holds, between any two systems and with any of the
 // line options, its conversion returns one output line with the line end, failed lines start
 // with the point number or a star, and the text that passes through is the line's own tail.
+// And its values: a converted line, written to full precision, reads back through the
+// inverse conversion to its input (a millimetre, or a part in 1e10 of large coordinates).
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +27,124 @@ const vermatik::Beta2007Grid* Grid() {
     return vermatik::Beta2007Grid::Open(error);
   }();
   return grid.get();
+}
+
+// The shape of a line of the options' input system, as the converter reads it.
+vermatik::LineShape ShapeOf(const vermatik::ConverterOptions& o) {
+  vermatik::LineShape shape;
+  shape.id = o.id;
+  shape.lonlat = o.lonlat;
+  switch (o.conversion.from) {
+    case vermatik::System::Geo:
+    case vermatik::System::Gps:
+      shape.angles = true;
+      break;
+    case vermatik::System::Gk:
+      break;
+    case vermatik::System::Utm:
+      shape.required = o.zonePrefix ? 2 : 3;
+      shape.zoneField = !o.zonePrefix;
+      break;
+    case vermatik::System::Xyz:
+    case vermatik::System::XyzGps:
+      shape.required = 3;
+      shape.optionalHeight = false;
+      break;
+  }
+  return shape;
+}
+
+constexpr double kMillion = 1000000.0;
+
+bool SouthLetter(char letter) {
+  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  return letter == 's' || (band >= 'C' && band <= 'M' && letter != 'N' && letter != 'n');
+}
+
+// The line through the conversion and back at full precision must give its values again.
+void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta2007Grid* grid,
+                    std::string_view line) {
+  using vermatik::System;
+  vermatik::ConverterOptions there = o;
+  there.precision = 17;
+  there.crlf = false;
+  vermatik::ParsedLine in;
+  vermatik::ParseLine(line, ShapeOf(there), in);
+  if (in.kind != vermatik::ParsedLine::Kind::Values) return;
+  if (o.id && in.id.empty()) return;  // an empty point number is no field to read back
+  // X/Y/Z to geographic holds its accuracy for heights from -1000 km to 10 000 km.
+  constexpr double kLowest = -1000e3;
+  constexpr double kHighest = 10000e3;
+  constexpr double kPolarRadius = 6356e3;
+  constexpr double kEquatorRadius = 6379e3;
+  if (vermatik::IsCartesian(there.conversion.from)) {
+    const double r = std::hypot(in.values[0], in.values[1], in.values[2]);
+    if (!(r >= kPolarRadius + kLowest && r <= kEquatorRadius + kHighest)) return;
+  } else if (in.count > ShapeOf(there).required &&
+             !(in.values[in.count - 1] >= kLowest && in.values[in.count - 1] <= kHighest)) {
+    return;
+  }
+  std::string forward;
+  std::string reason;
+  if (!vermatik::LineConverter(there, grid).Convert(line, forward, reason)) return;
+  forward.pop_back();  // the line end
+
+  vermatik::ConverterOptions back = there;
+  back.conversion.from = o.conversion.to;
+  back.conversion.to = o.conversion.from;
+  back.conversion.neighbour = false;
+  back.conversion.strip.reset();
+  back.conversion.zone.reset();
+  double expected[4] = {in.values[0], in.values[1], in.values[2], in.values[3]};
+  const double km = o.km ? 1000.0 : 1.0;
+  if (o.conversion.from == System::Gk) {
+    double rechtswert = expected[0] * km;
+    if (std::floor(rechtswert / kMillion) == 0.0 && o.conversion.strip) {
+      rechtswert += *o.conversion.strip * kMillion;
+    }
+    expected[0] = rechtswert / km;
+    back.conversion.strip = static_cast<std::int32_t>(std::floor(rechtswert / kMillion));
+  }
+  if (o.conversion.from == System::Utm) {
+    back.conversion.zone = static_cast<int>(o.zonePrefix ? std::floor(expected[0] / kMillion) : expected[0]);
+  }
+  std::string backward;
+  reason.clear();
+  const bool readBack = vermatik::LineConverter(back, grid).Convert(forward, backward, reason);
+  if (!readBack) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), reason.c_str());
+  FUZZ_CHECK(readBack);
+  backward.pop_back();
+  vermatik::ParsedLine out;
+  vermatik::ParseLine(backward, ShapeOf(there), out);
+  FUZZ_CHECK(out.kind == vermatik::ParsedLine::Kind::Values);
+  FUZZ_CHECK(out.count == in.count || vermatik::IsCartesian(o.conversion.to));
+
+  // Distances in metres, within a millimetre or a part in 1e10 of the coordinates' size.
+  const auto within = [](double a, double b, double metresPerUnit) {
+    const double size = std::fmax(std::fabs(a), std::fabs(b)) * metresPerUnit;
+    return std::fabs(a - b) * metresPerUnit <= 0.001 + 1e-10 * size;
+  };
+  int from = 0;
+  if (o.conversion.from == System::Utm && !o.zonePrefix) {
+    FUZZ_CHECK(out.values[0] == expected[0]);
+    FUZZ_CHECK((out.zoneLetter == 's') == SouthLetter(in.zoneLetter));
+    from = 1;
+  }
+  if (vermatik::IsGeographic(o.conversion.from)) {
+    constexpr double kMetresPerDegree = 111320.0;
+    const bool ok = within(out.values[0], expected[0], kMetresPerDegree) &&
+                    within(std::remainder(out.values[1] - expected[1], 360.0) *
+                               std::cos(expected[0] * M_PI / 180.0),
+                           0.0, kMetresPerDegree);
+    if (!ok) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), backward.c_str());
+    FUZZ_CHECK(ok);
+    from = 2;
+  }
+  for (int i = from; i < in.count; ++i) {
+    const bool ok = within(out.values[i], expected[i], o.conversion.from == System::Gk && i < 2 ? km : 1.0);
+    if (!ok) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), backward.c_str());
+    FUZZ_CHECK(ok);
+  }
 }
 
 }  // namespace
@@ -70,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(!reason.empty());
       FUZZ_CHECK(out[0] == '*' || o.id);
     }
+    CheckReadsBack(o, grid, line);
 
     vermatik::LineShape shape;
     shape.id = o.id;
@@ -83,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (parsed.kind == vermatik::ParsedLine::Kind::Values) {
       FUZZ_CHECK(parsed.count >= 2 && parsed.count <= 3);
+      FUZZ_CHECK(parsed.values[1] == parsed.values[1]);
       FUZZ_CHECK(parsed.values[0] == parsed.values[0]);  // never NaN
     }
   }

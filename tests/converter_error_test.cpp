@@ -64,6 +64,8 @@ TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
       {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "0 13.499\n", "* *\n",
        "the Rechtswert would leave the million of strip 3 (more than 500 km from its central "
        "meridian)"},
+      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "0.90166390360039 13.48802480617257\n",
+       "* *\n", "the value would be written as one of the next million (write more decimals)"},
       {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "3100000 5317885\n", "* *\n",
        "longitude 3.651339458 is 5.348660542 degrees from the central meridian of strip 3 (9); "
        "it holds to 4.5"},

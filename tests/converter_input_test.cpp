@@ -108,7 +108,14 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
   EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
   ParseLine("1 2 3 4", LineShape{3, false, false, false, false}, p);
   EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
-  for (const char* line : {"3500000 5317885 100 m", "3500000 5317885 - 3. OG", "3500000 5317885 #7"}) {
+  // A hemisphere letter that would be read as a coordinate's where the output is geographic.
+  for (const char* line : {"3500000 5317885 N", "3500000 5317885 310 E3 Turm", "3500000 5317885 N-5"}) {
+    ParseLine(line, LineShape{}, p);
+    EXPECT_EQ(p.kind, ParsedLine::Kind::Error) << line;
+    EXPECT_EQ(p.error.substr(0, 38), "a hemisphere letter after the numbers:") << line;
+  }
+  for (const char* line : {"3500000 5317885 100 m", "3500000 5317885 - 3. OG", "3500000 5317885 #7",
+                           "3500000 5317885 S-Bahn", "3500000 5317885 Nord", "3500000 5317885 N-wal"}) {
     ParseLine(line, LineShape{}, p);
     EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
   }
