@@ -111,6 +111,8 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
   std::string backward;
   reason.clear();
   const bool readBack = vermatik::LineConverter(back, grid).Convert(forward, backward, reason);
+  // At the grid's edge the shifted position may lie just outside it.
+  if (!readBack && reason.starts_with("outside the BeTA2007 grid")) return;
   if (!readBack) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), reason.c_str());
   FUZZ_CHECK(readBack);
   backward.pop_back();
