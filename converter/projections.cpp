@@ -28,29 +28,39 @@ double Difference(double lon, double centralMeridian) {
   return std::remainder(lon - centralMeridian, 360.0);
 }
 
-bool Within(double lon, double centralMeridian, double reach, const std::string& what,
-            std::string& error) {
+// A strip or a zone, named only where a message needs it.
+struct Domain {
+  const char* kind;  // "strip ", "UTM zone "
+  int number;
+  std::string Name() const { return kind + std::to_string(number); }
+};
+
+bool Within(double lon, double centralMeridian, double reach, Domain domain, std::string& error) {
   const double d = Difference(lon, centralMeridian);
   if (std::fabs(d) <= reach + kReachEdge) return true;
   error = "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " + ShortNumber(std::fabs(d)) +
-          " degrees from the central meridian of " + what + " (" +
+          " degrees from the central meridian of " + domain.Name() + " (" +
           ShortNumber(ReducedLongitude(centralMeridian)) + "); it holds to " + ShortNumber(reach);
   return false;
 }
 
-bool InMillion(double& offset, const std::string& value, const std::string& what,
+// `value` names the grid value in the message; `written` is that value as given, where the
+// message should show it.
+bool InMillion(double& offset, const char* value, const double* written, Domain domain,
                std::string& error) {
   if (offset < -kFalseEasting && offset >= -kFalseEasting - kMillionEdge) offset = -kFalseEasting;
   if (offset >= kFalseEasting && offset <= kFalseEasting + kMillionEdge) {
     offset = kFalseEasting - kMillionEdge;
   }
   if (offset >= -kFalseEasting && offset < kFalseEasting) return true;  // as floor reads it
-  error = value + " would leave the million of " + what + " (more than 500 km from its central meridian)";
+  error = std::string(value) + (written != nullptr ? " " + ShortNumber(*written) : "") +
+          " would leave the million of " + domain.Name() +
+          " (more than 500 km from its central meridian)";
   return false;
 }
 
-std::string StripName(int strip) { return "strip " + std::to_string(strip); }
-std::string ZoneName(int zone) { return "UTM zone " + std::to_string(zone); }
+constexpr const char* kStrip = "strip ";
+constexpr const char* kZone = "UTM zone ";
 
 }  // namespace
 
@@ -73,9 +83,9 @@ int StripOf(double lon, bool neighbour) {
 
 bool ProjectGaussKrueger(double lat, double lon, int strip, GridMetres& out, std::string& error) {
   const double centralMeridian = kStripWidth * strip;
-  if (!Within(lon, centralMeridian, kStripReach, StripName(strip), error)) return false;
+  if (!Within(lon, centralMeridian, kStripReach, {kStrip, strip}, error)) return false;
   out = TransverseMercatorForward(GaussKruegerProjection(), lat, lon, centralMeridian);
-  if (!InMillion(out.easting, "the Rechtswert", StripName(strip), error)) return false;
+  if (!InMillion(out.easting, "the Rechtswert", nullptr, {kStrip, strip}, error)) return false;
   out.easting += strip * kMillion + kFalseEasting;
   return true;
 }
@@ -96,22 +106,22 @@ bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& erro
     error = "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole";
     return false;
   }
-  return Within(out.lon, centralMeridian, kStripReach, StripName(s), error);
+  return Within(out.lon, centralMeridian, kStripReach, {kStrip, s}, error);
 }
 
 bool ProjectUtm(double lat, double lon, int zone, UtmCoordinates& out, std::string& error) {
   const double centralMeridian = UtmCentralMeridian(zone);
-  if (!Within(lon, centralMeridian, kZoneReach, ZoneName(zone), error)) return false;
+  if (!Within(lon, centralMeridian, kZoneReach, {kZone, zone}, error)) return false;
   out = LatLonToUtm(lat, lon, zone);
   double offset = out.easting - kFalseEasting;
-  if (!InMillion(offset, "the easting", ZoneName(zone), error)) return false;
+  if (!InMillion(offset, "the easting", nullptr, {kZone, zone}, error)) return false;
   out.easting = kFalseEasting + offset;
   return true;
 }
 
 bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& error) {
   double offset = utm.easting - kFalseEasting;
-  if (!InMillion(offset, "easting " + ShortNumber(utm.easting), ZoneName(utm.zone), error)) {
+  if (!InMillion(offset, "easting", &utm.easting, {kZone, utm.zone}, error)) {
     return false;
   }
   if (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0)) {
@@ -127,7 +137,7 @@ bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& err
     error = "northing " + ShortNumber(utm.northing) + " lies beyond the pole";
     return false;
   }
-  return Within(out.lon, UtmCentralMeridian(utm.zone), kZoneReach, ZoneName(utm.zone), error);
+  return Within(out.lon, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone}, error);
 }
 
 }  // namespace vermatik

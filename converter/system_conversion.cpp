@@ -77,7 +77,7 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
         return false;
       }
       p.latDeg = in.a;
-      p.lonDeg = in.b;
+      p.lonDeg = ReducedLongitude(in.b);  // exact, and no radians of a huge angle
       return true;
     case System::Gk: {
       double rechtswert = in.a;

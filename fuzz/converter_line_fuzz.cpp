@@ -55,6 +55,7 @@ vermatik::LineShape ShapeOf(const vermatik::ConverterOptions& o) {
 }
 
 constexpr double kMillion = 1000000.0;
+constexpr double kSouthFalseNorthing = 10000000.0;
 
 bool SouthLetter(char letter) {
   const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -129,7 +130,9 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
   int from = 0;
   if (o.conversion.from == System::Utm && !o.zonePrefix) {
     FUZZ_CHECK(out.values[0] == expected[0]);
-    FUZZ_CHECK((out.zoneLetter == 's') == SouthLetter(in.zoneLetter));
+    // Northings from the equator: on it the hemispheres meet (0 north, 10 000 km south).
+    if (out.zoneLetter == 's') out.values[2] -= kSouthFalseNorthing;
+    if (SouthLetter(in.zoneLetter)) expected[2] -= kSouthFalseNorthing;
     from = 1;
   }
   if (vermatik::IsGeographic(o.conversion.from)) {

@@ -39,6 +39,10 @@ constexpr double kBeta[kOrder][kOrder] = {
     {0, 0, 0, 0, 0, 20648693.0 / 638668800},
 };
 
+// sqrt(x^2 + y^2) without hypot's care for overflow, which costs more than the rest of a step:
+// the tangents here stay far below 1e150 (a latitude a hair from the pole gives 1e16).
+double Norm(double x, double y) { return std::sqrt(x * x + y * y); }
+
 void InN(const double (&table)[kOrder][kOrder], double n, double (&c)[kOrder]) {
   for (int j = 0; j < kOrder; ++j) {
     double sum = 0.0;
@@ -52,7 +56,7 @@ void AddSineSum(const double (&c)[kOrder], double sign, double& xi, double& eta)
   const double s = std::sin(2.0 * xi);
   const double co = std::cos(2.0 * xi);
   const double sh = std::sinh(2.0 * eta);
-  const double ch = std::cosh(2.0 * eta);
+  const double ch = Norm(1.0, sh);  // cosh, without a second exponential
   const double ar = 2.0 * co * ch;  // 2 cos(2 zeta)
   const double ai = -2.0 * s * sh;
   double b1r = 0.0, b1i = 0.0, b2r = 0.0, b2i = 0.0;
@@ -75,9 +79,9 @@ double EAtanhE(double x, double e) { return e * std::atanh(e * x); }
 
 // tan of the conformal latitude from tan of the geographic one.
 double ConformalTan(double tau, double e) {
-  const double tau1 = std::hypot(1.0, tau);
+  const double tau1 = Norm(1.0, tau);
   const double sig = std::sinh(EAtanhE(tau / tau1, e));
-  return std::hypot(1.0, sig) * tau - sig * tau1;
+  return Norm(1.0, sig) * tau - sig * tau1;
 }
 
 // The inverse of ConformalTan by Newton's method (Karney's tauf): two passes for any
@@ -90,7 +94,7 @@ double GeographicTan(double taup, const TransverseMercator& tm) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     const double taupa = ConformalTan(tau, tm.e);
     const double dtau = (taup - taupa) * (1.0 + tm.e2m * tau * tau) /
-                        (tm.e2m * std::hypot(1.0, tau) * std::hypot(1.0, taupa));
+                        (tm.e2m * Norm(1.0, tau) * Norm(1.0, taupa));
     tau += dtau;
     if (!(std::fabs(dtau) >= stol)) break;
   }
@@ -136,7 +140,7 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
     const double taup = ConformalTan(std::tan(lat * kDegree), tm.e);
     const double cosL = std::cos(l);
     xi = std::atan2(taup, cosL);
-    eta = std::asinh(std::sin(l) / std::hypot(taup, cosL));
+    eta = std::asinh(std::sin(l) / Norm(taup, cosL));
   }
   AddSineSum(tm.alpha, 1.0, xi, eta);
   return {tm.falseEasting + tm.scaledRadius * eta, tm.falseNorthing + tm.scaledRadius * xi};
@@ -152,7 +156,7 @@ LatLonDegree TransverseMercatorInverse(const TransverseMercator& tm, GridMetres 
   AddSineSum(tm.beta, -1.0, xi, eta);
   const double sinhEta = std::sinh(eta);
   const double cosXi = std::cos(xi);
-  const double taup = std::sin(xi) / std::hypot(sinhEta, cosXi);
+  const double taup = std::sin(xi) / std::hypot(sinhEta, cosXi);  // sinh may be huge here
   const double lat = std::atan(GeographicTan(taup, tm)) / kDegree;
   const double lon = std::atan2(sinhEta, cosXi) / kDegree + centralMeridian;
   return {lat, lon};
