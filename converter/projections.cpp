@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "converter/number_format.h"
+#include "geodesy/angles.h"
 
 namespace vermatik {
 namespace {
@@ -25,7 +26,7 @@ const TransverseMercator& GaussKruegerProjection() {
 }
 
 double Difference(double lon, double centralMeridian) {
-  return std::remainder(lon - centralMeridian, 360.0);
+  return RemainderOfTurn(lon - centralMeridian);
 }
 
 // A strip or a zone, named only where a message needs it.
@@ -65,13 +66,13 @@ constexpr const char* kZone = "UTM zone ";
 }  // namespace
 
 double ReducedLongitude(double lon) {
-  const double r = std::remainder(lon, 360.0);
+  const double r = RemainderOfTurn(lon);
   return r == -180.0 ? 180.0 : r;
 }
 
 int StripOf(double lon, bool neighbour) {
   if (!std::isfinite(lon)) return 0;
-  const double reduced = std::remainder(lon, 360.0);  // exact
+  const double reduced = RemainderOfTurn(lon);  // exact
   const double q = reduced / kStripWidth;
   double strip = std::nearbyint(q);  // ties to even in the default rounding mode
   if (neighbour) strip += (q - strip >= -kOnMeridian) ? 1.0 : -1.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace vermatik {
 
 // Degrees to radians: pi * x / 180, in that order, so that 180 * DegToRad(x) / pi gives x
@@ -12,5 +14,11 @@ double DegToRad(double x);
 // an angle strictly inside -2pi..2pi comes back unchanged, as degrees. Multiples of 2pi give 0,
 // so do finite values too large to have a fraction; +-inf and NaN give NaN.
 double RadToDegMod360(double x);
+
+// Degrees reduced into -180..180 by the remainder of a full turn (exact; 180 and -180 stay),
+// at once for an angle already in that range (the library's remainder is slow).
+inline double RemainderOfTurn(double degrees) {
+  return std::fabs(degrees) <= 180.0 ? degrees : std::remainder(degrees, 360.0);
+}
 
 }  // namespace vermatik

@@ -12,6 +12,8 @@
 #include <limits>
 #include <numbers>
 
+#include "geodesy/angles.h"
+
 namespace vermatik {
 namespace {
 
@@ -130,7 +132,7 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
   if (!(std::fabs(lat) <= 90.0) || !std::isfinite(difference) || !std::isfinite(tm.scaledRadius)) {
     return {kNaN, kNaN};
   }
-  double l = std::remainder(difference, 360.0) * kDegree;
+  double l = RemainderOfTurn(difference) * kDegree;
   double xi = 0.0;
   double eta = 0.0;
   if (std::fabs(lat) == 90.0) {
