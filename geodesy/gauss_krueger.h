@@ -20,6 +20,10 @@ struct GeoDegrees {
   double Lon = 0.0;  // degrees, east positive
 };
 
+// The window's and the batch run's own series, whose digits their users see; the command-line
+// converter projects with the exact transverse Mercator instead (transverse_mercator.h says
+// why two exist and how far each holds).
+//
 // Forward transverse Mercator (scale 1 on the central meridian) into 3-degree strips.
 // lat, lon: radians, east and north positive. The strip is the nearest central meridian to
 // 180 * lon / pi (an exact half going to the even strip); nachbarstreifen takes the strip next
