@@ -53,14 +53,24 @@ void InN(const double (&table)[kOrder][kOrder], double n, double (&c)[kOrder]) {
   }
 }
 
-// zeta + sign * sum of c[j] sin(2(j+1) zeta), zeta = xi + i eta, by Clenshaw's recurrence.
-void AddSineSum(const double (&c)[kOrder], double sign, double& xi, double& eta) {
-  const double s = std::sin(2.0 * xi);
-  const double co = std::cos(2.0 * xi);
+// The sines and cosines of twice the complex coordinate zeta = xi + i eta.
+struct DoubleAngle {
+  double s;   // sin 2 xi
+  double c;   // cos 2 xi
+  double sh;  // sinh 2 eta
+  double ch;  // cosh 2 eta
+};
+
+DoubleAngle DoubleAngleOf(double xi, double eta) {
   const double sh = std::sinh(2.0 * eta);
-  const double ch = Norm(1.0, sh);  // cosh, without a second exponential
-  const double ar = 2.0 * co * ch;  // 2 cos(2 zeta)
-  const double ai = -2.0 * s * sh;
+  return {std::sin(2.0 * xi), std::cos(2.0 * xi), sh, Norm(1.0, sh)};  // cosh from sinh
+}
+
+// zeta + sign * sum of c[j] sin(2(j+1) zeta), zeta = xi + i eta, by Clenshaw's recurrence.
+void AddSineSum(const double (&c)[kOrder], double sign, const DoubleAngle& d, double& xi,
+                double& eta) {
+  const double ar = 2.0 * d.c * d.ch;  // 2 cos(2 zeta)
+  const double ai = -2.0 * d.s * d.sh;
   double b1r = 0.0, b1i = 0.0, b2r = 0.0, b2i = 0.0;
   for (int j = kOrder; j-- > 0;) {
     const double br = ar * b1r - ai * b1i - b2r + c[j];
@@ -70,8 +80,8 @@ void AddSineSum(const double (&c)[kOrder], double sign, double& xi, double& eta)
     b1r = br;
     b1i = bi;
   }
-  const double sr = s * ch;  // sin(2 zeta)
-  const double si = co * sh;
+  const double sr = d.s * d.ch;  // sin(2 zeta)
+  const double si = d.c * d.sh;
   xi += sign * (sr * b1r - si * b1i);
   eta += sign * (sr * b1i + si * b1r);
 }
@@ -132,19 +142,26 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
   if (!(std::fabs(lat) <= 90.0) || !std::isfinite(difference) || !std::isfinite(tm.scaledRadius)) {
     return {kNaN, kNaN};
   }
-  double l = RemainderOfTurn(difference) * kDegree;
+  const double l = RemainderOfTurn(difference) * kDegree;
   double xi = 0.0;
   double eta = 0.0;
+  DoubleAngle d{0.0, -1.0, 0.0, 1.0};  // at the poles
   if (std::fabs(lat) == 90.0) {
     xi = std::copysign(kPi / 2.0, lat);
-    l = 0.0;
   } else {
+    // The double angles from the sides of the spherical triangle, without more functions:
+    // xi = atan2(taup, cos l), sinh eta = q = sin l / r with r = |(taup, cos l)|.
     const double taup = ConformalTan(std::tan(lat * kDegree), tm.e);
     const double cosL = std::cos(l);
+    const double r = Norm(taup, cosL);
+    const double q = std::sin(l) / r;
     xi = std::atan2(taup, cosL);
-    eta = std::asinh(std::sin(l) / Norm(taup, cosL));
+    eta = std::asinh(q);
+    const double r2 = r * r;
+    d = {2.0 * taup * cosL / r2, (cosL - taup) * (cosL + taup) / r2, 2.0 * q * Norm(1.0, q),
+         1.0 + 2.0 * q * q};
   }
-  AddSineSum(tm.alpha, 1.0, xi, eta);
+  AddSineSum(tm.alpha, 1.0, d, xi, eta);
   return {tm.falseEasting + tm.scaledRadius * eta, tm.falseNorthing + tm.scaledRadius * xi};
 }
 
@@ -155,7 +172,7 @@ LatLonDegree TransverseMercatorInverse(const TransverseMercator& tm, GridMetres 
   if (!(std::fabs(xi) <= kPi / 2.0) || !std::isfinite(eta) || !std::isfinite(centralMeridian)) {
     return {kNaN, kNaN};
   }
-  AddSineSum(tm.beta, -1.0, xi, eta);
+  AddSineSum(tm.beta, -1.0, DoubleAngleOf(xi, eta), xi, eta);
   const double sinhEta = std::sinh(eta);
   const double cosXi = std::cos(xi);
   const double taup = std::sin(xi) / std::hypot(sinhEta, cosXi);  // sinh may be huge here
