@@ -138,7 +138,9 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
   if (vermatik::IsGeographic(o.conversion.from)) {
     constexpr double kMetresPerDegree = 111320.0;
     const bool ok = within(out.values[0], expected[0], kMetresPerDegree) &&
-                    within(std::remainder(out.values[1] - expected[1], 360.0) *
+                    within(std::remainder(std::remainder(out.values[1], 360.0) -
+                                              std::remainder(expected[1], 360.0),
+                                          360.0) *
                                std::cos(expected[0] * M_PI / 180.0),
                            0.0, kMetresPerDegree);
     if (!ok) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), backward.c_str());
