@@ -230,13 +230,17 @@ class Cursor {
     return std::isfinite(value) ? Scan::Number : Scan::NotFinite;
   }
 
-  // Past a word that looks like a number (digits, signs, points, decimal commas), cheaply.
+  // Past a word that looks like a number (digits, signs, points, decimal commas), cheaply;
+  // k itself where it holds no digit (a lone point is text).
   std::size_t SkipNumberLike(std::size_t k) const {
+    const std::size_t start = k;
+    bool digit = false;
     while (k < s_.size() && (IsDigit(s_[k]) || s_[k] == '.' || s_[k] == '-' || s_[k] == '+' ||
                              (s_[k] == ',' && IsDecimalComma(k)))) {
+      digit = digit || IsDigit(s_[k]);
       ++k;
     }
-    return k;
+    return digit ? k : start;
   }
 
   // The length of the mark at k, 0 when there is none.
