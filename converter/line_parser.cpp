@@ -483,13 +483,11 @@ bool ReadZone(const Cursor& c, std::size_t& k, double& value, char& letter, Pars
   return false;
 }
 
-// True where the word at k could be taken for a number, so that it cannot pass through as
-// text: a digit, or a sign or point before one.
+// True where the word at k could be taken for a number or a part of an angle, so that it
+// cannot pass through as text: it begins with digits, signs and points that hold a digit
+// (as the reading of degrees, minutes and seconds takes them), or a comma and a digit.
 bool LooksLikeNumber(const Cursor& c, std::size_t k) {
-  std::size_t i = k;
-  if (c.At(i) == '+' || c.At(i) == '-') ++i;
-  if (c.At(i) == '.' || c.At(i) == ',') ++i;
-  return IsDigit(c.At(i));
+  return c.SkipNumberLike(k) > k || (c.At(k) == ',' && IsDigit(c.At(k + 1)));
 }
 
 }  // namespace
@@ -604,6 +602,10 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
       }
     } else {
       reason = NotANumber(c, restAt, Scan::NoNumber);
+      if (reason.starts_with("not a number")) {
+        reason = "text after the numbers that begins like a number: " + Quoted(c.WordAt(restAt)) +
+                 " (begin it with a word)";
+      }
     }
     Fail(out, reason, c.From(restAt));
     return;

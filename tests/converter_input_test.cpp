@@ -93,6 +93,7 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
       {"48.5 30 N 11 E", "a fraction followed by minutes or seconds"},
       {"48.5 11.25 310 7", "too many numbers: \"7\""},
       {"48.5 11.25 310 -.5 Turm", "too many numbers: \"-.5\""},
+      {"48.5 11.25 310 .+85.32 N", "text after the numbers that begins like a number: \".+85.32\""},
   };
   const LineShape shape{2, true, true, false, false};
   for (const RefusedCase& c : cases) {
