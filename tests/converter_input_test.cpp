@@ -93,7 +93,6 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
       {"48.5 30 N 11 E", "a fraction followed by minutes or seconds"},
       {"48.5 11.25 310 7", "too many numbers: \"7\""},
       {"48.5 11.25 310 -.5 Turm", "too many numbers: \"-.5\""},
-      {"48.5 11.25 310 .+85.32 N", "text after the numbers that begins like a number: \".+85.32\""},
   };
   const LineShape shape{2, true, true, false, false};
   for (const RefusedCase& c : cases) {
@@ -109,6 +108,8 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
   EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
   ParseLine("1 2 3 4", LineShape{3, false, false, false, false}, p);
   EXPECT_EQ(p.kind, ParsedLine::Kind::Error);
+  ParseLine("3500000 5317885 .+85.32 Turm", LineShape{}, p);
+  EXPECT_EQ(p.error, "text after the numbers that begins like a number: \".+85.32\" (begin it with a word)");
   // A hemisphere letter that would be read as a coordinate's where the output is geographic.
   for (const char* line : {"3500000 5317885 N", "3500000 5317885 310 E3 Turm", "3500000 5317885 N-5"}) {
     ParseLine(line, LineShape{}, p);
