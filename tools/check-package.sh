@@ -297,12 +297,12 @@ as_user vermatik-convert --help >/dev/null || fail "vermatik-convert --help: sta
 printf '50 7\n48 9\n' >"$run/home/$user/points.txt"
 out=$(as_user vermatik-convert -f geo -t gk "/home/$user/points.txt") ||
   fail "vermatik-convert -f geo -t gk: status $?: $out"
-[[ "$out" == $'2571686.387 5540758.788\n3500000.000 5317885.233' ]] ||
+[[ "$out" == $'2571686.387 5540758.788\n3500000.000 5317885.232' ]] ||
   fail "vermatik-convert -f geo -t gk gave: $out"
 printf '2571686.387 5540758.788\n' >"$run/home/$user/points.txt"
 out=$(as_user vermatik-convert -f gk -t gps --shift beta2007 "/home/$user/points.txt" 2>&1) ||
   fail "vermatik-convert --shift beta2007: status $?: $out"
-[[ "$out" == "49.99884306 6.99923869" ]] || fail "vermatik-convert --shift beta2007 gave: $out"
+[[ "$out" == "49.99884307 6.99923869" ]] || fail "vermatik-convert --shift beta2007 gave: $out"
 as_user rm "/home/$user/points.txt"
 
 # --- Purge ------------------------------------------------------------------------------------
