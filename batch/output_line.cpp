@@ -1,15 +1,15 @@
 #include "batch/output_line.h"
 
+#include "geodesy/units.h"
 #include "textio/console.h"
 #include "textio/real_to_text.h"
 
 namespace vermatik {
 
 void FormatDataLine(double rechtswert, double hochwert, std::string& line) {
-  constexpr double kMetresPerKilometre = 1000.0;
   line.clear();
-  AppendRealText(line, rechtswert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
-  AppendRealText(line, hochwert / kMetresPerKilometre, kFieldWidth, kFieldDecimals);
+  AppendRealText(line, rechtswert / kMetresPerKm, kFieldWidth, kFieldDecimals);
+  AppendRealText(line, hochwert / kMetresPerKm, kFieldWidth, kFieldDecimals);
 }
 
 void FormatInvalidLine(std::string& line) {

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "convert/range_text.h"
 #include "geodesy/units.h"
+#include "textio/messages.h"
 
 namespace vermatik {
 namespace {
 
-constexpr double kSmallestAxis = 1000.0 * kMetresPerKm;
-constexpr double kLargestAxis = 100000.0 * kMetresPerKm;
+constexpr double kSmallestAxisKm = 1000.0;
+constexpr double kLargestAxisKm = 100000.0;
+constexpr double kSmallestAxis = kSmallestAxisKm * kMetresPerKm;
+constexpr double kLargestAxis = kLargestAxisKm * kMetresPerKm;
 
 bool InRange(double axis) { return axis >= kSmallestAxis && axis <= kLargestAxis; }
 
@@ -20,6 +24,10 @@ bool IsSoundEllipsoid(double a, double b) {
 
 bool AreAxesInRange(double a, double b) {
   return IsSoundEllipsoid(a, b) && InRange(a) && InRange(b);
+}
+
+std::string AxesRangeText() {
+  return RangeText(kAxesRangeStart, kSmallestAxisKm, kLargestAxisKm, kAxesRangeEnd);
 }
 
 AxesTakenOver TakeOverAxes(std::optional<double> aKm, std::optional<double> bKm,

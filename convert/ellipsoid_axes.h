@@ -3,6 +3,7 @@
 // The Bessel axes the extended dialog takes over and the conversions compute on.
 
 #include <optional>
+#include <string>
 
 #include "geodesy/ellipsoid.h"
 
@@ -15,6 +16,10 @@ bool IsSoundEllipsoid(double a, double b);
 // Sound, and each axis within 1000..100000 km: an earth-sized body, so that axes typed in
 // metres into the kilometre fields are refused.
 bool AreAxesInRange(double a, double b);
+
+// The box of a refused pair: the range AreAxesInRange takes, in km, and that b may not exceed
+// a.
+std::string AxesRangeText();
 
 // Which axis field a refusal of the pair points at.
 enum class AxisFault { kNone, kA, kB };

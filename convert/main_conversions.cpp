@@ -3,11 +3,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "convert/beta2007_grid.h"
 #include "convert/ellipsoid_axes.h"
 #include "convert/gps_chain.h"
+#include "convert/range_text.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
@@ -16,7 +16,6 @@
 #include "geodesy/units.h"
 #include "state/coordinate_state.h"
 #include "textio/messages.h"
-#include "textio/real_to_text.h"
 
 namespace vermatik {
 namespace {
@@ -36,17 +35,6 @@ constexpr double kRechtswertLimitKm = 121000.0;
 constexpr double kCartesianLimitKm = 20000.0;
 // The quarter meridian in the range text: to the metre.
 constexpr int kHochwertDecimals = 3;
-
-// start, the limits as the checks take them, end: "<start><low> und <high><end>".
-std::string RangeText(std::string_view start, double low, double high, std::string_view end,
-                      int decimals = 0, std::string_view between = kRangeAnd) {
-  std::string text(start);
-  AppendRealText(text, low, 1, decimals);
-  text += between;
-  AppendRealText(text, high, 1, decimals);
-  text += end;
-  return text;
-}
 
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
@@ -236,7 +224,7 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
       return RangeText(kPointHeightRangeStart, -kLowestHoehe / kMetresPerKm,
                        kHighestHoehe / kMetresPerKm, kPointHeightRangeEnd, 0, kPointHeightRangeAnd);
     case ConversionError::kEllipsoid:
-      return std::string(kBadAxes);
+      return AxesRangeText();
   }
   return std::string();
 }

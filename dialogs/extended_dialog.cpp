@@ -66,7 +66,8 @@ bool ExtendedDialog::MayClose() {
   state.BesselA = taken.axes.A;
   state.BesselB = taken.axes.B;
   if (taken.fault != AxisFault::kNone) {
-    RefuseField(taken.fault == AxisFault::kA ? kIdBesselA : kIdBesselB, kBadAxes, failed);
+    RefuseField(taken.fault == AxisFault::kA ? kIdBesselA : kIdBesselB, AxesRangeText(),
+                failed);
   }
   return !failed;
 }

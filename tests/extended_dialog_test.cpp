@@ -33,6 +33,11 @@
 namespace vermatik {
 namespace {
 
+// The box for axes out of range or out of order, byte for byte.
+constexpr std::string_view kBadAxesBox =
+    "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
+    "b darf nicht gr\xF6\xDF" "er als a sein!";
+
 // Sternrad's profile with sections of its own, which the hand-off must leave as they are.
 constexpr std::string_view kSternradBefore =
     "; Sternrad\r\n"
@@ -376,7 +381,7 @@ TEST_F(ExtendedDialogTest, OkTakesEachAxisThatHoldsANumber) {
   const double a0 = BesselEllipsoid.A;
   const double b0 = BesselEllipsoid.B;
   const std::string number(kBadNumber);
-  const std::string axes(kBadAxes);
+  const std::string axes(kBadAxesBox);
   const Case cases[] = {
       {"abc", "6000", a0, 6000000.0, {number}, kIdBesselA},
       {"6400", "", 6400000.0, b0, {number}, kIdBesselB},
@@ -429,8 +434,7 @@ TEST_F(ExtendedDialogTest, OkRefusesAxesThatMakeNoEllipsoid) {
     Type(kIdBesselB, c.b);
     Click(kIdOk);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text,
-              kBadAxes);
+    EXPECT_EQ(ui.boxes[0].text, kBadAxesBox);
     EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
     EXPECT_EQ(ui.events.front(), "beep");
     EXPECT_TRUE(dialog->isVisible());

@@ -25,11 +25,15 @@ inline constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben
 inline constexpr std::string_view kNoValidData =
     "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
     "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFC" "hren.";
-// Ellipsoid axes that make no earth-sized ellipsoid.
-inline constexpr std::string_view kBadAxes =
-    "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
+// Ellipsoid axes that make no earth-sized ellipsoid: the engine puts the axis range between
+// the start, kRangeAnd and the end.
+inline constexpr std::string_view kAxesRangeStart = "Die Achsen in km eingeben, zwischen ";
+inline constexpr std::string_view kAxesRangeEnd =
+    " km;\n\r"
     "b darf nicht gr\xF6\xDF" "er als a sein!";
-// A time zone the location file and the hand-off cannot take.
+// A time zone the location file and the hand-off cannot take. The text is the program's own as
+// it has always read; it quotes no checked limit: the check is the open range -13..13 in which
+// a zone has a text (TimeZoneText), and the derived zone lies in -12..13.
 inline constexpr std::string_view kZoneRangeError = "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";
 // The location file needs a name.
 inline constexpr std::string_view kNoLocationName = "Kein Ortsname eingegeben!";
