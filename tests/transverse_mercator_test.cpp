@@ -1,6 +1,6 @@
 // The exact transverse Mercator against PROJ's exact tmerc (Poder/Engsager) on several
-// ellipsoids, scales and false origins, UTM's hemispheres, and the two UTM zone rules side by
-// side.
+// ellipsoids, scales and false origins and against PROJ's fixed test values, UTM's
+// hemispheres, and the two UTM zone rules side by side.
 
 #include "geodesy/transverse_mercator.h"
 
@@ -93,6 +93,60 @@ TEST(TransverseMercator, AgreesWithProjsExactTmercOnAnyEllipsoid) {
                 c.name, c.reach, worstForward * 1000.0, worstInverse * 1000.0);
     EXPECT_LT(worstForward, 1e-5);  // metres: a hundredth of a millimetre
     EXPECT_LT(worstInverse, 1e-5);
+  }
+}
+
+// Fixed reference values, so that a change in PROJ itself cannot move the oracle: the tmerc
+// and utm cases of PROJ's test/gie/builtins.gie with that file's own tolerances. Its tmerc
+// digits are those of PROJ's older series (+approx today), hence 0.1 mm; the zone 32 case is
+// the exact algorithm's, to 0.001 mm.
+struct GieCase {
+  const char* operation;
+  int zone;         // 0: tmerc on GRS80, k = 1, lon_0 = 0, no false origin
+  double lon, lat;  // degrees
+  double easting, northing;
+  double tolerance;  // metres
+};
+
+TEST(TransverseMercator, MeetsProjsBuiltinTestValues) {
+  const GieCase cases[] = {
+      {"+proj=tmerc +ellps=GRS80", 0, 2, 1, 222650.796795778, 110642.229411927, 1e-4},
+      {"+proj=tmerc +ellps=GRS80", 0, 2, -1, 222650.796795778, -110642.229411927, 1e-4},
+      {"+proj=tmerc +ellps=GRS80", 0, -2, 1, -222650.796795778, 110642.229411927, 1e-4},
+      {"+proj=tmerc +ellps=GRS80", 0, -2, -1, -222650.796795778, -110642.229411927, 1e-4},
+      // Zone 30's central meridian is 3 W: these lie 1 and 5 degrees from it, and two in the
+      // south without the southern false northing (PROJ's utm without +south).
+      {"+proj=utm +ellps=GRS80 +zone=30", 30, 2, 1, 1057002.405491298, 110955.141175949, 1e-4},
+      {"+proj=utm +ellps=GRS80 +zone=30", 30, 2, -1, 1057002.405491298, -110955.141175949, 1e-4},
+      {"+proj=utm +ellps=GRS80 +zone=30", 30, -2, 1, 611263.812278905, 110547.105696804, 1e-4},
+      {"+proj=utm +ellps=GRS80 +zone=30", 30, -2, -1, 611263.812278905, -110547.105696804, 1e-4},
+      {"+proj=utm +zone=32", 32, 12, 56, 687071.43910944, 6210141.32674801, 1e-6},
+  };
+  for (const GieCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.operation << " at " << c.lon << " " << c.lat);
+    const double lon0 = c.zone == 0 ? 0.0 : UtmCentralMeridian(c.zone);
+    const TransverseMercator tm =
+        c.zone == 0 ? MakeTransverseMercator(Grs80Ellipsoid, 1.0, 0.0, 0.0)
+                    : MakeTransverseMercator(Grs80Ellipsoid, 0.9996, 500000.0, 0.0);
+    const GridMetres grid = TransverseMercatorForward(tm, c.lat, c.lon, lon0);
+    EXPECT_NEAR(grid.easting, c.easting, c.tolerance);
+    EXPECT_NEAR(grid.northing, c.northing, c.tolerance);
+  }
+  // Its inverse cases, printed to 1e-9 degrees (0.1 mm).
+  const struct {
+    double easting, northing, lon, lat;
+  } inverse[] = {
+      {200, 100, 0.001796631, 0.000904369},
+      {200, -100, 0.001796631, -0.000904369},
+      {-200, 100, -0.001796631, 0.000904369},
+      {-200, -100, -0.001796631, -0.000904369},
+  };
+  const TransverseMercator tm = MakeTransverseMercator(Grs80Ellipsoid, 1.0, 0.0, 0.0);
+  for (const auto& c : inverse) {
+    SCOPED_TRACE(testing::Message() << c.easting << " " << c.northing);
+    const LatLonDegree back = TransverseMercatorInverse(tm, {c.easting, c.northing}, 0.0);
+    EXPECT_NEAR(back.lon, c.lon, 0.6e-9);
+    EXPECT_NEAR(back.lat, c.lat, 0.6e-9);
   }
 }
 
