@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "dialogs/help_service.h"
-#include "textio/cp1252.h"
-#include "textio/file_names.h"
+#include "files/file_names.h"
+#include "text/cp1252.h"
 
 #ifndef VERMATIK_VERSION
 #error "VERMATIK_VERSION must name the project version"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/console.h"
+#include "files/console.h"
 
 class QPlainTextEdit;
 

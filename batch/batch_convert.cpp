@@ -9,15 +9,15 @@
 #include "batch/output_line.h"
 #include "convert/gps_chain.h"
 #include "convert/main_conversions.h"
+#include "files/console.h"
+#include "files/text_file.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
-#include "textio/console.h"
-#include "textio/cp1252.h"
-#include "textio/date_text.h"
-#include "textio/real_to_text.h"
-#include "textio/take_number.h"
-#include "textio/text.h"
-#include "textio/text_file.h"
+#include "text/cp1252.h"
+#include "text/date_text.h"
+#include "text/real_to_text.h"
+#include "text/take_number.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "textio/messages.h"
+#include "text/messages.h"
 
 namespace vermatik {
 

@@ -1,8 +1,8 @@
 #include "batch/output_line.h"
 
+#include "files/console.h"
 #include "geodesy/units.h"
-#include "textio/console.h"
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 

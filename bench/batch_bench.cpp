@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "batch/batch_convert.h"
+#include "files/console.h"
 #include "state/coordinate_state.h"
-#include "textio/console.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <string_view>
 
 #include "convert/extended_view.h"
+#include "files/profile.h"
 #include "state/coordinate_state.h"
-#include "textio/profile.h"
 
 namespace {
 

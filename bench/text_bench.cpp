@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "textio/real_to_text.h"
-#include "textio/take_number.h"
+#include "text/real_to_text.h"
+#include "text/take_number.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geodesy/rounding.h"
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 namespace {

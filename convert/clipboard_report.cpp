@@ -8,7 +8,7 @@
 #include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "convert/range_text.h"
 #include "geodesy/units.h"
-#include "textio/messages.h"
+#include "text/messages.h"
 
 namespace vermatik {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "convert/sternrad_profile.h"
 #include "convert/time_zone.h"
+#include "files/profile.h"
 #include "geodesy/units.h"
 #include "state/coordinate_state.h"
-#include "textio/profile.h"
-#include "textio/real_to_text.h"
-#include "textio/text.h"
+#include "text/real_to_text.h"
+#include "text/text.h"
 
 namespace vermatik {
 

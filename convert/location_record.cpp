@@ -5,12 +5,12 @@
 #include <string>
 
 #include "convert/sternrad_profile.h"
-#include "textio/file_names.h"
-#include "textio/profile.h"
-#include "textio/real_to_text.h"
-#include "textio/text.h"
-#include "textio/text_append.h"
-#include "textio/text_file.h"
+#include "files/file_names.h"
+#include "files/profile.h"
+#include "files/text_append.h"
+#include "files/text_file.h"
+#include "text/real_to_text.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {

@@ -15,7 +15,7 @@
 #include "geodesy/meridian_arc.h"
 #include "geodesy/units.h"
 #include "state/coordinate_state.h"
-#include "textio/messages.h"
+#include "text/messages.h"
 
 namespace vermatik {
 namespace {

@@ -1,6 +1,6 @@
 #include "convert/range_text.h"
 
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/messages.h"
+#include "text/messages.h"
 
 namespace vermatik {
 

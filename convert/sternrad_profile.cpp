@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "files/file_names.h"
+#include "files/profile.h"
 #include "state/coordinate_state.h"
-#include "textio/file_names.h"
-#include "textio/profile.h"
-#include "textio/text.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/powers_of_ten.h"
+#include "text/powers_of_ten.h"
 
 namespace vermatik {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "textio/fixed_point.h"
+#include "text/fixed_point.h"
 
 namespace vermatik {
 namespace {

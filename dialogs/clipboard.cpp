@@ -12,7 +12,7 @@
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
 #include "state/coordinate_state.h"
-#include "textio/text.h"
+#include "text/text.h"
 #include "widgets/field_dialog.h"
 #include "widgets/qt_text.h"
 

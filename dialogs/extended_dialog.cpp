@@ -19,13 +19,13 @@
 #include "dialogs/location_file.h"
 #include "dialogs/main_dialog.h"
 #include "dialogs/no_valid_data.h"
+#include "files/console.h"
+#include "files/file_names.h"
+#include "files/profile.h"
 #include "state/coordinate_state.h"
-#include "textio/console.h"
-#include "textio/file_names.h"
-#include "textio/messages.h"
+#include "text/messages.h"
+#include "text/text.h"
 #include "widgets/message_ui.h"
-#include "textio/profile.h"
-#include "textio/text.h"
 #include "widgets/timing.h"
 
 namespace vermatik {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "textio/cp1252.h"
+#include "text/cp1252.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {

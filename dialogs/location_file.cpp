@@ -8,8 +8,8 @@
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
 #include "state/coordinate_state.h"
-#include "textio/messages.h"
-#include "textio/text.h"
+#include "text/messages.h"
+#include "text/text.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {

@@ -6,8 +6,8 @@
 #include "dialogs/help_service.h"
 #include "dialogs/vermatik_form.h"
 #include "state/coordinate_state.h"
-#include "textio/messages.h"
-#include "textio/take_number.h"
+#include "text/messages.h"
+#include "text/take_number.h"
 #include "widgets/message_ui.h"
 
 namespace vermatik {

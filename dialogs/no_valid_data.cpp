@@ -4,7 +4,7 @@
 
 #include "convert/valid_data.h"
 #include "state/coordinate_state.h"
-#include "textio/messages.h"
+#include "text/messages.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {

@@ -11,17 +11,17 @@
 
 #include "batch/batch_convert.h"
 #include "batch/output_line.h"
+#include "files/console.h"
 #include "fuzz/batch_lines.h"
 #include "fuzz/fuzz_support.h"
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
-#include "textio/console.h"
-#include "textio/date_text.h"
-#include "textio/real_to_text.h"
-#include "textio/take_number.h"
-#include "textio/text.h"
 #include "tests/support/recording_console.h"
+#include "text/date_text.h"
+#include "text/real_to_text.h"
+#include "text/take_number.h"
+#include "text/text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "textio/text.h"
+#include "text/text.h"
 
 namespace vermatik::fuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "textio/field_number.h"
-#include "textio/number_conversion.h"
+#include "text/field_number.h"
+#include "text/number_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using vermatik::ConvertFieldText;

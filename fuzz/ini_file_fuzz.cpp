@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "files/ini_file.h"
+#include "files/profile.h"
 #include "fuzz/fuzz_support.h"
-#include "textio/ini_file.h"
-#include "textio/profile.h"
-#include "textio/text.h"
+#include "text/text.h"
 
 namespace {
 

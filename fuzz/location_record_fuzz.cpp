@@ -11,8 +11,8 @@
 
 #include "convert/location_record.h"
 #include "fuzz/fuzz_support.h"
-#include "textio/real_to_text.h"
-#include "textio/text.h"
+#include "text/real_to_text.h"
+#include "text/text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "tests/support/text_oracles.h"
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "textio/number_conversion.h"
-#include "textio/take_number.h"
+#include "text/number_conversion.h"
+#include "text/take_number.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "files/text_file.h"
 #include "fuzz/batch_lines.h"
 #include "fuzz/fuzz_support.h"
-#include "textio/text.h"
-#include "textio/text_file.h"
+#include "text/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vermatik::fuzz::FuzzInput input(data, size);

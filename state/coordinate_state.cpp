@@ -1,7 +1,7 @@
 #include "state/coordinate_state.h"
 
-#include "textio/profile.h"
-#include "textio/text.h"
+#include "files/profile.h"
+#include "text/text.h"
 
 namespace vermatik {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 namespace {

@@ -12,8 +12,8 @@
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
-#include "textio/date_text.h"
-#include "textio/messages.h"
+#include "text/date_text.h"
+#include "text/messages.h"
 
 #include "tests/scratch_dir.h"
 #include "tests/support/recording_console.h"

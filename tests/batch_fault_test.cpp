@@ -26,8 +26,8 @@
 #include "fault_dirs.h"
 #include "program_run.h"
 #include "scratch_dir.h"
-#include "textio/cp1252.h"
-#include "textio/messages.h"
+#include "text/cp1252.h"
+#include "text/messages.h"
 #include "unprivileged.h"
 
 namespace vermatik {

@@ -17,9 +17,9 @@
 #include "dialogs/erweitert_form.h"
 #include "dialogs/extended_dialog.h"
 #include "state/coordinate_state.h"
-#include "textio/cp1252.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
+#include "text/cp1252.h"
 
 namespace vermatik {
 namespace {

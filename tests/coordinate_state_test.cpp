@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "textio/file_names.h"
-#include "textio/profile.h"
+#include "files/file_names.h"
+#include "files/profile.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

@@ -17,15 +17,15 @@
 
 #include "dialogs/erweitert_form.h"
 #include "dialogs/extended_dialog.h"
+#include "files/console.h"
+#include "files/profile.h"
 #include "state/coordinate_state.h"
-#include "textio/console.h"
-#include "textio/profile.h"
-#include "textio/messages.h"
 #include "tests/fault_dirs.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/recording_message_ui.h"
+#include "text/messages.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/eighteen_digits.h"
+#include "text/eighteen_digits.h"
 
 #include <gtest/gtest.h>
 

@@ -19,16 +19,16 @@
 #include "dialogs/extended_dialog.h"
 #include "dialogs/location_broadcast.h"
 #include "dialogs/main_dialog.h"
+#include "files/console.h"
+#include "files/profile.h"
 #include "state/coordinate_state.h"
-#include "textio/console.h"
-#include "textio/cp1252.h"
-#include "textio/profile.h"
-#include "textio/real_to_text.h"
-#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/recording_message_ui.h"
+#include "text/cp1252.h"
+#include "text/messages.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "convert/sternrad_profile.h"
 #include "state/coordinate_state.h"
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 namespace vermatik {
 namespace {

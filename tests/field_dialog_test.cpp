@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "widgets/dialog_form.h"
-#include "widgets/field_dialog.h"
-#include "textio/messages.h"
 #include "tests/scratch_dir.h"
-#include "tests/unprivileged.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
+#include "tests/unprivileged.h"
+#include "text/messages.h"
+#include "widgets/dialog_form.h"
+#include "widgets/field_dialog.h"
 
 namespace vermatik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "textio/field_number.h"
+#include "text/field_number.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/file_names.h"
+#include "files/file_names.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "textio/system_profile.h"
+#include "files/system_profile.h"
 #include "tests/scratch_dir.h"
 #include "tests/unprivileged.h"
 

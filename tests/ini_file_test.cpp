@@ -1,4 +1,4 @@
-#include "textio/ini_file.h"
+#include "files/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -10,12 +10,12 @@
 
 #include "dialogs/erweitert_form.h"
 #include "dialogs/extended_dialog.h"
+#include "files/profile.h"
 #include "state/coordinate_state.h"
-#include "textio/profile.h"
-#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
+#include "text/messages.h"
 
 namespace vermatik {
 namespace {

@@ -28,11 +28,11 @@
 #include "dialogs/vermatik_form.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
-#include "textio/cp1252.h"
-#include "textio/messages.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
+#include "text/cp1252.h"
+#include "text/messages.h"
 
 namespace vermatik {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "textio/number_conversion.h"
-#include "textio/take_number.h"
+#include "text/number_conversion.h"
+#include "text/take_number.h"
 
 namespace vermatik {
 namespace {

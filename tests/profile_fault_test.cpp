@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "convert/sternrad_profile.h"
-#include "state/coordinate_state.h"
 #include "fault_dirs.h"
+#include "files/ini_file.h"
+#include "files/profile.h"
 #include "scratch_dir.h"
-#include "textio/ini_file.h"
-#include "textio/profile.h"
+#include "state/coordinate_state.h"
 #include "unprivileged.h"
 
 namespace vermatik {

@@ -1,4 +1,4 @@
-#include "textio/profile.h"
+#include "files/profile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "textio/file_names.h"
-#include "textio/ini_file.h"
+#include "files/file_names.h"
+#include "files/ini_file.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

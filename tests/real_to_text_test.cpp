@@ -1,4 +1,4 @@
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/support/text_oracles.h"
-#include "textio/number_conversion.h"
+#include "text/number_conversion.h"
 
 namespace vermatik {
 namespace {

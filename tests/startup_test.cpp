@@ -13,9 +13,9 @@
 
 #include "program_run.h"
 #include "scratch_dir.h"
-#include "textio/cp1252.h"
-#include "textio/date_text.h"
-#include "textio/messages.h"
+#include "text/cp1252.h"
+#include "text/date_text.h"
+#include "text/messages.h"
 
 
 namespace vermatik {

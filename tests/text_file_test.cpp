@@ -1,4 +1,4 @@
-#include "textio/text_file.h"
+#include "files/text_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "textio/file_names.h"
-#include "textio/text_append.h"
+#include "files/file_names.h"
+#include "files/text_append.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {

@@ -1,4 +1,4 @@
-#include "textio/text.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "textio/cp1252.h"
-#include "textio/date_text.h"
+#include "text/cp1252.h"
+#include "text/date_text.h"
 
 namespace vermatik {
 namespace {

@@ -17,13 +17,13 @@
 #include <cerrno>
 #include <string>
 
-#include "widgets/qt_text.h"
-#include "textio/field_number.h"
-#include "textio/file_names.h"
-#include "textio/messages.h"
+#include "files/file_names.h"
+#include "text/field_number.h"
+#include "text/messages.h"
+#include "text/real_to_text.h"
+#include "text/text.h"
 #include "widgets/message_ui.h"
-#include "textio/real_to_text.h"
-#include "textio/text.h"
+#include "widgets/qt_text.h"
 
 namespace vermatik {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "textio/cp1252.h"
+#include "text/cp1252.h"
 #include "widgets/qt_text.h"
 #include "widgets/unseen_platform.h"
 

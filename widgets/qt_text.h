@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/cp1252.h"
+#include "text/cp1252.h"
 
 namespace vermatik {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/console.h"
+#include "files/console.h"
 
 namespace vermatik {
 

@@ -1,4 +1,4 @@
-#include "textio/date_text.h"
+#include "text/date_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "textio/file_replace.h"
+#include "files/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/ini_file.h"
+#include "files/ini_file.h"
 
 namespace vermatik {
 

@@ -1,4 +1,4 @@
-#include "textio/number_conversion.h"
+#include "text/number_conversion.h"
 
 #include <charconv>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "textio/powers_of_ten.h"
+#include "text/powers_of_ten.h"
 
 namespace vermatik {
 namespace {

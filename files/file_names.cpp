@@ -1,4 +1,4 @@
-#include "textio/file_names.h"
+#include "files/file_names.h"
 
 #include <dirent.h>
 #include <pwd.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <system_error>
 
-#include "textio/cp1252.h"
+#include "text/cp1252.h"
 
 namespace vermatik {
 namespace {

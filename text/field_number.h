@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "textio/number_conversion.h"
+#include "text/number_conversion.h"
 
 namespace vermatik {
 

@@ -8,7 +8,7 @@
 
 namespace vermatik {
 
-// Whether names are taken as long names; on until InitFileNames (textio/system_profile.h)
+// Whether names are taken as long names; on until InitFileNames (files/system_profile.h)
 // reads the setting.
 bool UseLongNames();
 void SetUseLongNames(bool on);

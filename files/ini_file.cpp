@@ -1,4 +1,4 @@
-#include "textio/ini_file.h"
+#include "files/ini_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "textio/file_replace.h"
-#include "textio/text.h"
+#include "files/file_replace.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/field_number.h"
+#include "text/field_number.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "textio/text.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 // halves both roundings agree with the single one of the scaled value, which integer
 // arithmetic gives without the 18 digits.
 
-#include "textio/real_to_text.h"
+#include "text/real_to_text.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "textio/eighteen_digits.h"
-#include "textio/fixed_point.h"
-#include "textio/text.h"
+#include "text/eighteen_digits.h"
+#include "text/fixed_point.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {

@@ -1,11 +1,11 @@
-#include "textio/system_profile.h"
+#include "files/system_profile.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "textio/file_names.h"
-#include "textio/ini_file.h"
+#include "files/file_names.h"
+#include "files/ini_file.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/text_append.h"
+#include "files/text_append.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <string>
 
-#include "textio/file_names.h"
-#include "textio/file_replace.h"
-#include "textio/text_file.h"
+#include "files/file_names.h"
+#include "files/file_replace.h"
+#include "files/text_file.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/text_file.h"
+#include "files/text_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "textio/file_names.h"
-#include "textio/text.h"
+#include "files/file_names.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {

@@ -1,4 +1,4 @@
-#include "textio/output_replacement.h"
+#include "files/output_replacement.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/file_replace.h"
+#include "files/file_replace.h"
 
 namespace vermatik {
 namespace {

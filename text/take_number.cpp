@@ -1,8 +1,8 @@
-#include "textio/take_number.h"
+#include "text/take_number.h"
 
 #include <cstddef>
 
-#include "textio/number_conversion.h"
+#include "text/number_conversion.h"
 
 namespace vermatik {
 namespace {

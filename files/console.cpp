@@ -1,10 +1,10 @@
-#include "textio/console.h"
+#include "files/console.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
-#include "textio/cp1252.h"
+#include "text/cp1252.h"
 
 namespace vermatik {
 namespace {

@@ -1,9 +1,9 @@
-#include "textio/fixed_point.h"
+#include "text/fixed_point.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "textio/powers_of_ten.h"
+#include "text/powers_of_ten.h"
 
 namespace vermatik {
 namespace {

@@ -1,15 +1,15 @@
-#include "textio/profile.h"
+#include "files/profile.h"
 
 #include <cstddef>
 #include <optional>
 #include <span>
 
-#include "textio/cp1252.h"
-#include "textio/file_names.h"
-#include "textio/ini_file.h"
-#include "textio/number_conversion.h"
-#include "textio/real_to_text.h"
-#include "textio/text.h"
+#include "files/file_names.h"
+#include "files/ini_file.h"
+#include "text/cp1252.h"
+#include "text/number_conversion.h"
+#include "text/real_to_text.h"
+#include "text/text.h"
 
 namespace vermatik {
 namespace {
