@@ -94,10 +94,13 @@ std::string Message(std::string_view name, std::size_t line, std::string_view re
   return m;
 }
 
-// Converts line `number` of the chunk's stream onto the chunk's output.
+// Converts line `number` of the chunk's stream onto the chunk's output; the stream's first
+// `header` lines pass unchanged.
 void ConvertLine(LineConverter& converter, std::string_view line, bool overlong,
-                 std::size_t number, Chunk& chunk, std::string& reason) {
-  if (overlong) {
+                 std::size_t number, std::size_t header, Chunk& chunk, std::string& reason) {
+  if (number <= header && !overlong) {
+    converter.AppendUnchanged(line, chunk.out);
+  } else if (overlong) {
     converter.AppendOverlong(chunk.out);
     chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, "line longer than 1 MiB"));
   } else if (!converter.Convert(line, chunk.out, reason)) {
@@ -105,7 +108,7 @@ void ConvertLine(LineConverter& converter, std::string_view line, bool overlong,
   }
 }
 
-void ConvertChunk(LineConverter& converter, Chunk& chunk) {
+void ConvertChunk(LineConverter& converter, std::size_t header, Chunk& chunk) {
   std::string reason;
   std::size_t pos = 0;
   std::size_t nextOverlong = 0;
@@ -115,7 +118,7 @@ void ConvertChunk(LineConverter& converter, Chunk& chunk) {
     pos = end + 1;
     const bool overlong = nextOverlong < chunk.overlong.size() && chunk.overlong[nextOverlong] == index;
     if (overlong) ++nextOverlong;
-    ConvertLine(converter, line, overlong, chunk.firstLine + index, chunk, reason);
+    ConvertLine(converter, line, overlong, chunk.firstLine + index, header, chunk, reason);
   }
 }
 
@@ -153,6 +156,15 @@ class Pipeline {
     std::string_view line;
     std::size_t number = 0;
     std::unique_ptr<Chunk> chunk = Fresh(name, 1);
+    // Whoever writes into a pipe and waits gets every answer so far before the next read.
+    reader.BeforeWait([&] {
+      if (chunk->count > 0) {
+        Submit(std::move(chunk));
+        chunk = Fresh(name, number + 1);
+      }
+      Drain();
+      Flush();
+    });
     // After a failed write nothing more can reach the output: the input is not read on.
     while (!writeFailed_ && reader.Next(line)) {
       ++number;
@@ -195,8 +207,13 @@ class Pipeline {
     std::size_t number = 0;
     std::string reason;
     std::unique_ptr<Chunk> chunk = Fresh(name, 1);
+    reader.BeforeWait([&] {
+      Write(*chunk);
+      chunk->Clear();
+      Flush();
+    });
     while (!writeFailed_ && reader.Next(line)) {
-      ConvertLine(converter_, line, reader.Overlong(), ++number, *chunk, reason);
+      ConvertLine(converter_, line, reader.Overlong(), ++number, o_.header, *chunk, reason);
       if (chunk->out.size() >= kChunkBytes) {
         Write(*chunk);
         chunk->Clear();
@@ -259,7 +276,7 @@ class Pipeline {
 
   // Converts here (convert) and writes a chunk.
   void Finish(std::unique_ptr<Chunk> chunk, bool convert) {
-    if (convert) ConvertChunk(converter_, *chunk);
+    if (convert) ConvertChunk(converter_, o_.header, *chunk);
     Write(*chunk);
     spare_.push_back(std::move(chunk));
   }
@@ -295,6 +312,10 @@ class Pipeline {
       std::fwrite(message.data(), 1, message.size(), err_);
     }
     Put(chunk.out.data() + pos, chunk.out.size() - pos);
+  }
+
+  void Flush() {
+    if (!writeFailed_ && std::fflush(out_) != 0) Failed();
   }
 
   void Put(const char* data, std::size_t size) {
@@ -336,7 +357,7 @@ class Pipeline {
         chunk = todo_.front();
         todo_.pop_front();
       }
-      ConvertChunk(converter, *chunk);
+      ConvertChunk(converter, o_.header, *chunk);
       {
         const std::lock_guard lock(mutex_);
         chunk->done = true;

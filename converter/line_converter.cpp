@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "converter/mgrs.h"
 #include "converter/number_format.h"
 
 namespace vermatik {
@@ -29,13 +30,15 @@ LineShape ShapeOf(const ConverterOptions& o) {
     case System::Gk:
       break;
     case System::Utm:
-      shape.required = o.zonePrefix ? 2 : 3;
-      shape.zoneField = !o.zonePrefix;
+      shape.required = o.zonePrefix || o.conversion.inputZone ? 2 : 3;
+      shape.zoneField = !o.zonePrefix && !o.conversion.inputZone;
       break;
     case System::Xyz:
     case System::XyzGps:
       shape.required = 3;
       shape.optionalHeight = false;
+      break;
+    case System::Mgrs:  // read by its own parser
       break;
   }
   return shape;
@@ -70,53 +73,95 @@ bool TakeZoneLetter(char letter, SystemValues& in, std::string& reason) {
 }  // namespace
 
 LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid)
-    : o_(o), grid_(grid), shape_(ShapeOf(o)), lineEnd_(o.crlf ? "\r\n" : "\n") {
+    : o_(o),
+      grid_(grid),
+      shape_(ShapeOf(o)),
+      lineEnd_(o.crlf ? "\r\n" : "\n"),
+      mark_(o.decimalComma ? ',' : '.') {
   const int p = o.precision.value_or(-1);
   metres_ = p >= 0 ? p : kMetreDecimals;
   gridDecimals_ = p >= 0 ? p : (o.km ? kKmDecimals : kMetreDecimals);
   degrees_ = p >= 0 ? p : (o.dms ? kSecondDecimals : kDegreeDecimals);
+  mgrsDigits_ = p >= 0 && p <= kMgrsMaxDigits ? p : kMgrsMaxDigits;
+  // -p counts the reference's digits, not the height's decimals
+  if (o.conversion.to == System::Mgrs) metres_ = kMetreDecimals;
 }
 
 bool LineConverter::Convert(std::string_view line, std::string& out, std::string& reason) {
-  ParseLine(line, shape_, parsed_);
-  if (parsed_.kind == ParsedLine::Kind::PassThrough) {
-    out.append(line);
-    out.append(lineEnd_);
+  SystemValues in;
+  std::string_view id;
+  std::string_view rest;
+  const ParsedLine::Kind kind = o_.conversion.from == System::Mgrs
+                                    ? ReadMgrs(line, in, id, rest, reason)
+                                    : ReadNumbers(line, in, id, rest, reason);
+  if (kind == ParsedLine::Kind::PassThrough) {
+    AppendUnchanged(line, out);
     return true;
   }
-  if (parsed_.kind == ParsedLine::Kind::Error) {
-    reason = parsed_.error;
-    WriteFailed(0, parsed_.id, parsed_.rest, out);
-    return false;
-  }
-  SystemValues in;
   SystemValues result;
-  if (!TakeValues(in, reason) || !ConvertPosition(o_.conversion, grid_, in, result, reason)) {
-    WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
+  if (kind == ParsedLine::Kind::Error ||
+      !ConvertPosition(o_.conversion, grid_, in, result, reason)) {
+    WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
     return false;
   }
   if (!StaysInMillion(result)) {
     reason = "the value would be written as one of the next million (write more decimals)";
-    WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
+    WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
     return false;
   }
   if (o_.conversion.to == System::Utm && o_.zonePrefix && result.south) {
     reason = "south of the equator: --zone-prefix has no place for the hemisphere (write the "
              "zone in its own field, as 34s)";
-    WriteFailed(in.hasHeight ? 1 : 0, parsed_.id, parsed_.rest, out);
+    WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
     return false;
   }
   if (o_.id) {
-    out.append(parsed_.id);
+    out.append(id);
     out.append(o_.separator);
   }
   WriteValues(result, out);
-  if (!parsed_.rest.empty()) {
+  if (!rest.empty()) {
     out.append(o_.separator);
-    out.append(parsed_.rest);
+    out.append(rest);
   }
   out.append(lineEnd_);
   return true;
+}
+
+ParsedLine::Kind LineConverter::ReadNumbers(std::string_view line, SystemValues& in,
+                                            std::string_view& id, std::string_view& rest,
+                                            std::string& reason) {
+  ParseLine(line, shape_, parsed_);
+  id = parsed_.id;
+  rest = parsed_.rest;
+  if (parsed_.kind == ParsedLine::Kind::Error) {
+    reason = parsed_.error;
+    return parsed_.kind;
+  }
+  if (parsed_.kind == ParsedLine::Kind::Values && !TakeValues(in, reason)) {
+    return ParsedLine::Kind::Error;
+  }
+  return parsed_.kind;
+}
+
+ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in,
+                                         std::string_view& id, std::string_view& rest,
+                                         std::string& reason) {
+  ParseMgrsLine(line, o_.id, mgrs_);
+  id = mgrs_.id;
+  rest = mgrs_.rest;
+  if (mgrs_.kind == ParsedLine::Kind::Error) {
+    reason = mgrs_.error;
+    return mgrs_.kind;
+  }
+  if (mgrs_.kind == ParsedLine::Kind::PassThrough) return mgrs_.kind;
+  in.hasHeight = mgrs_.hasHeight;
+  in.c = mgrs_.height;
+  LatLonDegree centre;
+  if (!MgrsToLatLon(mgrs_.reference, centre, reason)) return ParsedLine::Kind::Error;
+  in.a = centre.lat;
+  in.b = centre.lon;
+  return ParsedLine::Kind::Values;
 }
 
 void LineConverter::AppendOverlong(std::string& out) const { WriteFailed(0, {}, {}, out); }
@@ -142,6 +187,11 @@ bool LineConverter::StaysInMillion(const SystemValues& r) const {
   std::string text;
   AppendFixed(text, v, decimals);
   return std::floor(std::strtod(text.c_str(), nullptr) / million) == std::floor(v / million);
+}
+
+void LineConverter::AppendUnchanged(std::string_view line, std::string& out) const {
+  out.append(line);
+  out.append(lineEnd_);
 }
 
 bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
@@ -173,6 +223,15 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
         }
         return true;
       }
+      if (o_.conversion.inputZone) {
+        in.zone = *o_.conversion.inputZone;
+        in.south = o_.conversion.inputSouth;
+        in.a = v[0];
+        in.b = v[1];
+        in.hasHeight = n > 2;
+        in.c = v[2];
+        return true;
+      }
       in.zone = (v[0] >= 1.0 && v[0] <= 60.0 && v[0] == std::floor(v[0]))
                     ? static_cast<int>(v[0])
                     : 0;
@@ -191,6 +250,8 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
       in.b = v[1];
       in.c = v[2];
       return true;
+    case System::Mgrs:  // read by ConvertMgrs
+      break;
   }
   return false;
 }
@@ -203,9 +264,9 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
     case System::Gps: {
       const auto angle = [&](double v, Axis axis) {
         if (o_.dms) {
-          AppendDms(out, v, degrees_, axis);
+          AppendDms(out, v, degrees_, axis, mark_);
         } else {
-          AppendFixed(out, v, degrees_);
+          AppendFixed(out, v, degrees_, mark_);
         }
       };
       if (o_.lonlat) {
@@ -221,44 +282,51 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
     }
     case System::Gk: {
       const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
-      AppendFixed(out, r.a * scale, gridDecimals_);
+      AppendFixed(out, r.a * scale, gridDecimals_, mark_);
       out.append(sep);
-      AppendFixed(out, r.b * scale, gridDecimals_);
+      AppendFixed(out, r.b * scale, gridDecimals_, mark_);
       break;
     }
     case System::Utm:
       if (o_.zonePrefix) {
-        AppendFixed(out, r.a + r.zone * kZoneInEasting, metres_);
+        AppendFixed(out, r.a + r.zone * kZoneInEasting, metres_, mark_);
       } else {
-        char zone[8];
-        std::snprintf(zone, sizeof zone, "%d", r.zone);
-        out.append(zone);
-        if (r.south) out.push_back('s');  // GeoConvert's form; the north as always
-        out.append(sep);
-        AppendFixed(out, r.a, metres_);
+        if (o_.zoneColumn) {
+          char zone[8];
+          std::snprintf(zone, sizeof zone, "%d", r.zone);
+          out.append(zone);
+          if (r.south) out.push_back('s');  // GeoConvert's form; the north as always
+          out.append(sep);
+        }
+        AppendFixed(out, r.a, metres_, mark_);
       }
       out.append(sep);
-      AppendFixed(out, r.b, metres_);
+      AppendFixed(out, r.b, metres_, mark_);
+      break;
+    case System::Mgrs:
+      AppendMgrs(out, r.a, r.b, mgrsDigits_);  // the position was checked to lie in range
       break;
     case System::Xyz:
     case System::XyzGps:
-      AppendFixed(out, r.a, metres_);
+      AppendFixed(out, r.a, metres_, mark_);
       out.append(sep);
-      AppendFixed(out, r.b, metres_);
+      AppendFixed(out, r.b, metres_, mark_);
       out.append(sep);
-      AppendFixed(out, r.c, metres_);
+      AppendFixed(out, r.c, metres_, mark_);
       return;
   }
   if (r.hasHeight) {
     out.append(sep);
-    AppendFixed(out, r.c, metres_);
+    AppendFixed(out, r.c, metres_, mark_);
   }
 }
 
 int LineConverter::Columns(int heights) const {
   switch (o_.conversion.to) {
     case System::Utm:
-      return (o_.zonePrefix ? 2 : 3) + heights;
+      return (o_.zonePrefix || !o_.zoneColumn ? 2 : 3) + heights;
+    case System::Mgrs:
+      return 1 + heights;
     case System::Xyz:
     case System::XyzGps:
       return 3;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "converter/line_parser.h"
+#include "converter/mgrs_line.h"
 #include "converter/options.h"
 #include "converter/system_conversion.h"
 
@@ -25,8 +26,16 @@ class LineConverter {
 
   // The line that stands for an input line too long to read.
   void AppendOverlong(std::string& out) const;
+  // A line that passes as it is (a header line), with the output's line end.
+  void AppendUnchanged(std::string_view line, std::string& out) const;
 
  private:
+  // A line's values, point number and passing text, read as numbers or as an MGRS
+  // reference; Error with `reason`, PassThrough for a blank line or a comment.
+  ParsedLine::Kind ReadNumbers(std::string_view line, SystemValues& in, std::string_view& id,
+                               std::string_view& rest, std::string& reason);
+  ParsedLine::Kind ReadMgrs(std::string_view line, SystemValues& in, std::string_view& id,
+                            std::string_view& rest, std::string& reason);
   bool TakeValues(SystemValues& in, std::string& reason) const;
   void WriteValues(const SystemValues& r, std::string& out) const;
   bool StaysInMillion(const SystemValues& r) const;
@@ -37,10 +46,13 @@ class LineConverter {
   const Beta2007Grid* grid_;
   LineShape shape_;
   std::string_view lineEnd_;
+  char mark_;  // the decimal mark written
   int metres_;
   int gridDecimals_;
   int degrees_;
+  int mgrsDigits_;
   ParsedLine parsed_;
+  MgrsLine mgrs_;
 };
 
 }  // namespace vermatik

@@ -1,6 +1,11 @@
 #include "converter/line_reader.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vermatik {
 namespace {
@@ -8,9 +13,38 @@ namespace {
 constexpr std::size_t kBlock = 1 << 18;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// Pipes, terminals and sockets deliver what a writer has written so far; files all at once.
+int WaitableDescriptor(std::FILE* file) {
+  const int fd = fileno(file);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) return -1;
+  return fd;
+}
+
 }  // namespace
 
-LineReader::LineReader(std::FILE* file) : file_(file), buffer_(kBlock) {}
+LineReader::LineReader(std::FILE* file)
+    : file_(file), fd_(WaitableDescriptor(file)), buffer_(kBlock) {}
+
+std::size_t LineReader::Read(char* into, std::size_t room) {
+  if (fd_ < 0) {
+    const std::size_t got = std::fread(into, 1, room, file_);
+    if (got == 0) failed_ = std::ferror(file_) != 0;
+    return got;
+  }
+  if (beforeWait_) {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (poll(&waiting, 1, 0) == 0) beforeWait_();
+  }
+  for (;;) {
+    const ssize_t got = ::read(fd_, into, room);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) {
+      failed_ = true;
+      return 0;
+    }
+  }
+}
 
 bool LineReader::Refill() {
   if (eof_) return false;
@@ -21,12 +55,11 @@ bool LineReader::Refill() {
     pos_ = 0;
   }
   if (len_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  const std::size_t got = std::fread(buffer_.data() + len_, 1, buffer_.size() - len_, file_);
+  const std::size_t got = Read(buffer_.data() + len_, buffer_.size() - len_);
   len_ += got;
   nextLf_ = nextCr_ = 0;
   if (got == 0) {
     eof_ = true;
-    failed_ = std::ferror(file_) != 0;
     return false;
   }
   return true;
@@ -42,17 +75,25 @@ std::size_t LineReader::Find(char c, std::size_t& cache) {
 bool LineReader::Next(std::string_view& line) {
   overlong_ = false;
   for (;;) {
+    if (skipLf_ && pos_ < len_) {
+      skipLf_ = false;
+      if (buffer_[pos_] == '\n') ++pos_;
+      continue;
+    }
     const std::size_t lf = Find('\n', nextLf_);
     const std::size_t cr = Find('\r', nextCr_);
     const std::size_t end = lf < cr ? lf : cr;
     if (end != kNone) {
-      // A CR at the end of the data may be the first half of CR LF.
-      if (end == cr && end + 1 == len_ && !eof_) {
+      // A CR at the end of the data may be the first half of CR LF. From a file the next
+      // block tells; from a pipe the line is answered now and an LF that follows is skipped.
+      const bool pausedCr = end == cr && end + 1 == len_ && !eof_;
+      if (pausedCr && fd_ < 0) {
         if (!Refill() && failed_) return false;
         continue;
       }
       const std::size_t begin = pos_;
       pos_ = end + 1;
+      if (pausedCr) skipLf_ = true;
       if (end == cr && pos_ < len_ && buffer_[pos_] == '\n') ++pos_;
       if (skipping_) {
         skipping_ = false;

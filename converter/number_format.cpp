@@ -30,11 +30,11 @@ std::string ShortNumber(double v) {
   return text;
 }
 
-void AppendFixed(std::string& out, double v, int decimals) {
+void AppendFixed(std::string& out, double v, int decimals, char mark) {
   if (std::uint64_t scaled = 0; ScaledExactly(v, decimals, scaled)) {
     char text[kFixedTextRoom + 1];
     char* const end = text + sizeof text;
-    char* p = WriteFixed(end, scaled, decimals);
+    char* p = WriteFixed(end, scaled, decimals, mark);
     if (std::signbit(v) && scaled != 0) *--p = '-';
     out.append(p, static_cast<std::size_t>(end - p));
     return;
@@ -42,27 +42,31 @@ void AppendFixed(std::string& out, double v, int decimals) {
   // Fixed notation of the largest double needs 309 digits, and 17 decimals.
   char text[340];
   const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  // (inf and nan have no point)
+  if (char* point = result.ptr - decimals - 1; decimals > 0 && point >= text && *point == '.') {
+    *point = mark;
+  }
   const char* begin = text;
   if (*begin == '-') {
     bool zero = true;
-    for (const char* c = begin + 1; c != result.ptr; ++c) zero = zero && (*c == '0' || *c == '.');
+    for (const char* c = begin + 1; c != result.ptr; ++c) zero = zero && (*c == '0' || *c == mark);
     if (zero) ++begin;
   }
   out.append(begin, static_cast<std::size_t>(result.ptr - begin));
 }
 
-void AppendDms(std::string& out, double v, int decimals, Axis axis) {
+void AppendDms(std::string& out, double v, int decimals, Axis axis, char mark) {
   const bool negative = std::signbit(v);
   const double seconds = std::fabs(v) * 3600.0;
   if (!(seconds < kMaxDmsSeconds)) {
-    AppendFixed(out, v, decimals);
+    AppendFixed(out, v, decimals, mark);
     return;
   }
   // Whole seconds as an integer, their fraction written apart (exact: x - floor(x) needs no
   // rounding), so that no precision makes the count overflow.
   const double whole = std::floor(seconds);
   std::string fraction;
-  AppendFixed(fraction, seconds - whole, decimals);  // "0.xxx", or "1.000" where it carries
+  AppendFixed(fraction, seconds - whole, decimals, mark);  // "0.xxx", or "1.000" where it carries
   auto total = static_cast<std::uint64_t>(whole);
   if (fraction[0] == '1') ++total;
   AppendDigits(out, total / 3600, 1);

@@ -6,28 +6,44 @@ namespace vermatik {
 namespace {
 
 constexpr int kMaxPrecision = 17;
+constexpr int kMaxMgrsDigits = 5;  // 1 m
+constexpr int kMaxHeader = 1000000000;
 
 constexpr std::string_view kUsage = R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
 Converts positions, one a line, from the files (or standard input; "-" too) to standard output.
 
-Systems:
-  geo       Bessel (DHDN) latitude and longitude in degrees, as in the window
-  gps       WGS84 / ETRS89 latitude and longitude in degrees
+Systems (names in any letter case):
+  geo       Bessel (DHDN) latitude and longitude in degrees, as in the window   (also: dhdn)
+  gps       WGS84 / ETRS89 latitude and longitude in degrees         (also: wgs84, etrs89)
   gk        Gauss-Krueger Rechtswert and Hochwert on Bessel, metres
   utm       ETRS89 UTM: zone, easting, northing in metres (32 477276.21 5552701.13;
               south: 34s 259583.222 6245888.046; input also 34 s, 32U, 32 U with the
               window's latitude band, checked against the position)
   xyz       Bessel geocentric X, Y, Z in metres
   xyz-gps   WGS84 geocentric X, Y, Z in metres
-Latitude, longitude and grid values take an optional height after them; it passes
+  mgrs      MGRS / UTMREF reference on ETRS89 / WGS84, 80 S to 84 N: 32UMA7728251048, read
+              also as 32U MA 77282 51048; a shorter one (32U MA 772 510) stands for the
+              centre of its square; written without blanks, 1 m (-p 5 digits, down to -p 1
+              for 10 km and -p 0 for the 100 km square), the Norway and Svalbard zones applied
+  EPSG:code the same systems by their EPSG codes:
+              EPSG:4314 geo; EPSG:4258, EPSG:4326 gps; EPSG:4936, EPSG:4978 xyz-gps;
+              EPSG:31466 to 31469 gk in strip 2 to 5;
+              EPSG:25828 to 25838, EPSG:32601 to 32660 (north), EPSG:32701 to 32760
+              (south) utm in that zone and hemisphere, lines without the zone column
+              (477276.21 5552701.13)
+            The columns keep this converter's order, Rechtswert and latitude first (EPSG's
+            own order for 31466 to 31469 is Hochwert first, for 4314, 4258, 4326 latitude
+            first). With EPSG codes on both sides and no --shift, the datum shift is PROJ's
+            choice between them, BeTA2007, so the numbers are cs2cs's.
+Latitude, longitude, grid values and references take an optional height after them; it passes
 unchanged with either shift. Where xyz or xyz-gps is on one side the height is the
 ellipsoidal one, changed across the datums by the seven parameters (beta2007 too).
 Bessel is Bessel 1841 (a 6377397.155 m, 1/f 299.1528128). Gauss-Krueger holds within 4.5
 degrees of its central meridian, UTM within 7, each inside its million; beyond is an error.
 
 Options (each with an example):
-  -f, --from SYSTEM     input system                                -f geo
-  -t, --to SYSTEM       output system                               -t gk
+  -f, --from SYSTEM     input system                                -f geo  -f EPSG:31467
+  -t, --to SYSTEM       output system                               -t gk   -t EPSG:25832
   --shift SHIFT         between Bessel and GPS                      --shift beta2007
                           helmert   the window's seven parameters (default); from the
                                     official transformation 1.1 m (median), up to 4 m
@@ -43,9 +59,15 @@ Options (each with an example):
                           (32477276.21 5552701.13)
   --lonlat              geographic columns as longitude, latitude   --lonlat
   --id                  first field is a point number, passed on    --id
+  --header N            the first N lines of each input pass        --header 1
+                          unchanged (a spreadsheet's column names)
   -p, --precision N     decimals (default: metres 3, kilometres 6,  -p 2
-                          degrees 8, seconds 5)
+                          degrees 8, seconds 5); for mgrs the digits
+                          of each coordinate (default 5, that is 1 m)
   --dms                 degrees out as 48°30'15.20000"N             --dms
+  --decimal-comma       numbers out with a decimal comma, as        --decimal-comma
+                          German spreadsheets read them; the
+                          separator then must not be a comma
   --sep TEXT            output separator (default one blank)        --sep ';'  --sep tab
   --crlf                output lines end in CR LF                   --crlf
   -h, --help            this text                                   --help
@@ -61,9 +83,15 @@ unless it begins like a number; blank lines and lines starting with # too. A lin
 cannot be converted gives * * and a message on standard error. Output numbers have a
 decimal point where they have decimals (-p 0: none); longitudes in (-180, 180].
 Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
+From a pipe or a terminal each line is answered before the converter waits for the next,
+so a program can ask line by line (as a co-process).
 
-Example:
+Examples:
   echo '50 7' | vermatik-convert -f geo -t gk     # 2571686.387 5540758.788
+  echo '3500000 5500000' | vermatik-convert -f EPSG:31467 -t EPSG:25832
+  echo '32U MA 77282 51048' | vermatik-convert -f mgrs -t wgs84
+  vermatik-convert -f gk -t gps --id --header 1 --sep ';' --decimal-comma punkte.csv
+  coproc vermatik-convert -f geo -t gk            # bash: ask and read line by line
 )";
 
 bool ParseInt(std::string_view text, int& value) {
@@ -80,8 +108,9 @@ std::string_view UsageText() { return kUsage; }
 std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_view>& args,
                                                std::string& error) {
   ConverterOptions o;
-  std::optional<System> from;
-  std::optional<System> to;
+  std::optional<SystemChoice> from;
+  std::optional<SystemChoice> to;
+  std::optional<DatumShift> shift;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -131,25 +160,27 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       if (!(ok = value(v))) return std::nullopt;
       const auto system = SystemByName(v);
       if (!system) {
-        error = "unknown system \"" + std::string(v) + "\" (geo, gps, gk, utm, xyz, xyz-gps)";
+        error = "unknown system \"" + std::string(v) +
+                "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG codes)";
         return std::nullopt;
       }
       (name == "-f" || name == "--from" ? from : to) = system;
     } else if (name == "--shift") {
       if (!(ok = value(v))) return std::nullopt;
-      const auto shift = DatumShiftByName(v);
+      shift = DatumShiftByName(v);
       if (!shift) {
         error = "unknown shift \"" + std::string(v) + "\" (helmert, beta2007)";
         return std::nullopt;
       }
-      o.conversion.shift = *shift;
-    } else if (name == "--strip" || name == "--zone" || name == "-p" || name == "--precision") {
+    } else if (name == "--strip" || name == "--zone" || name == "-p" || name == "--precision" ||
+               name == "--header") {
       if (!(ok = value(v))) return std::nullopt;
       int n = 0;
       const bool strip = name == "--strip";
       const bool zone = name == "--zone";
+      const bool header = name == "--header";
       const int low = strip ? 1 : (zone ? 1 : 0);
-      const int high = strip ? 120 : (zone ? 60 : kMaxPrecision);
+      const int high = strip ? 120 : (zone ? 60 : (header ? kMaxHeader : kMaxPrecision));
       if (!ParseInt(v, n) || n < low || n > high) {
         error = "option " + std::string(name) + " takes a whole number from " +
                 std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
@@ -160,6 +191,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
         o.conversion.strip = n;
       } else if (zone) {
         o.conversion.zone = n;
+      } else if (header) {
+        o.header = n;
       } else {
         o.precision = n;
       }
@@ -189,6 +222,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       ok = flag(o.dms);
     } else if (name == "--crlf") {
       ok = flag(o.crlf);
+    } else if (name == "--decimal-comma") {
+      ok = flag(o.decimalComma);
     } else if (name == "-h" || name == "--help") {
       ok = flag(o.help);
     } else if (name == "--version") {
@@ -204,10 +239,29 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
     error = "both -f/--from and -t/--to are needed";
     return std::nullopt;
   }
-  o.conversion.from = *from;
-  o.conversion.to = *to;
-  const ConversionSettings& c = o.conversion;
-  const char* misplaced = nullptr;
+  ConversionSettings& c = o.conversion;
+  // What an EPSG code fixes, an option cannot choose as well.
+  const char* fixedByCode = nullptr;
+  if (c.strip && (from->strip || to->strip)) fixedByCode = "--strip and an EPSG code's strip exclude each other";
+  if (c.neighbour && to->strip) fixedByCode = "--neighbour and an EPSG code's strip exclude each other";
+  if (c.zone && to->zone) fixedByCode = "--zone and an EPSG code's zone exclude each other";
+  if (o.zonePrefix && (from->zone || to->zone)) {
+    fixedByCode = "--zone-prefix and an EPSG code's zone exclude each other";
+  }
+  c.from = from->system;
+  c.to = to->system;
+  c.inputStrip = from->strip;
+  c.inputZone = from->zone;
+  c.inputSouth = from->south;
+  if (to->strip) c.strip = to->strip;
+  if (to->zone) {
+    c.zone = to->zone;
+    c.outputSouth = to->south;
+    o.zoneColumn = false;
+  }
+  // cs2cs between two EPSG codes takes the grid where it covers the point.
+  c.shift = shift.value_or(from->epsg && to->epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
+  const char* misplaced = fixedByCode;
   if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
   if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";
   if (c.neighbour && c.to != System::Gk) misplaced = "--neighbour needs gk as output";
@@ -218,6 +272,13 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (o.lonlat && !IsGeographic(c.from) && !IsGeographic(c.to)) {
     misplaced = "--lonlat needs geo or gps as input or output";
   }
+  if (o.precision && c.to == System::Mgrs && *o.precision > kMaxMgrsDigits) {
+    misplaced = "-p takes 0 to 5 digits for mgrs (5: 1 m, 1: 10 km, 0: the 100 km square)";
+  }
+  if (o.decimalComma && o.separator.find(',') != std::string::npos) {
+    misplaced = "--decimal-comma needs a separator without a comma (--sep ';')";
+  }
+  if (fixedByCode != nullptr) misplaced = fixedByCode;
   if (misplaced != nullptr) {
     error = misplaced;
     return std::nullopt;

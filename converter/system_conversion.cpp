@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "convert/beta2007_grid.h"
+#include "converter/mgrs.h"
 #include "convert/gps_chain.h"
 #include "converter/number_format.h"
 #include "converter/projections.h"
@@ -62,12 +63,34 @@ bool BandLatitudes(char band, double& south, double& north) {
   return true;
 }
 
+// A Rechtswert carries its strip in its millions, or takes the one the settings fix; an EPSG
+// code's strip admits no other.
+bool ReadGaussKrueger(const ConversionSettings& s, const SystemValues& in, Position& p,
+                      std::string& error) {
+  double rechtswert = in.a;
+  const double strip = std::floor(rechtswert / kStripWidth);
+  const std::optional<std::int32_t> fixed = s.inputStrip ? s.inputStrip : s.strip;
+  if (strip == 0.0 && fixed) {
+    rechtswert += *fixed * kStripWidth;
+  } else if (s.inputStrip && strip != *s.inputStrip && strip >= 1.0 && strip <= kStrips) {
+    error = "Rechtswert " + ShortNumber(in.a) + " lies in strip " + ShortNumber(strip) +
+            ", not in the input's strip " + std::to_string(*s.inputStrip);
+    return false;
+  }
+  LatLonDegree geo;
+  if (!UnprojectGaussKrueger({rechtswert, in.b}, geo, error)) return false;
+  p.latDeg = geo.lat;
+  p.lonDeg = geo.lon;
+  return true;
+}
+
 bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
                std::string& error) {
   p.height = in.hasHeight ? in.c : 0.0;
   switch (s.from) {
     case System::Geo:
     case System::Gps:
+    case System::Mgrs:  // the centre of the reference's square
       if (!(std::fabs(in.a) <= 90.0)) {
         error = "latitude " + ShortNumber(in.a) + " is beyond 90 degrees";
         return false;
@@ -79,17 +102,8 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
       p.latDeg = in.a;
       p.lonDeg = ReducedLongitude(in.b);  // exact, and no radians of a huge angle
       return true;
-    case System::Gk: {
-      double rechtswert = in.a;
-      if (std::floor(rechtswert / kStripWidth) == 0.0 && s.strip) {
-        rechtswert += *s.strip * kStripWidth;
-      }
-      LatLonDegree geo;
-      if (!UnprojectGaussKrueger({rechtswert, in.b}, geo, error)) return false;
-      p.latDeg = geo.lat;
-      p.lonDeg = geo.lon;
-      return true;
-    }
+    case System::Gk:
+      return ReadGaussKrueger(s, in, p, error);
     case System::Utm: {
       if (in.zone < 1 || in.zone > 60) {
         error = "UTM zone " + std::to_string(in.zone) + " is not 1 to 60";
@@ -194,6 +208,7 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
   switch (s.to) {
     case System::Geo:
     case System::Gps:
+    case System::Mgrs:  // the reference is lettered from these
       out.a = p.latDeg;
       out.b = ReducedLongitude(p.lonDeg);
       return true;
@@ -213,6 +228,12 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
       UtmCoordinates utm;
       if (zone == 0 || !ProjectUtm(p.latDeg, p.lonDeg, zone, utm, error)) {
         if (error.empty()) error = "no finite result for this position";
+        return false;
+      }
+      if (s.outputSouth && utm.south != *s.outputSouth) {
+        error = std::string(utm.south ? "south" : "north") + " of the equator: the EPSG code's UTM zone " +
+                std::to_string(zone) + " holds the " + (utm.south ? "northern" : "southern") +
+                " hemisphere";
         return false;
       }
       out.zone = utm.zone;
@@ -258,6 +279,10 @@ bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* gri
   if (!WriteOutput(settings, p, out, error)) return false;
   out.hasHeight = !IsCartesian(settings.to) && (in.hasHeight || IsCartesian(settings.from));
   if (!ellipsoidalHeight) out.c = lineHeight;
+  if (settings.to == System::Mgrs && MgrsZoneOf(out.a, out.b) == 0 && std::isfinite(out.b)) {
+    error = "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (80 S to 84 N)";
+    return false;
+  }
   const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
                       (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
   if (!finite) {

@@ -43,6 +43,14 @@ struct ConversionSettings {
   bool neighbour = false;                // the window's Nachbarstreifen
   std::optional<std::int32_t> strip;     // Gauss-Krueger output in this strip
   std::optional<int> zone;               // UTM output in this zone
+  // Input named by an EPSG code: Rechtswerte must lie in this strip (or carry none),
+  // UTM lines hold no zone and are in this one.
+  std::optional<std::int32_t> inputStrip = std::nullopt;
+  std::optional<int> inputZone = std::nullopt;
+  bool inputSouth = false;
+  // UTM output named by an EPSG code: the hemisphere it holds (true: south), which the
+  // position must lie in, since no zone column tells it.
+  std::optional<bool> outputSouth = std::nullopt;
 };
 
 // The grid, when the settings need one, must outlive the call. Returns false with a one-line

@@ -14,6 +14,7 @@ enum class System {
   Utm,     // ETRS89 UTM: zone, easting, northing, metres
   Xyz,     // Bessel geocentric X, Y, Z, metres
   XyzGps,  // WGS84 geocentric X, Y, Z, metres
+  Mgrs,    // MGRS / UTMREF reference on ETRS89 / WGS84 (32UMA7728251048)
 };
 
 // Between the Bessel datum and GPS / ETRS89.
@@ -22,7 +23,18 @@ enum class DatumShift {
   Beta2007,  // the official NTv2 grid BeTA2007
 };
 
-std::optional<System> SystemByName(std::string_view name);
+// A system as the command line names it: one of ours, or an EPSG code of one of ours, which
+// may fix the Gauss-Krueger strip or the UTM zone.
+struct SystemChoice {
+  System system = System::Geo;
+  std::optional<int> strip;  // EPSG:31466..31469
+  std::optional<int> zone;   // EPSG:258zz, 326zz, 327zz: the zone column is left out
+  bool south = false;        // EPSG:327zz: the zone's southern hemisphere
+  bool epsg = false;
+};
+
+// Names in any letter case: ours, their aliases (wgs84, etrs89, dhdn) and "EPSG:code".
+std::optional<SystemChoice> SystemByName(std::string_view name);
 std::string_view SystemName(System system);
 std::optional<DatumShift> DatumShiftByName(std::string_view name);
 

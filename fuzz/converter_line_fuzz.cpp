@@ -19,7 +19,9 @@ namespace {
 
 constexpr vermatik::System kSystems[] = {vermatik::System::Geo, vermatik::System::Gps,
                                          vermatik::System::Gk,  vermatik::System::Utm,
-                                         vermatik::System::Xyz, vermatik::System::XyzGps};
+                                         vermatik::System::Xyz, vermatik::System::XyzGps,
+                                         vermatik::System::Mgrs};
+constexpr std::size_t kSystemCount = sizeof kSystems / sizeof kSystems[0];
 
 const vermatik::Beta2007Grid* Grid() {
   static const std::unique_ptr<vermatik::Beta2007Grid> grid = [] {
@@ -50,6 +52,8 @@ vermatik::LineShape ShapeOf(const vermatik::ConverterOptions& o) {
       shape.required = 3;
       shape.optionalHeight = false;
       break;
+    case vermatik::System::Mgrs:  // a line of its own kind, checked for its shape only
+      break;
   }
   return shape;
 }
@@ -66,6 +70,8 @@ bool SouthLetter(char letter) {
 void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta2007Grid* grid,
                     std::string_view line) {
   using vermatik::System;
+  // A reference is truncated to its square: it reads back to the square, not to the point.
+  if (o.conversion.from == System::Mgrs || o.conversion.to == System::Mgrs) return;
   vermatik::ConverterOptions there = o;
   there.precision = 17;
   there.crlf = false;
@@ -161,8 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t systems = input.Byte();
   const std::uint8_t flags = input.Byte();
   vermatik::ConverterOptions o;
-  o.conversion.from = kSystems[(systems & 0x0F) % 6];
-  o.conversion.to = kSystems[(systems >> 4) % 6];
+  o.conversion.from = kSystems[(systems & 0x0F) % kSystemCount];
+  o.conversion.to = kSystems[(systems >> 4) % kSystemCount];
   o.conversion.shift = (flags & 1) ? vermatik::DatumShift::Beta2007 : vermatik::DatumShift::Helmert;
   o.conversion.neighbour = (flags & 2) != 0;
   if (flags & 4) o.conversion.strip = 3;
@@ -174,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.dms = (systems & 0x0F) >= 12;
   o.crlf = (systems & 1) != 0;
   if (systems & 2) o.precision = systems % 18;
+  o.decimalComma = (systems & 4) != 0;
   const vermatik::Beta2007Grid* grid =
       o.conversion.shift == vermatik::DatumShift::Beta2007 ? Grid() : nullptr;
   vermatik::LineConverter converter(o, grid);

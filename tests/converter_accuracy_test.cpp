@@ -19,6 +19,7 @@
 #include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
 #include "tests/beta2007_test_values.h"
+#include "tests/converter_run_support.h"
 #include "tests/scratch_dir.h"
 
 namespace vermatik {
@@ -302,6 +303,62 @@ TEST_F(ConverterAgainstCs2cs, ThroughTheGridIntoGaussKruegerAndUtm) {
     EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Beta2007, std::nullopt, zone),
                     points, fromGeo, false),
               0.00001);
+  }
+}
+
+// EPSG codes on both sides: the converter's columns (Rechtswert first) and cs2cs's (EPSG's
+// axis order, Hochwert first for DHDN Gauss-Krueger), the same transformation (the grid).
+TEST_F(ConverterAgainstCs2cs, EpsgCodesOnBothSidesGiveCs2csNumbers) {
+  const struct {
+    const char* from;
+    const char* to;
+    double centralMeridian;  // of the strip or zone the pair holds
+    double halfWidth;
+  } pairs[] = {
+      {"EPSG:31467", "EPSG:25832", 9.0, 1.5},  {"EPSG:25832", "EPSG:31467", 9.0, 1.5},
+      {"EPSG:31468", "EPSG:4258", 12.0, 1.5},  {"EPSG:4326", "EPSG:31466", 6.0, 1.5},
+      {"EPSG:4314", "EPSG:25833", 15.0, 3.0},  {"EPSG:32633", "EPSG:4314", 15.0, 3.0},
+      {"EPSG:4314", "EPSG:31469", 15.0, 2.0},  {"EPSG:4314", "EPSG:4326", 10.0, 5.0},
+  };
+  const auto northFirst = [](const std::string& code) { return code.starts_with("EPSG:3146"); };
+  const auto geographic = [](const std::string& code) {
+    return code == "EPSG:4314" || code == "EPSG:4258" || code == "EPSG:4326";
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.from) + " -> " + pair.to);
+    const std::vector<Point> places = PlacesIn(pair.centralMeridian, pair.halfWidth);
+    ASSERT_GE(places.size(), 3u);
+    // The places in the source system, in cs2cs's order and in ours.
+    const auto source = Run(std::string("cs2cs -f %.6f EPSG:4258 ") + pair.from, places);
+    std::vector<Point> theirsIn;
+    std::string oursIn;
+    char line[96];
+    for (const auto& [a, b] : source) {
+      theirsIn.push_back({a, b});
+      const bool swap = northFirst(pair.from);
+      std::snprintf(line, sizeof line, "%.6f %.6f\n", swap ? b : a, swap ? a : b);
+      oursIn += line;
+    }
+    // Run() writes its points as "a b 0 0", which cs2cs takes in its own order.
+    const auto theirs = Run(std::string("cs2cs -f %.10f ") + pair.from + " " + pair.to, theirsIn);
+    const Converted ours = Convert({"-f", pair.from, "-t", pair.to, "-p", "9"}, oursIn);
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    std::istringstream lines(ours.out);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+      double a = 0.0;
+      double b = 0.0;
+      ASSERT_TRUE(lines >> a >> b);
+      double east = theirs[i].first;
+      double north = theirs[i].second;
+      if (northFirst(pair.to)) std::swap(east, north);
+      double d = std::hypot(a - east, b - north);
+      if (geographic(pair.to)) {
+        d = std::hypot(a - east, (b - north) * std::cos(a * M_PI / 180.0)) * kMetresPerDegree;
+      }
+      worst = std::fmax(worst, d);
+    }
+    EXPECT_LT(worst, 0.001);
   }
 }
 

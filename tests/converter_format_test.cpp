@@ -53,6 +53,25 @@ TEST(ConverterFormat, FixedAgreesWithToCharsEverywhere) {
   }
 }
 
+// The decimal comma stands where the point stood, on the fast path and the slow one.
+TEST(ConverterFormat, DecimalCommaInPlaceOfThePoint) {
+  const struct {
+    double v;
+    int decimals;
+  } cases[] = {{5540758.788, 3}, {-0.125, 2}, {1e300, 2}, {-1e20, 5}, {123.0, 0}, {-0.0004, 3},
+               {0.5, 17}, {INFINITY, 3}, {NAN, 2}};
+  for (const auto& c : cases) {
+    std::string expected = Reference(c.v, c.decimals);
+    if (const auto point = expected.find('.'); point != std::string::npos) expected[point] = ',';
+    std::string out;
+    AppendFixed(out, c.v, c.decimals, ',');
+    EXPECT_EQ(out, expected) << c.v;
+  }
+  std::string dms;
+  AppendDms(dms, 48.504222222222, 1, Axis::Latitude, ',');
+  EXPECT_EQ(dms, "48°30'15,2\"N");
+}
+
 TEST(ConverterFormat, DegreesMinutesSeconds) {
   const struct {
     double v;

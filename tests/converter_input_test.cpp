@@ -9,6 +9,7 @@
 
 #include "converter/line_parser.h"
 #include "tests/converter_run_support.h"
+#include "tests/scratch_dir.h"
 
 namespace vermatik {
 namespace {
@@ -230,6 +231,81 @@ TEST(ConverterInput, OutputOptions) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.output);
   }
+}
+
+// Names as people write them, EPSG codes with the strip or zone they fix, and what German
+// spreadsheets need: decimal commas out, header lines through.
+TEST(ConverterInput, NamesCodesAndSpreadsheets) {
+  const RunCase cases[] = {
+      {{"-f", "GEO", "-t", "Gk"}, "50 7\n", "2571686.387 5540758.788\n"},
+      {{"-f", "dhdn", "-t", "WGS84"}, "50 7\n", "49.99885045 6.99924772\n"},
+      {{"-f", "ETRS89", "-t", "XYZ-GPS"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
+      {{"-f", "Mgrs", "-t", "gps", "-p", "5"}, "32UMA7726251020\n", "50.11100 8.68200\n"},
+      // The code's strip, whether the Rechtswert carries it or not; another strip is refused.
+      {{"-f", "epsg:4314", "-t", "EPSG:31466"}, "50 7\n", "2571686.387 5540758.788\n"},
+      {{"-f", "EPSG:4314", "-t", "EPSG:31467"}, "50 7\n", "3356630.999 5542196.742\n"},
+      {{"-f", "EPSG:31466", "-t", "geo", "-p", "6"}, "571686.387 5540758.788\n", "50.000000 7.000000\n"},
+      {{"-f", "EPSG:31466", "-t", "geo", "-p", "6"}, "2571686.387 5540758.788\n", "50.000000 7.000000\n"},
+      // UTM codes name the zone: no zone column.
+      {{"-f", "EPSG:4326", "-t", "EPSG:32631"}, "50 7\n", "786627.951 5546300.847\n"},
+      {{"-f", "EPSG:25832", "-t", "gps"}, "356670.876 5540547.370 100\n", "50.00000000 7.00000000 100.000\n"},
+      {{"-f", "EPSG:25832", "-t", "utm"}, "356670.876 5540547.370\n", "32 356670.876 5540547.370\n"},
+      {{"-f", "EPSG:4258", "-t", "EPSG:4978"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
+      {{"-f", "EPSG:4326", "-t", "EPSG:32734"}, "-33.9 18.4\n", "259583.222 6245888.046\n"},
+      {{"-f", "EPSG:32734", "-t", "utm"}, "259583.222 6245888.046\n", "34s 259583.222 6245888.046\n"},
+      // Both sides EPSG codes: the grid, as cs2cs takes it; --shift still chooses.
+      {{"-f", "EPSG:31466", "-t", "EPSG:4258"}, "2571686.387 5540758.788\n", "49.99884307 6.99923869\n"},
+      {{"-f", "EPSG:31466", "-t", "EPSG:4258", "--shift", "helmert"}, "2571686.387 5540758.788\n", "49.99885045 6.99924772\n"},
+      {{"-f", "EPSG:31466", "-t", "gps"}, "2571686.387 5540758.788\n", "49.99885045 6.99924772\n"},
+      {{"-f", "gk", "-t", "geo", "--decimal-comma", "--sep", ";", "-p", "6"}, "2571686.387 5540758.788 112.5\n", "50,000000;7,000000;112,500000\n"},
+      {{"-f", "geo", "-t", "gps", "--decimal-comma", "--dms", "-p", "2"}, "50 7\n", "49°59'55,86\"N 6°59'57,29\"E\n"},
+      {{"-f", "geo", "-t", "utm", "--decimal-comma", "-p", "0"}, "50 7\n", "32 356614 5540421\n"},
+      {{"-f", "geo", "-t", "xyz", "--decimal-comma", "--sep", "tab"}, "50 7\n", "4076747,720\t500561,679\t4862294,250\n"},
+      // A cadastral office's file: its header line through, the decimal commas read and written.
+      {{"-f", "gk", "-t", "gps", "--id", "--header", "1", "--sep", ";", "--decimal-comma"},
+       "Punkt;Rechtswert;Hochwert\nP1;2571686,387;5540758,788\n",
+       "Punkt;Rechtswert;Hochwert\nP1;49,99885045;6,99924772\n"},
+      {{"-f", "gk", "-t", "gps", "--header", "2", "--crlf"}, "Rechtswert Hochwert\n50 7\n2571686.387 5540758.788\n",
+       "Rechtswert Hochwert\r\n50 7\r\n49.99885045 6.99924772\r\n"},
+      {{"-f", "geo", "-t", "gk", "--header", "3"}, "a\nb\n", "a\nb\n"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Converted run = Convert(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.output);
+  }
+  // What a code fixes, a line cannot leave: another strip, the other hemisphere (which its
+  // lines, without a zone column, could not tell).
+  const RunCase refused[] = {
+      {{"-f", "EPSG:31466", "-t", "geo"}, "3571686.387 5540758.788\n",
+       "vermatik-convert: -:1: Rechtswert 3571686.387 lies in strip 3, not in the input's strip 2\n"},
+      {{"-f", "gps", "-t", "EPSG:32634"}, "-33.9 18.4\n",
+       "vermatik-convert: -:1: south of the equator: the EPSG code's UTM zone 34 holds the northern hemisphere\n"},
+      {{"-f", "gps", "-t", "EPSG:32732"}, "50 7\n",
+       "vermatik-convert: -:1: north of the equator: the EPSG code's UTM zone 32 holds the southern hemisphere\n"},
+  };
+  for (const RunCase& c : refused) {
+    const Converted run = Convert(c.args, c.input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "* *\n");
+    EXPECT_EQ(run.err, c.output);
+  }
+}
+
+class ConverterHeader : public ScratchDirTest {};
+
+// The header lines of each file, not only of the first; line numbers count them.
+TEST_F(ConverterHeader, EachInputKeepsItsOwnHeader) {
+  WriteBytes("a.txt", "Breite Laenge\n50 7\n");
+  WriteBytes("b.txt", "Breite Laenge\n95 7\n48 9\n");
+  const Converted run = Convert({"-f", "geo", "-t", "gk", "--header", "1", "a.txt", "-", "b.txt"},
+                                "Breite Laenge\n48 9\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "Breite Laenge\n2571686.387 5540758.788\nBreite Laenge\n3500000.000 5317885.232\n"
+            "Breite Laenge\n* *\n3500000.000 5317885.232\n");
+  EXPECT_EQ(run.err, "vermatik-convert: b.txt:2: latitude 95 is beyond 90 degrees\n");
 }
 
 }  // namespace

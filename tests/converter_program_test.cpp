@@ -1,8 +1,16 @@
 // vermatik-convert as a process: the worked examples of the README and of the man page run
-// exactly as printed, the program links no Qt, and it tells its version and options.
+// exactly as printed, the program links no Qt, it tells its version and options, and it
+// answers a co-process line by line.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -151,7 +159,10 @@ TEST_F(ConverterProgram, VersionHelpAndExitStatus) {
   for (const char* option : {"-f, --from", "-t, --to", "--shift", "helmert", "beta2007", "--km",
                              "--strip", "--neighbour", "--zone ", "--zone-prefix", "--lonlat",
                              "--id", "-p, --precision", "--dms", "--sep", "--crlf", "--help",
-                             "--version", "Example:"}) {
+                             "--version", "--header", "--decimal-comma", "mgrs", "wgs84",
+                             "etrs89", "dhdn", "EPSG:31466 to 31469", "EPSG:25828",
+                             "EPSG:4978", "Rechtswert and latitude first", "co-process",
+                             "Examples:"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Shell("echo 48 | vermatik-convert -f geo -t gk; echo $?", err), "* *\n1\n");
@@ -252,6 +263,113 @@ TEST_F(ConverterProgram, LongSeparatorsKeepMemoryBounded) {
   constexpr long kMostKiB = 256 * 1024;
   EXPECT_LT(std::atol(peak.c_str()), kMostKiB) << peak;
   EXPECT_GT(std::atol(peak.c_str()), 0) << peak;
+}
+
+
+// The converter with pipes on both sides, as a program that asks line by line holds it.
+class CoProcess {
+ public:
+  CoProcess(const std::vector<const char*>& args, bool oneCore) {
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);  // its messages
+      for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      if (oneCore) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        int first = 0;
+        while (!CPU_ISSET(first, &set)) ++first;
+        CPU_ZERO(&set);
+        CPU_SET(first, &set);
+        sched_setaffinity(0, sizeof set, &set);
+      }
+      std::vector<char*> argv{const_cast<char*>("vermatik-convert")};
+      for (const char* a : args) argv.push_back(const_cast<char*>(a));
+      argv.push_back(nullptr);
+      execv(VERMATIK_CONVERT_EXE, argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+  }
+  ~CoProcess() {
+    if (toChild_ >= 0) close(toChild_);
+    if (fromChild_ >= 0) close(fromChild_);
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+
+  void Write(const std::string& text) {
+    ASSERT_EQ(write(toChild_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // What has come back once `lines` line ends have; "" when nothing comes within the bound
+  // (long enough for any machine: only a converter that waits for more input misses it).
+  std::string Answer(int lines) {
+    constexpr int kBoundMs = 30000;
+    std::string got;
+    while (std::count(got.begin(), got.end(), '\n') < lines) {
+      pollfd p{fromChild_, POLLIN, 0};
+      if (poll(&p, 1, kBoundMs) != 1) return got + "<no answer>";
+      char buffer[256];
+      const ssize_t n = read(fromChild_, buffer, sizeof buffer);
+      if (n <= 0) return got + "<end>";
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  // Closes the converter's input; its exit status.
+  int Finish() {
+    close(toChild_);
+    toChild_ = -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  bool waited_ = false;
+};
+
+TEST_F(ConverterProgram, AnswersACoProcessLineByLine) {
+  for (const bool oneCore : {false, true}) {
+    SCOPED_TRACE(oneCore ? "one core" : "worker threads allowed");
+    CoProcess converter({"-f", "geo", "-t", "gk", "--header", "1"}, oneCore);
+    ASSERT_TRUE(converter.started());
+    converter.Write("Breite Laenge\n");
+    EXPECT_EQ(converter.Answer(1), "Breite Laenge\n");
+    converter.Write("50 7\n");
+    EXPECT_EQ(converter.Answer(1), "2571686.387 5540758.788\n");
+    // A line ended by CR is answered at once; the LF that completes its CR LF adds nothing.
+    converter.Write("48 9\r");
+    EXPECT_EQ(converter.Answer(1), "3500000.000 5317885.232\n");
+    converter.Write("\n95 7\n");
+    EXPECT_EQ(converter.Answer(1), "* *\n");
+    // Many lines at once, more than a chunk of the worker threads, then one more.
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "50 7\n";
+    converter.Write(many);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) expected += "2571686.387 5540758.788\n";
+    EXPECT_EQ(converter.Answer(5000), expected);
+    converter.Write("48 9\n");
+    EXPECT_EQ(converter.Answer(1), "3500000.000 5317885.232\n");
+    EXPECT_EQ(converter.Finish(), 1);  // the line of latitude 95
+  }
 }
 
 }  // namespace

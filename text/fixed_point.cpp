@@ -34,7 +34,7 @@ bool ScaledExactly(double v, int decimals, std::uint64_t& scaled) {
   return true;
 }
 
-char* WriteFixed(char* end, std::uint64_t scaled, int decimals) {
+char* WriteFixed(char* end, std::uint64_t scaled, int decimals, char point) {
   char* p = end;
   std::uint64_t u = scaled;
   int d = 0;
@@ -47,15 +47,15 @@ char* WriteFixed(char* end, std::uint64_t scaled, int decimals) {
     *--p = static_cast<char>('0' + u % 10);
     u /= 10;
   }
-  if (decimals > 0) *--p = '.';
-  const char* const point = p;
+  if (decimals > 0) *--p = point;
+  const char* const whole = p;
   while (u >= 10) {
     p -= 2;
     std::memcpy(p, kDigitPairs + 2 * (u % 100), 2);
     u /= 100;
   }
   // The last digit of an odd count, or the "0" of a zero whole part.
-  if (u > 0 || p == point) *--p = static_cast<char>('0' + u);
+  if (u > 0 || p == whole) *--p = static_cast<char>('0' + u);
   return p;
 }
 

@@ -18,9 +18,9 @@ bool ScaledExactly(double v, int decimals, std::uint64_t& scaled);
 // Room WriteFixed needs before end: 16 digits, the point, a leading "0".
 inline constexpr int kFixedTextRoom = 24;
 
-// Writes scaled / 10^decimals (decimals 0..kMaxFastDecimals) as digits, with a point and
+// Writes scaled / 10^decimals (decimals 0..kMaxFastDecimals) as digits, with `point` and
 // `decimals` digits after it when decimals > 0, ending just before end; no sign. A "0" stands
 // before the point when the whole part is zero. Returns the first character written.
-char* WriteFixed(char* end, std::uint64_t scaled, int decimals);
+char* WriteFixed(char* end, std::uint64_t scaled, int decimals, char point = '.');
 
 }  // namespace vermatik

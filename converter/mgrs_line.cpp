@@ -1,0 +1,167 @@
+#include "converter/mgrs_line.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "converter/mgrs.h"
+
+namespace vermatik {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+class Fields {
+ public:
+  explicit Fields(std::string_view s) : s_(s) {}
+  char At(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
+  bool IsSeparator(std::size_t k) const {
+    const char c = At(k);
+    return c == ' ' || c == '\t' || c == ';' ||
+           (c == ',' && !(k > 0 && IsDigit(s_[k - 1]) && IsDigit(At(k + 1))));
+  }
+  bool Ends(std::size_t k) const { return k >= s_.size() || IsSeparator(k); }
+  std::size_t Skip(std::size_t k) const {
+    while (k < s_.size() && IsSeparator(k)) ++k;
+    return k;
+  }
+  std::size_t Digits(std::size_t k) const {
+    while (IsDigit(At(k))) ++k;
+    return k;
+  }
+  std::size_t FieldEnd(std::size_t k) const {
+    while (!Ends(k)) ++k;
+    return k;
+  }
+  std::string_view Sub(std::size_t from, std::size_t to) const { return s_.substr(from, to - from); }
+  std::string_view From(std::size_t k) const { return k < s_.size() ? s_.substr(k) : std::string_view(); }
+
+ private:
+  std::string_view s_;
+};
+
+// A field that starts as numbers do: a digit, or a sign or point before one.
+bool LooksNumeric(const Fields& f, std::size_t k) {
+  std::size_t i = k;
+  if (f.At(i) == '+' || f.At(i) == '-') ++i;
+  if (f.At(i) == '.') ++i;
+  return IsDigit(f.At(i));
+}
+
+// The whole field as a number (its comma a decimal comma).
+bool FieldNumber(std::string_view field, double& value) {
+  if (field.size() > 64) return false;
+  char text[64];
+  std::size_t n = 0;
+  std::size_t start = 0;
+  if (!field.empty() && field[0] == '+') start = 1;
+  for (std::size_t i = start; i < field.size(); ++i) text[n++] = field[i] == ',' ? '.' : field[i];
+  const auto result = std::from_chars(text, text + n, value);
+  return result.ec == std::errc() && result.ptr == text + n && std::isfinite(value);
+}
+
+void Fail(MgrsLine& out, std::string error, std::string_view rest) {
+  out.kind = ParsedLine::Kind::Error;
+  out.error = std::move(error);
+  out.rest = rest;
+}
+
+std::string Quoted(std::string_view word) {
+  std::string q = "\"";
+  q.append(word.substr(0, 40));
+  if (word.size() > 40) q += "...";
+  return q + "\"";
+}
+
+}  // namespace
+
+void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
+  out.kind = ParsedLine::Kind::PassThrough;
+  out.id = {};
+  out.reference.clear();
+  out.hasHeight = false;
+  out.rest = {};
+  std::size_t k = 0;
+  while (k < line.size() && IsBlank(line[k])) ++k;
+  if (k == line.size() || line[k] == '#') return;
+  const Fields f(line);
+  if (id) {
+    const std::size_t begin = k;
+    while (k < line.size() && !IsBlank(line[k]) && line[k] != ';' && line[k] != ',') ++k;
+    out.id = line.substr(begin, k - begin);
+  }
+  k = f.Skip(k);
+  const std::size_t start = k;
+  if (k >= line.size()) {
+    Fail(out, "no MGRS reference", {});
+    return;
+  }
+  const auto refuse = [&](std::string why) { Fail(out, std::move(why), f.From(start)); };
+  const std::string_view written = f.Sub(start, f.FieldEnd(start));
+
+  // Zone, then its band letter, fixed to it or a field of its own.
+  const std::size_t zoneEnd = f.Digits(k);
+  if (zoneEnd == k || zoneEnd - k > 2) {
+    refuse("not an MGRS reference (zone, band, square, digits: 32U MA 77282 51048): " + Quoted(written));
+    return;
+  }
+  out.reference.append(f.Sub(k, zoneEnd));
+  k = f.Ends(zoneEnd) ? f.Skip(zoneEnd) : zoneEnd;
+  if (!IsLetter(f.At(k))) {
+    refuse("MGRS reference " + Quoted(written) + " has no latitude band letter after its zone");
+    return;
+  }
+  out.reference.push_back(f.At(k++));
+  // The two letters of the 100 km square, together.
+  k = f.Ends(k) ? f.Skip(k) : k;
+  if (!IsLetter(f.At(k)) || !IsLetter(f.At(k + 1)) || IsLetter(f.At(k + 2))) {
+    refuse("MGRS reference " + Quoted(written) + " needs the two letters of its 100 km square");
+    return;
+  }
+  out.reference.append(f.Sub(k, k + 2));
+  k += 2;
+  // The digits: one even group, fixed to the letters or not, or two of equal length.
+  const std::size_t letters = out.reference.size();
+  std::size_t next = k;
+  const std::size_t at = f.Ends(k) ? f.Skip(k) : k;
+  if (const std::size_t end = f.Digits(at); end > at && f.Ends(end)) {
+    out.reference.append(f.Sub(at, end));
+    next = end;
+  } else if (!f.Ends(k)) {
+    refuse("MGRS reference " + Quoted(written) + " has more than digits after its square");
+    return;
+  }
+  if (const std::size_t group = out.reference.size() - letters; group > 0) {
+    const std::size_t second = f.Skip(next);
+    const std::size_t end = f.Digits(second);
+    if (end - second == group && f.Ends(end)) {
+      out.reference.append(f.Sub(second, end));
+      next = end;
+    } else if (group % 2 != 0) {
+      refuse("MGRS reference " + Quoted(written) +
+             " needs as many digits of easting as of northing");
+      return;
+    }
+  }
+  // The height, then text.
+  k = f.Skip(next);
+  if (k < line.size() && LooksNumeric(f, k)) {
+    const std::size_t end = f.FieldEnd(k);
+    if (!FieldNumber(f.Sub(k, end), out.height)) {
+      refuse("not a height: " + Quoted(f.Sub(k, end)) + " (a number, or text that starts with no digit)");
+      return;
+    }
+    out.hasHeight = true;
+    k = f.Skip(end);
+    if (k < line.size() && LooksNumeric(f, k)) {
+      refuse("more numbers than an MGRS line takes (reference and height): " +
+             Quoted(f.Sub(k, f.FieldEnd(k))));
+      return;
+    }
+  }
+  out.kind = ParsedLine::Kind::Values;
+  out.rest = f.From(k);
+}
+
+}  // namespace vermatik

@@ -1,0 +1,230 @@
+// MGRS / UTMREF references: beside GeographicLib's GeoConvert on random points worldwide,
+// both ways and at every precision; the zone exceptions; the ways people write them; the
+// references that name no square.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "converter/mgrs.h"
+#include "converter/mgrs_line.h"
+#include "tests/converter_run_support.h"
+#include "tests/scratch_dir.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kMetresPerDegree = 111320.0;
+constexpr int kGeoConvertDigits = 8;  // GeoConvert -m -p 3: millimetres
+
+std::string Reference(double lat, double lon, int digits) {
+  std::string out;
+  EXPECT_TRUE(AppendMgrs(out, lat, lon, digits)) << lat << " " << lon;
+  return out;
+}
+
+// A reference with `from` digits per coordinate cut to `to` digits (truncation, as MGRS does).
+std::string Truncated(const std::string& reference, int from, int to) {
+  const std::size_t head = reference.size() - 2 * static_cast<std::size_t>(from);
+  return reference.substr(0, head) + reference.substr(head, to) +
+         reference.substr(head + from, to);
+}
+
+class ConverterMgrsBesideGeoConvert : public ScratchDirTest {
+ protected:
+  // GeoConvert on the lines of `input`, with `options`; its output lines.
+  std::vector<std::string> GeoConvert(const std::string& options, const std::string& input) {
+    WriteBytes("in.txt", input);
+    const std::string command = "GeoConvert " + options + " < in.txt > out.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream out("out.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(ConverterMgrsBesideGeoConvert, RandomPointsWorldwideAtEveryPrecisionAndBack) {
+  std::mt19937_64 random(20);
+  std::uniform_real_distribution<double> latitude(kMgrsSouthLimit, kMgrsNorthLimit);
+  std::uniform_real_distribution<double> longitude(-180.0, 180.0);
+  std::vector<std::pair<double, double>> points;
+  // The exceptions' areas get points of their own: Norway's 32V and Svalbard's X zones.
+  std::uniform_real_distribution<double> norwayLat(56.0, 64.0);
+  std::uniform_real_distribution<double> norwayLon(0.0, 15.0);
+  std::uniform_real_distribution<double> svalbardLat(72.0, 84.0);
+  std::uniform_real_distribution<double> svalbardLon(-3.0, 45.0);
+  for (int i = 0; i < 3000; ++i) points.emplace_back(latitude(random), longitude(random));
+  for (int i = 0; i < 300; ++i) points.emplace_back(norwayLat(random), norwayLon(random));
+  for (int i = 0; i < 300; ++i) points.emplace_back(svalbardLat(random), svalbardLon(random));
+  std::string input;
+  char line[64];
+  for (const auto& [lat, lon] : points) {
+    std::snprintf(line, sizeof line, "%.10f %.10f\n", lat, lon);
+    input += line;
+  }
+  const std::vector<std::string> theirs = GeoConvert("-m -p 3", input);
+  ASSERT_EQ(theirs.size(), points.size());
+
+  std::string references;
+  int compared = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto [lat, lon] = points[i];
+    SCOPED_TRACE(theirs[i]);
+    // Both ellipsoids (GRS80 here, WGS84 there) agree to a tenth of a millimetre: a point
+    // within a millimetre of a metre line may truncate either way.
+    const std::string east = theirs[i].substr(theirs[i].size() - 16, 8);
+    const std::string north = theirs[i].substr(theirs[i].size() - 8, 8);
+    const auto nearLine = [](const std::string& d) {
+      return d.ends_with("000") || d.ends_with("999");
+    };
+    if (nearLine(east) || nearLine(north)) continue;
+    ++compared;
+    for (int digits = 0; digits <= kMgrsMaxDigits; ++digits) {
+      const std::string expected = Truncated(theirs[i], kGeoConvertDigits, digits);
+      ASSERT_EQ(Reference(lat, lon, digits), expected) << digits;
+      references += expected + "\n";
+    }
+  }
+  EXPECT_GT(compared, 3500);
+
+  // Back: the centre of each reference's square, as GeoConvert reads it.
+  const std::vector<std::string> centres = GeoConvert("-p 6", references);
+  std::size_t at = 0;
+  for (const std::string& centre : centres) {
+    const std::size_t end = references.find('\n', at);
+    const std::string reference = references.substr(at, end - at);
+    at = end + 1;
+    SCOPED_TRACE(reference);
+    double lat = 0.0;
+    double lon = 0.0;
+    ASSERT_EQ(std::sscanf(centre.c_str(), "%lf %lf", &lat, &lon), 2) << centre;
+    LatLonDegree ours;
+    std::string error;
+    ASSERT_TRUE(MgrsToLatLon(reference, ours, error)) << error;
+    const double dLon = std::remainder(ours.lon - lon, 360.0) * std::cos(lat * M_PI / 180.0);
+    EXPECT_LT(std::hypot(ours.lat - lat, dLon) * kMetresPerDegree, 0.001);
+  }
+}
+
+TEST(ConverterMgrs, ZoneExceptionsAndLimits) {
+  const struct {
+    double lat, lon;
+    int zone;
+  } cases[] = {
+      {50.0, 5.0, 31},   {60.0, 2.9, 31},  {60.0, 3.0, 32},  {63.9, 11.9, 32}, {64.0, 5.0, 31},
+      {55.9, 5.0, 31},   {72.0, 8.9, 31},  {72.0, 9.0, 33},  {80.0, 20.9, 33}, {80.0, 21.0, 35},
+      {83.9, 33.0, 37},  {83.9, 41.9, 37}, {83.9, 42.0, 38}, {71.9, 9.0, 32},  {-80.0, 0.0, 31},
+      {84.0, 0.0, 0},    {-80.1, 0.0, 0},  {NAN, 0.0, 0},    {0.0, INFINITY, 0},
+      {0.0, 180.0, 1},   {0.0, -180.0, 1}, {0.0, 179.9, 60}, {60.0, 365.0, 32}, {78.0, -340.0, 33},
+      {60.0, 1e300, 31},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MgrsZoneOf(c.lat, c.lon), c.zone) << c.lat << " " << c.lon;
+  }
+  std::string out;
+  EXPECT_TRUE(AppendMgrs(out, 50.11125058, 8.68227938 + 7200.0, 5));
+  EXPECT_EQ(out, "32UMA7728251048");
+  out.clear();
+  EXPECT_FALSE(AppendMgrs(out, 84.0, 10.0, 5));
+  EXPECT_FALSE(AppendMgrs(out, 50.0, 10.0, 6));
+  EXPECT_EQ(out, "");
+}
+
+TEST(ConverterMgrs, ReferencesAsPeopleWriteThem) {
+  const struct {
+    const char* line;
+    const char* reference;  // without blanks
+    double height;          // NAN: none
+    const char* rest;
+  } cases[] = {
+      {"32U MA 77282 51048", "32UMA7728251048", NAN, ""},
+      {"32UMA7728251048", "32UMA7728251048", NAN, ""},
+      {"32 U MA 77282 51048", "32UMA7728251048", NAN, ""},
+      {"32umA 7728251048", "32umA7728251048", NAN, ""},
+      {"32U MA7728251048 512.5 Gipfelkreuz", "32UMA7728251048", 512.5, "Gipfelkreuz"},
+      {"32U;MA;77282;51048;512,5", "32UMA7728251048", 512.5, ""},
+      {"32U MA 772 510 Hütte", "32UMA772510", NAN, "Hütte"},
+      {"32U MA 7728 5104", "32UMA77285104", NAN, ""},  // two groups of equal length
+      {"32U MA 77285104 100", "32UMA77285104", 100.0, ""},
+      {"32U MA", "32UMA", NAN, ""},
+      {"4Q FJ 12345 67890", "4QFJ1234567890", NAN, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MgrsLine line;
+    ParseMgrsLine(c.line, false, line);
+    ASSERT_EQ(line.kind, ParsedLine::Kind::Values) << line.error;
+    EXPECT_EQ(line.reference, c.reference);
+    EXPECT_EQ(line.hasHeight, !std::isnan(c.height));
+    if (line.hasHeight) {
+      EXPECT_EQ(line.height, c.height);
+    }
+    EXPECT_EQ(line.rest, c.rest);
+  }
+  const char* refused[] = {
+      "32U MA 77282",              // odd digits: easting and northing cannot be told apart
+      "32U MA 77282 5104",         // groups of different length
+      "32U M 77282 51048",         // one square letter
+      "32U MAB 77282 51048",       // three
+      "32 77282 51048",            // no band
+      "325U MA 77282 51048",       // no zone of one or two digits
+      "32U MA 77282 51048 100m",   // a height with a unit
+      "32U MA 77282 51048 100 7",  // a number too many
+      "32U MA 7728x 51048",
+  };
+  for (const char* text : refused) {
+    MgrsLine line;
+    ParseMgrsLine(text, false, line);
+    EXPECT_EQ(line.kind, ParsedLine::Kind::Error) << text;
+    EXPECT_FALSE(line.error.empty()) << text;
+  }
+}
+
+TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
+  const struct {
+    const char* reference;
+    const char* error;
+  } cases[] = {
+      {"61UMA7728251048", "MGRS reference \"61UMA7728251048\" does not start with a UTM zone from 1 to 60"},
+      {"32IMA7728251048", "MGRS reference \"32IMA7728251048\" has no latitude band C to X (without I and O) after its zone"},
+      {"32ZMA7728251048", "MGRS reference \"32ZMA7728251048\" has no latitude band C to X (without I and O) after its zone; polar references are not read"},
+      {"32XMA7728251048", "MGRS zone 32X does not exist (Svalbard has 31X, 33X, 35X, 37X)"},
+      {"32UAA7728251048", "MGRS reference \"32UAA7728251048\" names no 100 km square of zone 32 (columns J to R, rows A to V)"},
+      {"32UMW7728251048", "MGRS reference \"32UMW7728251048\" names no 100 km square of zone 32 (columns J to R, rows A to V)"},
+      {"32UMA772825104", "MGRS reference \"32UMA772825104\" needs as many digits of easting as of northing (up to 11 each)"},
+      {"32TMA7728251048", "MGRS reference \"32TMA7728251048\" names a square outside band T of zone 32"},
+  };
+  for (const auto& c : cases) {
+    LatLonDegree centre;
+    std::string error;
+    EXPECT_FALSE(MgrsToLatLon(c.reference, centre, error)) << c.reference;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// Through the whole converter: a topographic map's reference to ETRS89 and Gauss-Krueger,
+// and positions beyond the MGRS area as failed lines.
+TEST(ConverterMgrs, BothWaysThroughTheConverter) {
+  const Converted read = Convert({"-f", "mgrs", "-t", "etrs89", "-p", "7"},
+                                 "32U MA 77282 51048 512.5 Gipfel\n32UMA77285104\n32UMA\n");
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out,
+            "50.1112506 8.6822794 512.5000000 Gipfel\n"
+            "50.1112192 8.6823145\n"
+            "50.1001503 8.3008731\n");
+  const Converted written = Convert({"-f", "gps", "-t", "mgrs", "-p", "3"},
+                                    "50.11125058 8.682279376 512.5\n84 10 Nordpol\n-33.9 18.4\n");
+  EXPECT_EQ(written.status, 1);
+  EXPECT_EQ(written.out, "32UMA772510 512.500\n* Nordpol\n34HBH595458\n");
+  EXPECT_EQ(written.err,
+            "vermatik-convert: -:2: latitude 84 lies outside MGRS's UTM area (80 S to 84 N)\n");
+}
+
+}  // namespace
+}  // namespace vermatik
