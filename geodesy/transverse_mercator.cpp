@@ -3,12 +3,15 @@
 // Follows Karney, "Transverse Mercator with an accuracy of a few nanometers" (J. Geodesy 85,
 // 2011): conformal latitude, the spherical transverse Mercator of it, then the series
 // alpha_j (forward) and beta_j (inverse) in sines of 2j times the complex coordinate, summed
-// by Clenshaw's recurrence in real arithmetic. No deviations; the inverse conformal latitude
-// takes Karney's Newton iteration with its pass limit.
+// by Clenshaw's recurrence in real arithmetic. The forward takes the same steps with fewer
+// library calls (series where the arguments are small, algebra for the double angles; the
+// same values to a few nanometres); the inverse conformal latitude takes Karney's Newton
+// iteration with its pass limit.
 
 #include "geodesy/transverse_mercator.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 
@@ -86,6 +89,49 @@ void AddSineSum(const double (&c)[kOrder], double sign, const DoubleAngle& d, do
   eta += sign * (sr * b1i + si * b1r);
 }
 
+// Series in place of library calls where their arguments stay small: the forward runs once
+// for every line the converter writes. Each is summed until its next term is below 1e-19 of
+// the sum, so that they give the calls' values to the last bit or two.
+//   kSeriesEccentricity: e of every earth ellipsoid (Bessel 0.0817, GRS80 0.0818) and more
+//   kSeriesReach: the longitude difference, beyond any domain a caller gives (7 degrees)
+constexpr double kSeriesEccentricity = 0.1;
+constexpr double kSeriesReach = 10.0 * kDegree;
+
+// Horner's rule on x2 with the coefficients of x^0, x^2, x^4, ...
+template <std::size_t N>
+constexpr double Even(const double (&c)[N], double x2) {
+  double sum = c[N - 1];
+  for (std::size_t k = N - 1; k-- > 0;) sum = sum * x2 + c[k];
+  return sum;
+}
+
+// 1 / (2k + 1): atanh(y) = y (1 + y^2/3 + y^4/5 + ...), for |y| <= 0.175 (tanh eta' within
+// kSeriesReach), and its first eight for |y| <= kSeriesEccentricity (e sin phi).
+constexpr double kAtanh[] = {1.0,      1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,
+                             1.0 / 11, 1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19,
+                             1.0 / 21, 1.0 / 23, 1.0 / 25};
+constexpr double kAtanhSmall[] = {1.0,     1.0 / 3, 1.0 / 5,  1.0 / 7,
+                                  1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15};
+// The Taylor coefficients of sin and cos, (-1)^k / (2k + 1)! and (-1)^k / (2k)!.
+constexpr double kSin[] = {1.0,  -1.0 / 6,          1.0 / 120,          -1.0 / 5040,
+                           1.0 / 362880,           -1.0 / 39916800,    1.0 / 6227020800,
+                           -1.0 / 1307674368000,   1.0 / 355687428096000};
+constexpr double kCos[] = {1.0,  -1.0 / 2,          1.0 / 24,           -1.0 / 720,
+                           1.0 / 40320,            -1.0 / 3628800,     1.0 / 479001600,
+                           -1.0 / 87178291200,     1.0 / 20922789888000,
+                           -1.0 / 6402373705728000};
+
+double AtanhSeries(double y) { return y * Even(kAtanh, y * y); }
+double AtanhSmall(double y) { return y * Even(kAtanhSmall, y * y); }
+// |x| <= e atanh(e) < 0.011: four terms.
+double SinhSeries(double x) {
+  const double x2 = x * x;
+  return x * (1.0 + x2 * (1.0 / 6 + x2 * (1.0 / 120 + x2 / 5040)));
+}
+// |x| <= kSeriesReach: to x^17 and x^18.
+double SinSeries(double x) { return x * Even(kSin, x * x); }
+double CosSeries(double x) { return Even(kCos, x * x); }
+
 // e atanh(e x)
 double EAtanhE(double x, double e) { return e * std::atanh(e * x); }
 
@@ -142,24 +188,39 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
   if (!(std::fabs(lat) <= 90.0) || !std::isfinite(difference) || !std::isfinite(tm.scaledRadius)) {
     return {kNaN, kNaN};
   }
-  const double l = RemainderOfTurn(difference) * kDegree;
   double xi = 0.0;
   double eta = 0.0;
   DoubleAngle d{0.0, -1.0, 0.0, 1.0};  // at the poles
   if (std::fabs(lat) == 90.0) {
     xi = std::copysign(kPi / 2.0, lat);
   } else {
-    // The double angles from the sides of the spherical triangle, without more functions:
-    // xi = atan2(taup, cos l), sinh eta = q = sin l / r with r = |(taup, cos l)|.
-    const double taup = ConformalTan(std::tan(lat * kDegree), tm.e);
-    const double cosL = std::cos(l);
-    const double r = Norm(taup, cosL);
-    const double q = std::sin(l) / r;
-    xi = std::atan2(taup, cosL);
-    eta = std::asinh(q);
-    const double r2 = r * r;
-    d = {2.0 * taup * cosL / r2, (cosL - taup) * (cosL + taup) / r2, 2.0 * q * Norm(1.0, q),
-         1.0 + 2.0 * q * q};
+    // Karney's steps with the library calls that algebra and short series can spare: the
+    // conformal latitude as tan chi = s / c with sigma = sinh(e atanh(e sin phi)) by series,
+    // sin l, cos l and eta' = atanh(c sin l / r) by series within kSeriesReach, and the
+    // double angles from the spherical triangle's sides (xi' = atan2(s, c cos l)).
+    const double phi = lat * kDegree;
+    const double l = RemainderOfTurn(difference) * kDegree;
+    const double sinPhi = std::sin(phi);
+    const double c = std::cos(phi);
+    const bool near = std::fabs(l) <= kSeriesReach;
+    const double sinL = near ? SinSeries(l) : std::sin(l);
+    const double cosL = near ? CosSeries(l) : std::cos(l);
+    const double sigma = tm.e <= kSeriesEccentricity
+                             ? SinhSeries(tm.e * AtanhSmall(tm.e * sinPhi))
+                             : std::sinh(tm.e * std::atanh(tm.e * sinPhi));
+    const double s = sinPhi * Norm(1.0, sigma) - sigma;
+    const double cCosL = c * cosL;
+    const double cSinL = c * sinL;
+    const double d2 = s * s + cCosL * cCosL;  // sin xi' = s / d, cos xi' = c cos l / d
+    const double r = Norm(s, c);              // sinh eta' = c sin l / d, cosh eta' = r / d
+    xi = std::atan2(s, cCosL);
+    // Far out without the cancellation of 1 - tanh eta'.
+    const double abs = std::fabs(cSinL);
+    eta = near ? AtanhSeries(cSinL / r)
+               : std::copysign(0.5 * std::log1p(2.0 * abs * (r + abs) / d2), cSinL);
+    const double inverse = 1.0 / d2;
+    d = {2.0 * s * cCosL * inverse, (cCosL - s) * (cCosL + s) * inverse,
+         2.0 * cSinL * r * inverse, (r * r + cSinL * cSinL) * inverse};
   }
   AddSineSum(tm.alpha, 1.0, d, xi, eta);
   return {tm.falseEasting + tm.scaledRadius * eta, tm.falseNorthing + tm.scaledRadius * xi};
