@@ -96,8 +96,8 @@ std::string Message(std::string_view name, std::size_t line, std::string_view re
 
 // Converts line `number` of the chunk's stream onto the chunk's output; the stream's first
 // `header` lines pass unchanged.
-void ConvertLine(LineConverter& converter, std::string_view line, bool overlong,
-                 std::size_t number, std::size_t header, Chunk& chunk, std::string& reason) {
+void ConvertLine(LineConverter& converter, std::string_view line, bool overlong, std::size_t number,
+                 std::size_t header, Chunk& chunk, std::string& reason) {
   if (number <= header && !overlong) {
     converter.AppendUnchanged(line, chunk.out);
   } else if (overlong) {

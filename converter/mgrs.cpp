@@ -6,11 +6,11 @@
 namespace vermatik {
 namespace {
 
-constexpr double kSquare = 100000.0;            // the lettered squares, metres
-constexpr double kRowCycle = 2000000.0;         // 20 row letters
-constexpr double kBandHeight = 8.0;             // degrees
-constexpr int kBands = 20;                      // C..X; X is 12 degrees high
-constexpr double kMgrsReach = 6.0;              // degrees from the central meridian read
+constexpr double kSquare = 100000.0;     // the lettered squares, metres
+constexpr double kRowCycle = 2000000.0;  // 20 row letters
+constexpr double kBandHeight = 8.0;      // degrees
+constexpr int kBands = 20;               // C..X; X is 12 degrees high
+constexpr double kMgrsReach = 6.0;       // degrees from the central meridian read
 constexpr double kFalseEasting = 500000.0;
 constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kRowLetters = "ABCDEFGHJKLMNPQRSTUV";
@@ -78,7 +78,8 @@ bool AppendMgrs(std::string& out, double lat, double lon, int digits) {
     const auto top = static_cast<std::int64_t>(kSquare / unit) - 1;
     return v < 0 ? 0 : (v > top ? top : v);  // a rounding at the square's edge stays inside
   };
-  out.push_back(static_cast<char>('0' + zone / 10));  // two digits, as GEOTRANS and GeographicLib write
+  // The zone in two digits, as GEOTRANS and GeographicLib write it.
+  out.push_back(static_cast<char>('0' + zone / 10));
   out.push_back(static_cast<char>('0' + zone % 10));
   out.push_back(kBandLetters[static_cast<std::size_t>(BandOf(lat))]);
   out.push_back(kColumnLetters[(zone - 1) % 3][static_cast<std::size_t>(column) - 1]);
@@ -92,7 +93,8 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   const std::string text(reference.substr(0, 40));
   std::size_t k = 0;
   int zone = 0;
-  while (k < reference.size() && k < 2 && IsDigit(reference[k])) zone = zone * 10 + (reference[k++] - '0');
+  while (k < reference.size() && k < 2 && IsDigit(reference[k]))
+    zone = zone * 10 + (reference[k++] - '0');
   if (k == 0 || zone < 1 || zone > 60) {
     error = "MGRS reference \"" + text + "\" does not start with a UTM zone from 1 to 60";
     return false;
@@ -100,22 +102,25 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   const char bandLetter = Upper(k < reference.size() ? reference[k] : '\0');
   const std::size_t band = kBandLetters.find(bandLetter);
   if (bandLetter == '\0' || band == std::string_view::npos) {
-    error = "MGRS reference \"" + text + "\" has no latitude band C to X (without I and O) "
-            "after its zone" + (bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' ||
-                                        bandLetter == 'Z'
-                                    ? "; polar references are not read"
-                                    : "");
+    error = "MGRS reference \"" + text +
+            "\" has no latitude band C to X (without I and O) "
+            "after its zone" +
+            (bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' || bandLetter == 'Z'
+                 ? "; polar references are not read"
+                 : "");
     return false;
   }
   ++k;
   if (band == kBands - 1 && (zone == 32 || zone == 34 || zone == 36)) {
-    error = "MGRS zone " + std::to_string(zone) + "X does not exist (Svalbard has 31X, 33X, 35X, 37X)";
+    error = "MGRS zone " + std::to_string(zone) +
+            "X does not exist (Svalbard has 31X, 33X, 35X, 37X)";
     return false;
   }
   const char columnLetter = Upper(k < reference.size() ? reference[k] : '\0');
   const char rowLetter = Upper(k + 1 < reference.size() ? reference[k + 1] : '\0');
   const std::string_view columns = kColumnLetters[(zone - 1) % 3];
-  const std::size_t column = columnLetter == '\0' ? std::string_view::npos : columns.find(columnLetter);
+  const std::size_t column = columnLetter == '\0' ? std::string_view::npos
+                                                  : columns.find(columnLetter);
   const std::size_t row = rowLetter == '\0' ? std::string_view::npos : kRowLetters.find(rowLetter);
   if (column == std::string_view::npos || row == std::string_view::npos) {
     error = "MGRS reference \"" + text + "\" names no 100 km square of zone " +
@@ -132,7 +137,8 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
     }
   }
   if (digits.size() % 2 != 0 || digits.size() > 2 * kMgrsMaxReadDigits) {
-    error = "MGRS reference \"" + text + "\" needs as many digits of easting as of northing (up to " +
+    error = "MGRS reference \"" + text +
+            "\" needs as many digits of easting as of northing (up to " +
             std::to_string(kMgrsMaxReadDigits) + " each)";
     return false;
   }
@@ -156,20 +162,23 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   // Its southern edge lies furthest south at the central meridian in the north and at the
   // zone's edge in the south, within a few kilometres either way.
   const bool south = BandSouth(static_cast<int>(band)) < 0.0;
-  const double edge = LatLonToUtm(BandSouth(static_cast<int>(band)), UtmCentralMeridian(zone), zone).northing;
+  const double edge =
+      LatLonToUtm(BandSouth(static_cast<int>(band)), UtmCentralMeridian(zone), zone).northing;
   const double lowest = edge - kSquare;
   const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
   centre = UtmToLatLon({zone, south, easting, northing});
 
   // The square must reach into its band, and its side nearest the central meridian lie
   // within the zone's reach.
-  const double slack = unit / 110000.0;  // degrees of latitude: the square's half diagonal, and more
+  // Degrees of latitude: the square's half diagonal, and more.
+  const double slack = unit / 110000.0;
   const double lat = centre.lat;
   const double west = easting - 0.5 * unit;
   const double nearest = west > kFalseEasting ? west : std::fmin(west + unit, kFalseEasting);
   const LatLonDegree side = UtmToLatLon({zone, south, nearest, northing});
   const double lonOff = std::fabs(std::remainder(side.lon - UtmCentralMeridian(zone), 360.0));
-  if (!(lat >= BandSouth(static_cast<int>(band)) - slack && lat <= BandNorth(static_cast<int>(band)) + slack) ||
+  if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
+        lat <= BandNorth(static_cast<int>(band)) + slack) ||
       !(lonOff <= kMgrsReach)) {
     error = "MGRS reference \"" + text + "\" names a square outside band " +
             std::string(1, kBandLetters[band]) + " of zone " + std::to_string(zone);

@@ -15,8 +15,8 @@
 
 namespace vermatik {
 
-inline constexpr int kMgrsMaxDigits = 5;        // of each coordinate: 1 m
-inline constexpr int kMgrsMaxReadDigits = 11;   // read: down to micrometres, as others write
+inline constexpr int kMgrsMaxDigits = 5;       // of each coordinate: 1 m
+inline constexpr int kMgrsMaxReadDigits = 11;  // read: down to micrometres, as others write
 inline constexpr double kMgrsSouthLimit = -80.0;
 inline constexpr double kMgrsNorthLimit = 84.0;  // exclusive
 

@@ -34,8 +34,12 @@ class Fields {
     while (!Ends(k)) ++k;
     return k;
   }
-  std::string_view Sub(std::size_t from, std::size_t to) const { return s_.substr(from, to - from); }
-  std::string_view From(std::size_t k) const { return k < s_.size() ? s_.substr(k) : std::string_view(); }
+  std::string_view Sub(std::size_t from, std::size_t to) const {
+    return s_.substr(from, to - from);
+  }
+  std::string_view From(std::size_t k) const {
+    return k < s_.size() ? s_.substr(k) : std::string_view();
+  }
 
  private:
   std::string_view s_;
@@ -103,7 +107,8 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   // Zone, then its band letter, fixed to it or a field of its own.
   const std::size_t zoneEnd = f.Digits(k);
   if (zoneEnd == k || zoneEnd - k > 2) {
-    refuse("not an MGRS reference (zone, band, square, digits: 32U MA 77282 51048): " + Quoted(written));
+    refuse("not an MGRS reference (zone, band, square, digits: 32U MA 77282 51048): " +
+           Quoted(written));
     return;
   }
   out.reference.append(f.Sub(k, zoneEnd));
@@ -149,7 +154,8 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   if (k < line.size() && LooksNumeric(f, k)) {
     const std::size_t end = f.FieldEnd(k);
     if (!FieldNumber(f.Sub(k, end), out.height)) {
-      refuse("not a height: " + Quoted(f.Sub(k, end)) + " (a number, or text that starts with no digit)");
+      refuse("not a height: " + Quoted(f.Sub(k, end)) +
+             " (a number, or text that starts with no digit)");
       return;
     }
     out.hasHeight = true;

@@ -9,7 +9,8 @@ constexpr int kMaxPrecision = 17;
 constexpr int kMaxMgrsDigits = 5;  // 1 m
 constexpr int kMaxHeader = 1000000000;
 
-constexpr std::string_view kUsage = R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
+constexpr std::string_view kUsage =
+    R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
 Converts positions, one a line, from the files (or standard input; "-" too) to standard output.
 
 Systems (names in any letter case):
@@ -242,8 +243,10 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   ConversionSettings& c = o.conversion;
   // What an EPSG code fixes, an option cannot choose as well.
   const char* fixedByCode = nullptr;
-  if (c.strip && (from->strip || to->strip)) fixedByCode = "--strip and an EPSG code's strip exclude each other";
-  if (c.neighbour && to->strip) fixedByCode = "--neighbour and an EPSG code's strip exclude each other";
+  if (c.strip && (from->strip || to->strip))
+    fixedByCode = "--strip and an EPSG code's strip exclude each other";
+  if (c.neighbour && to->strip)
+    fixedByCode = "--neighbour and an EPSG code's strip exclude each other";
   if (c.zone && to->zone) fixedByCode = "--zone and an EPSG code's zone exclude each other";
   if (o.zonePrefix && (from->zone || to->zone)) {
     fixedByCode = "--zone-prefix and an EPSG code's zone exclude each other";

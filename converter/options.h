@@ -20,8 +20,8 @@ struct ConverterOptions {
   bool dms = false;         // degrees written as degrees, minutes, seconds
   bool crlf = false;        // output lines end in CR LF
   bool decimalComma = false;  // numbers written with a decimal comma
-  int header = 0;           // lines at the start of each input that pass unchanged
-  bool zoneColumn = true;   // UTM output with its zone column (not with an EPSG code)
+  int header = 0;             // lines at the start of each input that pass unchanged
+  bool zoneColumn = true;     // UTM output with its zone column (not with an EPSG code)
   std::optional<int> precision;
   std::string separator = " ";
   std::vector<std::string> files;  // none: standard input; "-" is standard input too

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "convert/beta2007_grid.h"
-#include "converter/mgrs.h"
 #include "convert/gps_chain.h"
+#include "converter/mgrs.h"
 #include "converter/number_format.h"
 #include "converter/projections.h"
 #include "geodesy/angles.h"
@@ -231,9 +231,9 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
         return false;
       }
       if (s.outputSouth && utm.south != *s.outputSouth) {
-        error = std::string(utm.south ? "south" : "north") + " of the equator: the EPSG code's UTM zone " +
-                std::to_string(zone) + " holds the " + (utm.south ? "northern" : "southern") +
-                " hemisphere";
+        error = std::string(utm.south ? "south" : "north") +
+                " of the equator: the EPSG code's UTM zone " + std::to_string(zone) +
+                " holds the " + (utm.south ? "northern" : "southern") + " hemisphere";
         return false;
       }
       out.zone = utm.zone;

@@ -17,10 +17,9 @@
 
 namespace {
 
-constexpr vermatik::System kSystems[] = {vermatik::System::Geo, vermatik::System::Gps,
-                                         vermatik::System::Gk,  vermatik::System::Utm,
-                                         vermatik::System::Xyz, vermatik::System::XyzGps,
-                                         vermatik::System::Mgrs};
+constexpr vermatik::System kSystems[] = {
+    vermatik::System::Geo, vermatik::System::Gps,    vermatik::System::Gk,  vermatik::System::Utm,
+    vermatik::System::Xyz, vermatik::System::XyzGps, vermatik::System::Mgrs};
 constexpr std::size_t kSystemCount = sizeof kSystems / sizeof kSystems[0];
 
 const vermatik::Beta2007Grid* Grid() {

@@ -107,18 +107,29 @@ constexpr double Even(const double (&c)[N], double x2) {
 
 // 1 / (2k + 1): atanh(y) = y (1 + y^2/3 + y^4/5 + ...), for |y| <= 0.175 (tanh eta' within
 // kSeriesReach), and its first eight for |y| <= kSeriesEccentricity (e sin phi).
-constexpr double kAtanh[] = {1.0,      1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,
-                             1.0 / 11, 1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19,
-                             1.0 / 21, 1.0 / 23, 1.0 / 25};
-constexpr double kAtanhSmall[] = {1.0,     1.0 / 3, 1.0 / 5,  1.0 / 7,
+constexpr double kAtanh[] = {1.0,      1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
+                             1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
+constexpr double kAtanhSmall[] = {1.0,     1.0 / 3,  1.0 / 5,  1.0 / 7,
                                   1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15};
 // The Taylor coefficients of sin and cos, (-1)^k / (2k + 1)! and (-1)^k / (2k)!.
-constexpr double kSin[] = {1.0,  -1.0 / 6,          1.0 / 120,          -1.0 / 5040,
-                           1.0 / 362880,           -1.0 / 39916800,    1.0 / 6227020800,
-                           -1.0 / 1307674368000,   1.0 / 355687428096000};
-constexpr double kCos[] = {1.0,  -1.0 / 2,          1.0 / 24,           -1.0 / 720,
-                           1.0 / 40320,            -1.0 / 3628800,     1.0 / 479001600,
-                           -1.0 / 87178291200,     1.0 / 20922789888000,
+constexpr double kSin[] = {1.0,
+                           -1.0 / 6,
+                           1.0 / 120,
+                           -1.0 / 5040,
+                           1.0 / 362880,
+                           -1.0 / 39916800,
+                           1.0 / 6227020800,
+                           -1.0 / 1307674368000,
+                           1.0 / 355687428096000};
+constexpr double kCos[] = {1.0,
+                           -1.0 / 2,
+                           1.0 / 24,
+                           -1.0 / 720,
+                           1.0 / 40320,
+                           -1.0 / 3628800,
+                           1.0 / 479001600,
+                           -1.0 / 87178291200,
+                           1.0 / 20922789888000,
                            -1.0 / 6402373705728000};
 
 double AtanhSeries(double y) { return y * Even(kAtanh, y * y); }
@@ -205,9 +216,8 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
     const bool near = std::fabs(l) <= kSeriesReach;
     const double sinL = near ? SinSeries(l) : std::sin(l);
     const double cosL = near ? CosSeries(l) : std::cos(l);
-    const double sigma = tm.e <= kSeriesEccentricity
-                             ? SinhSeries(tm.e * AtanhSmall(tm.e * sinPhi))
-                             : std::sinh(tm.e * std::atanh(tm.e * sinPhi));
+    const double sigma = tm.e <= kSeriesEccentricity ? SinhSeries(tm.e * AtanhSmall(tm.e * sinPhi))
+                                                     : std::sinh(tm.e * std::atanh(tm.e * sinPhi));
     const double s = sinPhi * Norm(1.0, sigma) - sigma;
     const double cCosL = c * cosL;
     const double cSinL = c * sinL;
@@ -219,8 +229,8 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
     eta = near ? AtanhSeries(cSinL / r)
                : std::copysign(0.5 * std::log1p(2.0 * abs * (r + abs) / d2), cSinL);
     const double inverse = 1.0 / d2;
-    d = {2.0 * s * cCosL * inverse, (cCosL - s) * (cCosL + s) * inverse,
-         2.0 * cSinL * r * inverse, (r * r + cSinL * cSinL) * inverse};
+    d = {2.0 * s * cCosL * inverse, (cCosL - s) * (cCosL + s) * inverse, 2.0 * cSinL * r * inverse,
+         (r * r + cSinL * cSinL) * inverse};
   }
   AddSineSum(tm.alpha, 1.0, d, xi, eta);
   return {tm.falseEasting + tm.scaledRadius * eta, tm.falseNorthing + tm.scaledRadius * xi};

@@ -315,10 +315,10 @@ TEST_F(ConverterAgainstCs2cs, EpsgCodesOnBothSidesGiveCs2csNumbers) {
     double centralMeridian;  // of the strip or zone the pair holds
     double halfWidth;
   } pairs[] = {
-      {"EPSG:31467", "EPSG:25832", 9.0, 1.5},  {"EPSG:25832", "EPSG:31467", 9.0, 1.5},
-      {"EPSG:31468", "EPSG:4258", 12.0, 1.5},  {"EPSG:4326", "EPSG:31466", 6.0, 1.5},
-      {"EPSG:4314", "EPSG:25833", 15.0, 3.0},  {"EPSG:32633", "EPSG:4314", 15.0, 3.0},
-      {"EPSG:4314", "EPSG:31469", 15.0, 2.0},  {"EPSG:4314", "EPSG:4326", 10.0, 5.0},
+      {"EPSG:31467", "EPSG:25832", 9.0, 1.5}, {"EPSG:25832", "EPSG:31467", 9.0, 1.5},
+      {"EPSG:31468", "EPSG:4258", 12.0, 1.5}, {"EPSG:4326", "EPSG:31466", 6.0, 1.5},
+      {"EPSG:4314", "EPSG:25833", 15.0, 3.0}, {"EPSG:32633", "EPSG:4314", 15.0, 3.0},
+      {"EPSG:4314", "EPSG:31469", 15.0, 2.0}, {"EPSG:4314", "EPSG:4326", 10.0, 5.0},
   };
   const auto northFirst = [](const std::string& code) { return code.starts_with("EPSG:3146"); };
   const auto geographic = [](const std::string& code) {

@@ -58,8 +58,8 @@ TEST(ConverterFormat, DecimalCommaInPlaceOfThePoint) {
   const struct {
     double v;
     int decimals;
-  } cases[] = {{5540758.788, 3}, {-0.125, 2}, {1e300, 2}, {-1e20, 5}, {123.0, 0}, {-0.0004, 3},
-               {0.5, 17}, {INFINITY, 3}, {NAN, 2}};
+  } cases[] = {{5540758.788, 3}, {-0.125, 2}, {1e300, 2},    {-1e20, 5}, {123.0, 0},
+               {-0.0004, 3},     {0.5, 17},   {INFINITY, 3}, {NAN, 2}};
   for (const auto& c : cases) {
     std::string expected = Reference(c.v, c.decimals);
     if (const auto point = expected.find('.'); point != std::string::npos) expected[point] = ',';

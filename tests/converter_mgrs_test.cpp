@@ -31,8 +31,7 @@ std::string Reference(double lat, double lon, int digits) {
 // A reference with `from` digits per coordinate cut to `to` digits (truncation, as MGRS does).
 std::string Truncated(const std::string& reference, int from, int to) {
   const std::size_t head = reference.size() - 2 * static_cast<std::size_t>(from);
-  return reference.substr(0, head) + reference.substr(head, to) +
-         reference.substr(head + from, to);
+  return reference.substr(0, head) + reference.substr(head, to) + reference.substr(head + from, to);
 }
 
 class ConverterMgrsBesideGeoConvert : public ScratchDirTest {
@@ -117,12 +116,11 @@ TEST(ConverterMgrs, ZoneExceptionsAndLimits) {
     double lat, lon;
     int zone;
   } cases[] = {
-      {50.0, 5.0, 31},   {60.0, 2.9, 31},  {60.0, 3.0, 32},  {63.9, 11.9, 32}, {64.0, 5.0, 31},
-      {55.9, 5.0, 31},   {72.0, 8.9, 31},  {72.0, 9.0, 33},  {80.0, 20.9, 33}, {80.0, 21.0, 35},
-      {83.9, 33.0, 37},  {83.9, 41.9, 37}, {83.9, 42.0, 38}, {71.9, 9.0, 32},  {-80.0, 0.0, 31},
-      {84.0, 0.0, 0},    {-80.1, 0.0, 0},  {NAN, 0.0, 0},    {0.0, INFINITY, 0},
-      {0.0, 180.0, 1},   {0.0, -180.0, 1}, {0.0, 179.9, 60}, {60.0, 365.0, 32}, {78.0, -340.0, 33},
-      {60.0, 1e300, 31},
+      {50.0, 5.0, 31},  {60.0, 2.9, 31},  {60.0, 3.0, 32},   {63.9, 11.9, 32},   {64.0, 5.0, 31},
+      {55.9, 5.0, 31},  {72.0, 8.9, 31},  {72.0, 9.0, 33},   {80.0, 20.9, 33},   {80.0, 21.0, 35},
+      {83.9, 33.0, 37}, {83.9, 41.9, 37}, {83.9, 42.0, 38},  {71.9, 9.0, 32},    {-80.0, 0.0, 31},
+      {84.0, 0.0, 0},   {-80.1, 0.0, 0},  {NAN, 0.0, 0},     {0.0, INFINITY, 0}, {0.0, 180.0, 1},
+      {0.0, -180.0, 1}, {0.0, 179.9, 60}, {60.0, 365.0, 32}, {78.0, -340.0, 33}, {60.0, 1e300, 31},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MgrsZoneOf(c.lat, c.lon), c.zone) << c.lat << " " << c.lon;
@@ -191,14 +189,26 @@ TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
     const char* reference;
     const char* error;
   } cases[] = {
-      {"61UMA7728251048", "MGRS reference \"61UMA7728251048\" does not start with a UTM zone from 1 to 60"},
-      {"32IMA7728251048", "MGRS reference \"32IMA7728251048\" has no latitude band C to X (without I and O) after its zone"},
-      {"32ZMA7728251048", "MGRS reference \"32ZMA7728251048\" has no latitude band C to X (without I and O) after its zone; polar references are not read"},
+      {"61UMA7728251048",
+       "MGRS reference \"61UMA7728251048\" does not start with a UTM zone from 1 to 60"},
+      {"32IMA7728251048",
+       "MGRS reference \"32IMA7728251048\" has no latitude band C to X (without I and O) after its "
+       "zone"},
+      {"32ZMA7728251048",
+       "MGRS reference \"32ZMA7728251048\" has no latitude band C to X (without I and O) after its "
+       "zone; polar references are not read"},
       {"32XMA7728251048", "MGRS zone 32X does not exist (Svalbard has 31X, 33X, 35X, 37X)"},
-      {"32UAA7728251048", "MGRS reference \"32UAA7728251048\" names no 100 km square of zone 32 (columns J to R, rows A to V)"},
-      {"32UMW7728251048", "MGRS reference \"32UMW7728251048\" names no 100 km square of zone 32 (columns J to R, rows A to V)"},
-      {"32UMA772825104", "MGRS reference \"32UMA772825104\" needs as many digits of easting as of northing (up to 11 each)"},
-      {"32TMA7728251048", "MGRS reference \"32TMA7728251048\" names a square outside band T of zone 32"},
+      {"32UAA7728251048",
+       "MGRS reference \"32UAA7728251048\" names no 100 km square of zone 32 (columns J to R, rows "
+       "A to V)"},
+      {"32UMW7728251048",
+       "MGRS reference \"32UMW7728251048\" names no 100 km square of zone 32 (columns J to R, rows "
+       "A to V)"},
+      {"32UMA772825104",
+       "MGRS reference \"32UMA772825104\" needs as many digits of easting as of northing (up to 11 "
+       "each)"},
+      {"32TMA7728251048",
+       "MGRS reference \"32TMA7728251048\" names a square outside band T of zone 32"},
   };
   for (const auto& c : cases) {
     LatLonDegree centre;

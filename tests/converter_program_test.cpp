@@ -156,12 +156,35 @@ TEST_F(ConverterProgram, VersionHelpAndExitStatus) {
   std::string err;
   EXPECT_EQ(Shell("vermatik-convert --version", err), "vermatik-convert " VERMATIK_VERSION "\n");
   const std::string help = Shell("vermatik-convert --help", err);
-  for (const char* option : {"-f, --from", "-t, --to", "--shift", "helmert", "beta2007", "--km",
-                             "--strip", "--neighbour", "--zone ", "--zone-prefix", "--lonlat",
-                             "--id", "-p, --precision", "--dms", "--sep", "--crlf", "--help",
-                             "--version", "--header", "--decimal-comma", "mgrs", "wgs84",
-                             "etrs89", "dhdn", "EPSG:31466 to 31469", "EPSG:25828",
-                             "EPSG:4978", "Rechtswert and latitude first", "co-process",
+  for (const char* option : {"-f, --from",
+                             "-t, --to",
+                             "--shift",
+                             "helmert",
+                             "beta2007",
+                             "--km",
+                             "--strip",
+                             "--neighbour",
+                             "--zone ",
+                             "--zone-prefix",
+                             "--lonlat",
+                             "--id",
+                             "-p, --precision",
+                             "--dms",
+                             "--sep",
+                             "--crlf",
+                             "--help",
+                             "--version",
+                             "--header",
+                             "--decimal-comma",
+                             "mgrs",
+                             "wgs84",
+                             "etrs89",
+                             "dhdn",
+                             "EPSG:31466 to 31469",
+                             "EPSG:25828",
+                             "EPSG:4978",
+                             "Rechtswert and latitude first",
+                             "co-process",
                              "Examples:"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
@@ -264,7 +287,6 @@ TEST_F(ConverterProgram, LongSeparatorsKeepMemoryBounded) {
   EXPECT_LT(std::atol(peak.c_str()), kMostKiB) << peak;
   EXPECT_GT(std::atol(peak.c_str()), 0) << peak;
 }
-
 
 // The converter with pipes on both sides, as a program that asks line by line holds it.
 class CoProcess {
