@@ -8,10 +8,12 @@
 # core (taskset: it then starts no worker threads); then a 10-line file as a whole process (best of
 # 20), and the converter's peak memory on N and 2N lines.
 #   bench/converter_compare.sh [build dir (default build)] [lines N (default 1000000)]
+# CORE=n takes core n for the one-core runs (default 0), for a machine where others load core 0.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$root/build"}
 lines=${2:-1000000}
+core=${CORE:-0}
 converter="$build/vermatik-convert"
 [[ -x "$converter" ]] || { echo "no $converter: build first (Release)" >&2; exit 1; }
 command -v cs2cs >/dev/null || { echo "cs2cs missing (Debian package proj-bin)" >&2; exit 1; }
@@ -49,8 +51,8 @@ compare() {
   local o1 o2 s1 s2 t1 t2
   o1=$(best 5 $ours "$tmp/n.txt")
   o2=$(best 5 $ours "$tmp/2n.txt")
-  s1=$(best 5 taskset -c 0 $ours "$tmp/n.txt")
-  s2=$(best 5 taskset -c 0 $ours "$tmp/2n.txt")
+  s1=$(best 5 taskset -c "$core" $ours "$tmp/n.txt")
+  s2=$(best 5 taskset -c "$core" $ours "$tmp/2n.txt")
   t1=$(best 5 $theirs "$tmp/n.txt")
   t2=$(best 5 $theirs "$tmp/2n.txt")
   awk -v name="$name" -v n="$lines" -v o1="$o1" -v o2="$o2" -v s1="$s1" -v s2="$s2" \
