@@ -82,7 +82,8 @@ letters on one angle only, 48.5°30', commas that could be decimal commas (48,5,
 number too many, a unit fixed to a number (100m). Text after the numbers passes through
 unless it begins like a number; blank lines and lines starting with # too. A line that
 cannot be converted gives * * and a message on standard error. Output numbers have a
-decimal point where they have decimals (-p 0: none); longitudes in (-180, 180].
+decimal point (--decimal-comma: a comma) where they have decimals (-p 0: none); longitudes
+in (-180, 180].
 Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
 From a pipe or a terminal each line is answered before the converter waits for the next,
 so a program can ask line by line (as a co-process).
