@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "batch/output_line.h"
-#include "convert/gps_chain.h"
-#include "convert/main_conversions.h"
+#include "engine/gps_chain.h"
+#include "engine/main_conversions.h"
 #include "files/console.h"
 #include "files/text_file.h"
 #include "geodesy/gauss_krueger.h"

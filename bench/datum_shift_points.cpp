@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "convert/gps_chain.h"
+#include "engine/gps_chain.h"
 #include "geodesy/ellipsoid.h"
 
 int main(int argc, char** argv) {

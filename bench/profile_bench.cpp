@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/extended_view.h"
+#include "engine/extended_view.h"
 #include "files/profile.h"
 #include "state/coordinate_state.h"
 

@@ -16,11 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "convert/beta2007_grid.h"
 #include "converter/line_converter.h"
 #include "converter/line_reader.h"
 #include "converter/options.h"
 #include "converter/system_conversion.h"
+#include "engine/beta2007_grid.h"
 
 #ifndef VERMATIK_VERSION
 #define VERMATIK_VERSION "unknown"

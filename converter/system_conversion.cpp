@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "convert/beta2007_grid.h"
-#include "convert/gps_chain.h"
 #include "converter/mgrs.h"
 #include "converter/number_format.h"
 #include "converter/projections.h"
+#include "engine/beta2007_grid.h"
+#include "engine/gps_chain.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/clipboard_report.h"
-#include "convert/extended_view.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
+#include "engine/clipboard_report.h"
+#include "engine/extended_view.h"
 #include "state/coordinate_state.h"
 #include "text/text.h"
 #include "widgets/field_dialog.h"

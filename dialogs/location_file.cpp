@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "convert/extended_view.h"
-#include "convert/location_record.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/no_valid_data.h"
+#include "engine/extended_view.h"
+#include "engine/location_record.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
 #include "text/text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The extended dialog's command that appends the current position to Sternrad's location file
-// (convert/location_record.h).
+// (engine/location_record.h).
 
 namespace vermatik {
 

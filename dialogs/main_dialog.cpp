@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-#include "convert/main_view.h"
 #include "dialogs/help_service.h"
 #include "dialogs/vermatik_form.h"
+#include "engine/main_view.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
 #include "text/take_number.h"

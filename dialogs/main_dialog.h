@@ -2,7 +2,7 @@
 
 // The main window "Koordinatenumwandlung". The user types a position in one of four forms
 // (degrees/minutes/seconds, decimal degrees, Gauss-Krueger km, cartesian km) and presses that
-// form's arrow button; the command reads the fields, has the engine (convert/main_conversions.h)
+// form's arrow button; the command reads the fields, has the engine (engine/main_conversions.h)
 // convert the position into every form on the Bessel datum, stores all of it in the one
 // CoordinateState and calls Display, which writes every field back from the state. A value the
 // engine refuses gets its box and the focus, and nothing changes. The window keeps nothing of
@@ -11,7 +11,7 @@
 #include <functional>
 #include <string_view>
 
-#include "convert/main_conversions.h"
+#include "engine/main_conversions.h"
 #include "widgets/field_dialog.h"
 
 namespace vermatik {

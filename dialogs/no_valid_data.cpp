@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "convert/valid_data.h"
+#include "engine/valid_data.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
 #include "widgets/field_dialog.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/clipboard_report.h"
+#include "engine/clipboard_report.h"
 #include "fuzz/fuzz_support.h"
 #include "state/coordinate_state.h"
 

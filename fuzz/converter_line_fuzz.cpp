@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "convert/beta2007_grid.h"
 #include "converter/line_converter.h"
 #include "converter/line_parser.h"
+#include "engine/beta2007_grid.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

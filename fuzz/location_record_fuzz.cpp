@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/location_record.h"
+#include "engine/location_record.h"
 #include "fuzz/fuzz_support.h"
 #include "text/real_to_text.h"
 #include "text/text.h"

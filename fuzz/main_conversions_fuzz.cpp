@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "convert/main_conversions.h"
-#include "convert/main_view.h"
+#include "engine/main_conversions.h"
+#include "engine/main_view.h"
 #include "fuzz/fuzz_support.h"
 #include "state/coordinate_state.h"
 

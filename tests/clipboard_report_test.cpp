@@ -1,4 +1,4 @@
-#include "convert/clipboard_report.h"
+#include "engine/clipboard_report.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/clipboard_report.h"
 #include "dialogs/clipboard.h"
 #include "dialogs/erweitert_form.h"
 #include "dialogs/extended_dialog.h"
+#include "engine/clipboard_report.h"
 #include "state/coordinate_state.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"

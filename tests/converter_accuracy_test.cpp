@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
+#include "engine/beta2007_grid.h"
 #include "tests/beta2007_test_values.h"
 #include "tests/converter_run_support.h"
 #include "tests/scratch_dir.h"

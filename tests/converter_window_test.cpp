@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "convert/main_conversions.h"
-#include "convert/beta2007_grid.h"
 #include "converter/system_conversion.h"
+#include "engine/beta2007_grid.h"
+#include "engine/main_conversions.h"
 #include "geodesy/ellipsoid.h"
 
 namespace vermatik {

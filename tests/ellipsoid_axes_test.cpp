@@ -1,4 +1,4 @@
-#include "convert/ellipsoid_axes.h"
+#include "engine/ellipsoid_axes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "convert/extended_view.h"
+#include "engine/extended_view.h"
 
 #include <gtest/gtest.h>
 
-#include "convert/sternrad_profile.h"
+#include "engine/sternrad_profile.h"
 #include "state/coordinate_state.h"
 #include "text/real_to_text.h"
 

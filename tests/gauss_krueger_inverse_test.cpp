@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "convert/main_view.h"
+#include "engine/main_view.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 

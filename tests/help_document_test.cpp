@@ -27,7 +27,7 @@ std::string HelpDocument() { return FileText(VERMATIK_HELP_DOCUMENT); }
 std::set<std::string> VermatikKeysRead() {
   const std::regex read("ReadProfile[A-Za-z]*\\(kVermatikSection, \"([^\"]+)\"");
   std::set<std::string> keys;
-  for (const char* folder : {"state", "convert"}) {
+  for (const char* folder : {"state", "engine"}) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(VERMATIK_SOURCE_DIR) / folder)) {
       const std::string text = FileText(entry.path());

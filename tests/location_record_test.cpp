@@ -1,4 +1,4 @@
-#include "convert/location_record.h"
+#include "engine/location_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "convert/main_conversions.h"
+#include "engine/main_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "convert/gps_chain.h"
-#include "convert/main_view.h"
+#include "engine/gps_chain.h"
+#include "engine/main_view.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"

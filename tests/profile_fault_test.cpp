@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "convert/sternrad_profile.h"
+#include "engine/sternrad_profile.h"
 #include "fault_dirs.h"
 #include "files/ini_file.h"
 #include "files/profile.h"

@@ -1,4 +1,4 @@
-#include "convert/time_zone.h"
+#include "engine/time_zone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "convert/main_view.h"
+#include "engine/main_view.h"
 
 #include <cmath>
 
-#include "convert/angle_parts.h"
-#include "convert/position_display.h"
+#include "engine/angle_parts.h"
+#include "engine/position_display.h"
 #include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"

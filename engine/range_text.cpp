@@ -1,4 +1,4 @@
-#include "convert/range_text.h"
+#include "engine/range_text.h"
 
 #include "text/real_to_text.h"
 

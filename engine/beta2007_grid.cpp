@@ -1,4 +1,4 @@
-#include "convert/beta2007_grid.h"
+#include "engine/beta2007_grid.h"
 
 #include <dlfcn.h>
 #include <proj.h>

@@ -1,4 +1,4 @@
-#include "convert/angle_parts.h"
+#include "engine/angle_parts.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "convert/location_record.h"
+#include "engine/location_record.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "convert/sternrad_profile.h"
+#include "engine/sternrad_profile.h"
 #include "files/file_names.h"
 #include "files/profile.h"
 #include "files/text_append.h"

@@ -1,9 +1,9 @@
-#include "convert/gps_chain.h"
+#include "engine/gps_chain.h"
 
 #include <memory>
 #include <string>
 
-#include "convert/beta2007_grid.h"
+#include "engine/beta2007_grid.h"
 #include "geodesy/angles.h"
 #include "geodesy/datum_shift.h"
 

@@ -1,7 +1,7 @@
-#include "convert/extended_view.h"
+#include "engine/extended_view.h"
 
-#include "convert/sternrad_profile.h"
-#include "convert/time_zone.h"
+#include "engine/sternrad_profile.h"
+#include "engine/time_zone.h"
 #include "files/profile.h"
 #include "geodesy/units.h"
 #include "state/coordinate_state.h"

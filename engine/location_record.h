@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/time_zone.h"
+#include "engine/time_zone.h"
 
 namespace vermatik {
 

@@ -1,4 +1,4 @@
-#include "convert/valid_data.h"
+#include "engine/valid_data.h"
 
 #include <cmath>
 

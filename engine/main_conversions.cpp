@@ -1,13 +1,13 @@
-#include "convert/main_conversions.h"
+#include "engine/main_conversions.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "convert/beta2007_grid.h"
-#include "convert/ellipsoid_axes.h"
-#include "convert/gps_chain.h"
-#include "convert/range_text.h"
+#include "engine/beta2007_grid.h"
+#include "engine/ellipsoid_axes.h"
+#include "engine/gps_chain.h"
+#include "engine/range_text.h"
 #include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"

@@ -1,10 +1,10 @@
-#include "convert/clipboard_report.h"
+#include "engine/clipboard_report.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "convert/angle_parts.h"
-#include "convert/position_display.h"
+#include "engine/angle_parts.h"
+#include "engine/position_display.h"
 #include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"

@@ -1,4 +1,4 @@
-#include "convert/sternrad_profile.h"
+#include "engine/sternrad_profile.h"
 
 #include <cstdint>
 #include <string>

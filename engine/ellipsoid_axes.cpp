@@ -1,8 +1,8 @@
-#include "convert/ellipsoid_axes.h"
+#include "engine/ellipsoid_axes.h"
 
 #include <cmath>
 
-#include "convert/range_text.h"
+#include "engine/range_text.h"
 #include "geodesy/units.h"
 #include "text/messages.h"
 
