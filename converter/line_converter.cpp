@@ -6,12 +6,13 @@
 
 #include "converter/mgrs.h"
 #include "converter/number_format.h"
+#include "geodesy/gauss_krueger.h"
+#include "geodesy/units.h"
+#include "geodesy/utm_zone.h"
 
 namespace vermatik {
 namespace {
 
-constexpr double kMetresPerKm = 1000.0;
-constexpr double kZoneInEasting = 1000000.0;
 
 constexpr int kMetreDecimals = 3;
 constexpr int kKmDecimals = 6;
@@ -176,12 +177,12 @@ bool LineConverter::StaysInMillion(const SystemValues& r) const {
     v = o_.km ? r.a / kMetresPerKm : r.a;
     decimals = gridDecimals_;
   } else if (o_.conversion.to == System::Utm && o_.zonePrefix) {
-    v = r.a + r.zone * kZoneInEasting;
+    v = r.a + r.zone * kStripMillion;
   } else {
     return true;
   }
-  const double million = o_.km && o_.conversion.to == System::Gk ? kZoneInEasting / kMetresPerKm
-                                                                   : kZoneInEasting;
+  const double million = o_.km && o_.conversion.to == System::Gk ? kStripMillion / kMetresPerKm
+                                                                   : kStripMillion;
   const double above = std::ceil(v / million) * million - v;
   if (!(above < 1.0)) return true;  // more than a metre (or a millimetre) from the edge
   std::string text;
@@ -210,15 +211,15 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
     }
     case System::Utm:
       if (o_.zonePrefix) {
-        const double zone = std::floor(v[0] / kZoneInEasting);
-        in.zone = (zone >= 1.0 && zone <= 60.0) ? static_cast<int>(zone) : 0;
-        in.a = v[0] - zone * kZoneInEasting;
+        const double zone = std::floor(v[0] / kStripMillion);
+        in.zone = (zone >= 1.0 && zone <= kUtmZones) ? static_cast<int>(zone) : 0;
+        in.a = v[0] - zone * kStripMillion;
         in.b = v[1];
         in.hasHeight = n > 2;
         in.c = v[2];
         if (in.zone == 0) {
           reason = "easting " + ShortNumber(v[0]) +
-                   " carries no UTM zone (1 to 60) in its millions";
+                   " carries no UTM zone (1 to " + std::to_string(kUtmZones) + ") in its millions";
           return false;
         }
         return true;
@@ -232,7 +233,7 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
         in.c = v[2];
         return true;
       }
-      in.zone = (v[0] >= 1.0 && v[0] <= 60.0 && v[0] == std::floor(v[0]))
+      in.zone = (v[0] >= 1.0 && v[0] <= kUtmZones && v[0] == std::floor(v[0]))
                     ? static_cast<int>(v[0])
                     : 0;
       in.a = v[1];
@@ -240,7 +241,8 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
       in.hasHeight = n > 3;
       in.c = v[3];
       if (in.zone == 0) {
-        reason = "UTM zone " + ShortNumber(v[0]) + " is not a whole number from 1 to 60";
+        reason = "UTM zone " + ShortNumber(v[0]) + " is not a whole number from 1 to " +
+                 std::to_string(kUtmZones);
         return false;
       }
       return TakeZoneLetter(parsed_.zoneLetter, in, reason);
@@ -289,7 +291,7 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
     }
     case System::Utm:
       if (o_.zonePrefix) {
-        AppendFixed(out, r.a + r.zone * kZoneInEasting, metres_, mark_);
+        AppendFixed(out, r.a + r.zone * kStripMillion, metres_, mark_);
       } else {
         if (o_.zoneColumn) {
           char zone[8];

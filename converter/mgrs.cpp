@@ -11,7 +11,6 @@ constexpr double kRowCycle = 2000000.0;  // 20 row letters
 constexpr double kBandHeight = 8.0;      // degrees
 constexpr int kBands = 20;               // C..X; X is 12 degrees high
 constexpr double kMgrsReach = 6.0;       // degrees from the central meridian read
-constexpr double kFalseEasting = 500000.0;
 constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kRowLetters = "ABCDEFGHJKLMNPQRSTUV";
 constexpr std::string_view kColumnLetters[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
@@ -56,7 +55,7 @@ int MgrsZoneOf(double lat, double lon) {
     if (east < 33.0) return 35;
     return 37;
   }
-  return zone > 60 ? 60 : zone;
+  return zone > kUtmZones ? kUtmZones : zone;
 }
 
 bool AppendMgrs(std::string& out, double lat, double lon, int digits) {
@@ -95,8 +94,9 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   int zone = 0;
   while (k < reference.size() && k < 2 && IsDigit(reference[k]))
     zone = zone * 10 + (reference[k++] - '0');
-  if (k == 0 || zone < 1 || zone > 60) {
-    error = "MGRS reference \"" + text + "\" does not start with a UTM zone from 1 to 60";
+  if (k == 0 || zone < 1 || zone > kUtmZones) {
+    error = "MGRS reference \"" + text + "\" does not start with a UTM zone from 1 to " +
+            std::to_string(kUtmZones);
     return false;
   }
   const char bandLetter = Upper(k < reference.size() ? reference[k] : '\0');
@@ -174,7 +174,7 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   const double slack = unit / 110000.0;
   const double lat = centre.lat;
   const double west = easting - 0.5 * unit;
-  const double nearest = west > kFalseEasting ? west : std::fmin(west + unit, kFalseEasting);
+  const double nearest = west > kUtmFalseEasting ? west : std::fmin(west + unit, kUtmFalseEasting);
   const LatLonDegree side = UtmToLatLon({zone, south, nearest, northing});
   const double lonOff = std::fabs(std::remainder(side.lon - UtmCentralMeridian(zone), 360.0));
   if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "converter/projections.h"
+#include "geodesy/utm_zone.h"
+
 namespace vermatik {
 namespace {
 
@@ -182,7 +185,7 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       const bool zone = name == "--zone";
       const bool header = name == "--header";
       const int low = strip ? 1 : (zone ? 1 : 0);
-      const int high = strip ? 120 : (zone ? 60 : (header ? kMaxHeader : kMaxPrecision));
+      const int high = strip ? kStrips : (zone ? kUtmZones : (header ? kMaxHeader : kMaxPrecision));
       if (!ParseInt(v, n) || n < low || n > high) {
         error = "option " + std::string(name) + " takes a whole number from " +
                 std::to_string(low) + " to " + std::to_string(high) + ", not \"" +

@@ -4,13 +4,15 @@
 
 #include "converter/number_format.h"
 #include "geodesy/angles.h"
+#include "geodesy/gauss_krueger.h"
 
 namespace vermatik {
 namespace {
 
 constexpr double kStripWidth = 3.0;     // degrees
-constexpr double kMillion = 1000000.0;  // a strip's Rechtswerte and a zone's eastings share it
-constexpr double kFalseEasting = 500000.0;
+// Both grids put the central meridian half a million into the strip's or zone's million.
+static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
+constexpr double kFalseEasting = kUtmFalseEasting;
 // A longitude this close to a central meridian counts as on it (for the neighbour's side):
 // what the cartesian input's arctangent leaves of an exact meridian.
 constexpr double kOnMeridian = 1e-12;
@@ -87,22 +89,22 @@ bool ProjectGaussKrueger(double lat, double lon, int strip, GridMetres& out, std
   if (!Within(lon, centralMeridian, kStripReach, {kStrip, strip}, error)) return false;
   out = TransverseMercatorForward(GaussKruegerProjection(), lat, lon, centralMeridian);
   if (!InMillion(out.easting, "the Rechtswert", nullptr, {kStrip, strip}, error)) return false;
-  out.easting += strip * kMillion + kFalseEasting;
+  out.easting += strip * kStripMillion + kFalseEasting;
   return true;
 }
 
 bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& error) {
-  const double strip = std::floor(grid.easting / kMillion);
+  const double strip = std::floor(grid.easting / kStripMillion);
   if (!(strip >= 1.0 && strip <= kStrips)) {
     error = "Rechtswert " + ShortNumber(grid.easting) +
-            " is no Gauss-Krueger easting: no strip number (1 to 120) in its millions";
+            " is no Gauss-Krueger easting: no strip number (1 to " + std::to_string(kStrips) +
+            ") in its millions";
     return false;
   }
   const int s = static_cast<int>(strip);
   const double centralMeridian = kStripWidth * s;
-  out = TransverseMercatorInverse(GaussKruegerProjection(),
-                                  {grid.easting - strip * kMillion - kFalseEasting, grid.northing},
-                                  centralMeridian);
+  const GridMetres offset{grid.easting - strip * kStripMillion - kFalseEasting, grid.northing};
+  out = TransverseMercatorInverse(GaussKruegerProjection(), offset, centralMeridian);
   if (!std::isfinite(out.lat) || !std::isfinite(out.lon)) {
     error = "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole";
     return false;

@@ -11,12 +11,12 @@
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/gauss_krueger.h"
 #include "geodesy/utm_zone.h"
 
 namespace vermatik {
 namespace {
 
-constexpr double kStripWidth = 1000000.0;  // a strip's Rechtswerte share their millions
 constexpr double kBandHeight = 8.0;        // degrees of latitude per UTM band
 constexpr double kLowestBand = -80.0;
 constexpr double kHighestBandTop = 84.0;   // band X reaches 12 degrees, to 84 N
@@ -68,10 +68,10 @@ bool BandLatitudes(char band, double& south, double& north) {
 bool ReadGaussKrueger(const ConversionSettings& s, const SystemValues& in, Position& p,
                       std::string& error) {
   double rechtswert = in.a;
-  const double strip = std::floor(rechtswert / kStripWidth);
+  const double strip = std::floor(rechtswert / kStripMillion);
   const std::optional<std::int32_t> fixed = s.inputStrip ? s.inputStrip : s.strip;
   if (strip == 0.0 && fixed) {
-    rechtswert += *fixed * kStripWidth;
+    rechtswert += *fixed * kStripMillion;
   } else if (s.inputStrip && strip != *s.inputStrip && strip >= 1.0 && strip <= kStrips) {
     error = "Rechtswert " + ShortNumber(in.a) + " lies in strip " + ShortNumber(strip) +
             ", not in the input's strip " + std::to_string(*s.inputStrip);
@@ -105,8 +105,8 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
     case System::Gk:
       return ReadGaussKrueger(s, in, p, error);
     case System::Utm: {
-      if (in.zone < 1 || in.zone > 60) {
-        error = "UTM zone " + std::to_string(in.zone) + " is not 1 to 60";
+      if (in.zone < 1 || in.zone > kUtmZones) {
+        error = "UTM zone " + std::to_string(in.zone) + " is not 1 to " + std::to_string(kUtmZones);
         return false;
       }
       LatLonDegree geo;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/clipboard_report.h"
+#include "engine/position_display.h"
 #include "fuzz/fuzz_support.h"
 #include "state/coordinate_state.h"
 
@@ -19,7 +20,7 @@ using namespace vermatik;
 // The degrees, minutes and seconds behind the decimal degrees and the side (" Ost ", " West",
 // " Nord", " S\xFCd "), for an angle small enough to show all its digits.
 void CheckAngle(const std::string& line, double degrees) {
-  const double shown = std::fabs(degrees) + 0.0000001;
+  const double shown = std::fabs(degrees) + kDisplayNudgeDegrees;
   if (!(shown < 1e9)) return;
   std::size_t side = std::string::npos;
   for (const char* name : {" Ost ", " West", " Nord", " S\xFC" "d "}) {

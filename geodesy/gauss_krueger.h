@@ -15,6 +15,11 @@ struct GaussKrueger {
   double Hochwert = 0.0;
 };
 
+// The strip number's place in a Rechtswert, and the false easting of its central meridian.
+// The command-line converter writes a UTM zone into an easting's millions the same way.
+inline constexpr double kStripMillion = 1000000.0;
+inline constexpr double kGaussKruegerFalseEasting = 500000.0;
+
 struct GeoDegrees {
   double Lat = 0.0;  // degrees, north positive
   double Lon = 0.0;  // degrees, east positive

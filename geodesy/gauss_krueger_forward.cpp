@@ -99,7 +99,8 @@ GaussKrueger ProjectInStrip(double lat, double lon, Ellipsoid axes, std::int32_t
                    (1.0 + (v2 * c2 - s2) * l2 * (1.0 / 6.0) +
                     ((5.0 * c2 - 18.0 * s2) * c2 + s2 * s2) * l2 * l2 * (1.0 / 120.0));
 
-  return {strip * 1000000.0 + 500000.0 + y, arc * terms.meanRadius + (north2 + north4)};
+  return {strip * kStripMillion + kGaussKruegerFalseEasting + y,
+          arc * terms.meanRadius + (north2 + north4)};
 }
 
 }  // namespace

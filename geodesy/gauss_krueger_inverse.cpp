@@ -132,7 +132,7 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
   if (!(std::fabs(hochwert) <= terms.quarterMeridian + kPoleSlack)) return kNoResult;  // NaN, inf
-  const double strip = std::floor(rechtswert / 1000000.0);
+  const double strip = std::floor(rechtswert / kStripMillion);
   if (!(std::fabs(strip) <= kMaxStrip)) return kNoResult;
 
   // The footpoint latitude, from the rectifying one (the slack taken back to the pole).
@@ -151,8 +151,8 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const double t2 = t * t;
   const double eta2 = terms.secondEcc2 * trig.cosPhi * trig.cosPhi;
   const double v2 = 1.0 + eta2;
-  const double d = (rechtswert - 1000000.0 * strip - 500000.0) * std::sqrt(v2) *
-                   terms.invPolarRadius;  // y / N
+  const double y = rechtswert - kStripMillion * strip - kGaussKruegerFalseEasting;
+  const double d = y * std::sqrt(v2) * terms.invPolarRadius;  // y / N
   const double d2 = d * d;
 
   // Lat = phi - t V^2 (d^2/2 - L4 d^4/24 + L6 d^6/720 - L8 d^8/40320).

@@ -7,14 +7,13 @@ namespace vermatik {
 namespace {
 
 constexpr double kScale = 0.9996;
-constexpr double kFalseEasting = 500000.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const TransverseMercator& Projection(bool south) {
   static const TransverseMercator north =
-      MakeTransverseMercator(Grs80Ellipsoid, kScale, kFalseEasting, 0.0);
+      MakeTransverseMercator(Grs80Ellipsoid, kScale, kUtmFalseEasting, 0.0);
   static const TransverseMercator southern =
-      MakeTransverseMercator(Grs80Ellipsoid, kScale, kFalseEasting, kUtmSouthFalseNorthing);
+      MakeTransverseMercator(Grs80Ellipsoid, kScale, kUtmFalseEasting, kUtmSouthFalseNorthing);
   return south ? southern : north;
 }
 
@@ -22,13 +21,13 @@ const TransverseMercator& Projection(bool south) {
 
 UtmCoordinates LatLonToUtm(double lat, double lon, int zone) {
   const bool south = lat < 0.0;
-  if (zone < 1 || zone > 60) return {zone, south, kNaN, kNaN};
+  if (zone < 1 || zone > kUtmZones) return {zone, south, kNaN, kNaN};
   const GridMetres grid = TransverseMercatorForward(Projection(south), lat, lon, UtmCentralMeridian(zone));
   return {zone, south, grid.easting, grid.northing};
 }
 
 LatLonDegree UtmToLatLon(const UtmCoordinates& utm) {
-  if (utm.zone < 1 || utm.zone > 60) return {kNaN, kNaN};
+  if (utm.zone < 1 || utm.zone > kUtmZones) return {kNaN, kNaN};
   return TransverseMercatorInverse(Projection(utm.south), {utm.easting, utm.northing},
                                    UtmCentralMeridian(utm.zone));
 }

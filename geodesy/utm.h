@@ -6,6 +6,7 @@
 // and their southern counterparts, the same as EPSG:32601..32760 to the metre).
 
 #include "geodesy/transverse_mercator.h"
+#include "geodesy/utm_zone.h"
 
 namespace vermatik {
 
@@ -16,6 +17,7 @@ struct UtmCoordinates {
   double northing = 0.0;
 };
 
+inline constexpr double kUtmFalseEasting = 500000.0;
 inline constexpr double kUtmSouthFalseNorthing = 10000000.0;
 
 // The central meridian of a zone in degrees.

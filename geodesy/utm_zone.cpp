@@ -22,9 +22,8 @@
 namespace vermatik {
 
 std::string UtmZoneLabel(double lon, double lat) {
-  constexpr double kBandLimit = 80.0;
   constexpr int kLastBand = 19;  // X
-  if (!std::isfinite(lon) || !(std::fabs(lat) <= kBandLimit)) return {};
+  if (!std::isfinite(lon) || !(std::fabs(lat) <= kUtmLimitDegrees)) return {};
 
   double fromAntimeridian = std::fmod(lon + 180.0, 360.0);
   if (fromAntimeridian <= 0.0) fromAntimeridian += 360.0;
@@ -45,12 +44,11 @@ std::string UtmZoneLabel(double lon, double lat) {
 
 int UtmZoneOf(double lon) {
   constexpr double kZoneWidth = 6.0;
-  constexpr int kZones = 60;
   if (!std::isfinite(lon)) return 0;
   double reduced = std::fmod(lon + 180.0, 360.0);  // exact, so 6.0 stays on its boundary
   if (reduced < 0.0) reduced += 360.0;
   const int zone = static_cast<int>(std::floor(reduced / kZoneWidth)) + 1;
-  return zone > kZones ? kZones : zone;
+  return zone > kUtmZones ? kUtmZones : zone;
 }
 
 }  // namespace vermatik

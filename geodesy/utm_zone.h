@@ -4,6 +4,11 @@
 
 namespace vermatik {
 
+// The UTM bands end at 80 S and 80 N; beyond them a position has no label.
+inline constexpr double kUtmLimitDegrees = 80.0;
+// The zones are numbered 1 to kUtmZones, 6 degrees each from 180 W.
+inline constexpr int kUtmZones = 60;
+
 // The UTM zone number and latitude band letter of a position in degrees (east and north
 // positive), such as "32 U": the zone as a decimal integer, one blank, the letter. Information
 // only: nothing is converted into UTM coordinates, and the Norway/Svalbard zone exceptions are
@@ -12,7 +17,7 @@ namespace vermatik {
 // finite longitude gives zones 1..60 (180 E and 180 W both 60, as a boundary goes to the even
 // zone: 0 -> 30, 6 E -> 32). Bands are 8 degrees wide from 80 S, letters C..X without I and O;
 // a latitude on a multiple of 8 degrees goes to the even band index, and exactly 80 N gives X.
-// Empty when |lat| > 80 or either argument is not finite.
+// Empty when |lat| > kUtmLimitDegrees or either argument is not finite.
 // The main window's label rule (ties to even), shown beside its Gauss-Krueger values.
 std::string UtmZoneLabel(double lon, double lat);
 
