@@ -120,7 +120,7 @@ PJ_COORD GridOf(const Point& p) {
   const double strip = std::floor(p.grid.Rechtswert / 1e6);
   return proj_coord(p.grid.Rechtswert - (strip - 3.0) * 1e6, p.grid.Hochwert, 0.0, 0.0);
 }
-PJ_COORD XyzOf(const Point& p) { return proj_coord(p.xyz.X, p.xyz.Y, p.xyz.Z, 0.0); }
+PJ_COORD XyzOf(const Point& p) { return proj_coord(p.xyz.x, p.xyz.y, p.xyz.z, 0.0); }
 PJ_COORD GeoHeightOf(const Point& p) { return proj_coord(p.lon, p.lat, 100.0, 0.0); }
 
 BENCHMARK_CAPTURE(BM_Proj, TmercForward, kProjTmerc, PJ_FWD, &GeoOf);

@@ -245,9 +245,9 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
     case System::Xyz:
     case System::XyzGps: {
       const Cartesian xyz = XyzOf(p, bessel);
-      out.a = xyz.X;
-      out.b = xyz.Y;
-      out.c = xyz.Z;
+      out.a = xyz.x;
+      out.b = xyz.y;
+      out.c = xyz.z;
       return true;
     }
   }

@@ -63,8 +63,8 @@ bool ExtendedDialog::MayClose() {
   const std::optional<double> b = ItemNumberIfAny(kIdBesselB, failed);
   CoordinateState& state = State();
   const AxesTakenOver taken = TakeOverAxes(a, b, BesselOf(state));
-  state.BesselA = taken.axes.A;
-  state.BesselB = taken.axes.B;
+  state.BesselA = taken.axes.a;
+  state.BesselB = taken.axes.b;
   if (taken.fault != AxisFault::kNone) {
     RefuseField(taken.fault == AxisFault::kA ? kIdBesselA : kIdBesselB, AxesRangeText(),
                 failed);

@@ -33,8 +33,8 @@ std::string AxesRangeText() {
 AxesTakenOver TakeOverAxes(std::optional<double> aKm, std::optional<double> bKm,
                            Ellipsoid current) {
   if (!aKm && !bKm) return {current, AxisFault::kNone};
-  const double a = aKm ? *aKm * kMetresPerKm : current.A;
-  const double b = bKm ? *bKm * kMetresPerKm : current.B;
+  const double a = aKm ? *aKm * kMetresPerKm : current.a;
+  const double b = bKm ? *bKm * kMetresPerKm : current.b;
   if (AreAxesInRange(a, b)) return {{a, b}, AxisFault::kNone};
   AxisFault fault = AreAxesInRange(a, a) ? AxisFault::kB : AxisFault::kA;
   if (!aKm) fault = AxisFault::kB;

@@ -60,9 +60,9 @@ ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
   p.Laenge = position.geo.Laenge;
   p.Breite = position.geo.Breite;
   p.Hoehe = position.geo.Hoehe;
-  p.X = position.xyz.X;
-  p.Y = position.xyz.Y;
-  p.Z = position.xyz.Z;
+  p.X = position.xyz.x;
+  p.Y = position.xyz.y;
+  p.Z = position.xyz.z;
   const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, nachbarstreifen);
   p.Rechtswert = grid.Rechtswert;
   p.Hochwert = grid.Hochwert;
@@ -71,7 +71,7 @@ ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
 
 bool IsSound(Ellipsoid bessel) {
   const Ellipsoid e = ResolveEllipsoid(bessel);
-  return AreAxesInRange(e.A, e.B);
+  return AreAxesInRange(e.a, e.b);
 }
 
 Conversion FromGeographic(double laenge, double breite, double hoehe, GeographicSwitches switches,
@@ -141,9 +141,9 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
   p.Breite = geo.Lat;
   p.Laenge = geo.Lon;
   const Cartesian xyz = GeoToCartesian(DegToRad(p.Laenge), DegToRad(p.Breite), p.Hoehe, bessel);
-  p.X = xyz.X;
-  p.Y = xyz.Y;
-  p.Z = xyz.Z;
+  p.X = xyz.x;
+  p.Y = xyz.y;
+  p.Z = xyz.z;
   return Checked(p, ConversionError::kHochwert);
 }
 
@@ -173,9 +173,9 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
   if (!Within(geo.Height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
 
   ConvertedPosition p;
-  p.X = xyz.X;
-  p.Y = xyz.Y;
-  p.Z = xyz.Z;
+  p.X = xyz.x;
+  p.Y = xyz.y;
+  p.Z = xyz.z;
   p.Hoehe = geo.Height;
   // The projection takes the radians as they come, before the reduction to degrees.
   const GaussKrueger grid = GeoToGaussKrueger(geo.Lat, geo.Lon, bessel, nachbarstreifen);

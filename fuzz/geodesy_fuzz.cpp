@@ -38,8 +38,8 @@ Ellipsoid Axes(fuzz::FuzzInput& input) {
 
 bool IsDatum(Ellipsoid e) {
   const Ellipsoid r = ResolveEllipsoid(e);
-  return (r.A == BesselEllipsoid.A && r.B == BesselEllipsoid.B) ||
-         (r.A == Wgs84Ellipsoid.A && r.B == Wgs84Ellipsoid.B);
+  return (r.a == BesselEllipsoid.a && r.b == BesselEllipsoid.b) ||
+         (r.a == Wgs84Ellipsoid.a && r.b == Wgs84Ellipsoid.b);
 }
 
 void CheckHelpers(double x, double y) {
@@ -108,12 +108,12 @@ void CheckCartesian(double lonDeg, double latDeg, double height, Ellipsoid axes)
 
   const bool finiteIn = std::isfinite(lon) && std::isfinite(lat) && std::isfinite(height);
   if (!finiteIn) {
-    FUZZ_CHECK(std::isnan(xyz.X) && std::isnan(xyz.Y) && std::isnan(xyz.Z));
+    FUZZ_CHECK(std::isnan(xyz.x) && std::isnan(xyz.y) && std::isnan(xyz.z));
     return;
   }
   if (!IsDatum(axes) || std::fabs(height) > 1e7) return;
-  FUZZ_CHECK(std::isfinite(xyz.X) && std::isfinite(xyz.Y) && std::isfinite(xyz.Z));
-  FUZZ_CHECK(std::isfinite(shifted.X) && std::isfinite(shifted.Y) && std::isfinite(shifted.Z));
+  FUZZ_CHECK(std::isfinite(xyz.x) && std::isfinite(xyz.y) && std::isfinite(xyz.z));
+  FUZZ_CHECK(std::isfinite(shifted.x) && std::isfinite(shifted.y) && std::isfinite(shifted.z));
   FUZZ_CHECK(std::isfinite(geo.Lon) && std::isfinite(geo.Lat) && std::isfinite(geo.Height));
   FUZZ_CHECK(std::fabs(geo.Lat) <= kPi / 2 && std::fabs(geo.Lon) <= kPi);
   // The round trip's promise: heights from -1000 km to +10 000 km, latitudes within the poles.
@@ -121,7 +121,7 @@ void CheckCartesian(double lonDeg, double latDeg, double height, Ellipsoid axes)
   FUZZ_CHECK(std::fabs(geo.Height - height) <= 1e-8);
   FUZZ_CHECK(std::fabs(geo.Lat - lat) * 180.0 / kPi <= 1e-13);
   const Cartesian again = GeoToCartesian(geo.Lon, geo.Lat, geo.Height, axes);
-  FUZZ_CHECK(std::hypot(again.X - xyz.X, again.Y - xyz.Y, again.Z - xyz.Z) <= 1e-7);
+  FUZZ_CHECK(std::hypot(again.x - xyz.x, again.y - xyz.y, again.z - xyz.z) <= 1e-7);
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ struct InverseTerms {
   double e2A;     // e^2 A = (A^2 - B^2) / A
 
   explicit constexpr InverseTerms(Ellipsoid e)
-      : e2((e.A * e.A - e.B * e.B) / (e.A * e.A)),
-        bOverA(e.B / e.A),
-        ep2B((e.A * e.A - e.B * e.B) / e.B),
-        e2A((e.A * e.A - e.B * e.B) / e.A) {}
+      : e2((e.a * e.a - e.b * e.b) / (e.a * e.a)),
+        bOverA(e.b / e.a),
+        ep2B((e.a * e.a - e.b * e.b) / e.b),
+        e2A((e.a * e.a - e.b * e.b) / e.a) {}
 };
 
 struct Latitude {
@@ -161,8 +161,8 @@ Latitude IteratedLatitude(double p, double z, double a, double e2) {
 Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellipsoid) {
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
   if (!IsUsableEllipsoid(axes) || !IsFinite(lon, lat, height)) return {kNaN, kNaN, kNaN};
-  const double a = axes.A;
-  const double b = axes.B;
+  const double a = axes.a;
+  const double b = axes.b;
   const double ecc2 = (a * a - b * b) / (a * a);
   const double sinPhi = std::sin(lat);
   const double cosPhi = std::cos(lat);
@@ -174,24 +174,24 @@ Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellips
 
 GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
-  if (!IsUsableEllipsoid(axes) || !IsFinite(xyz.X, xyz.Y, xyz.Z)) return {kNaN, kNaN, kNaN};
+  if (!IsUsableEllipsoid(axes) || !IsFinite(xyz.x, xyz.y, xyz.z)) return {kNaN, kNaN, kNaN};
   // The settings' axes are nearly always Bessel's.
   static constexpr InverseTerms kBesselTerms(BesselEllipsoid);
-  const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
+  const bool bessel = axes.a == BesselEllipsoid.a && axes.b == BesselEllipsoid.b;
   const InverseTerms terms = bessel ? kBesselTerms : InverseTerms(axes);
 
-  const double p2 = xyz.X * xyz.X + xyz.Y * xyz.Y;
-  const double r2 = p2 + xyz.Z * xyz.Z;
-  const double inner = kBowringInnerRadius * axes.A;
-  const bool bowring = xyz.Z != 0.0 && p2 >= kAxisDistance * kAxisDistance &&
+  const double p2 = xyz.x * xyz.x + xyz.y * xyz.y;
+  const double r2 = p2 + xyz.z * xyz.z;
+  const double inner = kBowringInnerRadius * axes.a;
+  const bool bowring = xyz.z != 0.0 && p2 >= kAxisDistance * kAxisDistance &&
                        r2 >= inner * inner && r2 <= kBowringOuterSquare;
-  const double p = bowring ? std::sqrt(p2) : std::hypot(xyz.X, xyz.Y);
-  const Latitude lat = bowring ? BowringLatitude(p, xyz.Z, terms)
-                               : IteratedLatitude(p, xyz.Z, axes.A, terms.e2);
+  const double p = bowring ? std::sqrt(p2) : std::hypot(xyz.x, xyz.y);
+  const Latitude lat = bowring ? BowringLatitude(p, xyz.z, terms)
+                               : IteratedLatitude(p, xyz.z, axes.a, terms.e2);
 
-  const double lon = (p == 0.0) ? 0.0 : std::atan2(xyz.Y, xyz.X);
-  const double height = p * lat.cosPhi + xyz.Z * lat.sinPhi -
-                        axes.A * std::sqrt(1.0 - terms.e2 * lat.sinPhi * lat.sinPhi);
+  const double lon = (p == 0.0) ? 0.0 : std::atan2(xyz.y, xyz.x);
+  const double height = p * lat.cosPhi + xyz.z * lat.sinPhi -
+                        axes.a * std::sqrt(1.0 - terms.e2 * lat.sinPhi * lat.sinPhi);
   return {lon, lat.phi, height};
 }
 

@@ -7,9 +7,9 @@ namespace vermatik {
 // Geocentric cartesian coordinates, metres: X toward 0 E on the equator, Y toward 90 E, Z
 // toward the north pole.
 struct Cartesian {
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
 };
 
 // A geographic position in radians (east and north positive) with an ellipsoidal height in

@@ -41,9 +41,9 @@ constexpr Matrix3 kInverseRotation = Inverse(kRotation);
 }  // namespace
 
 Cartesian BesselToGps(Cartesian bessel) {
-  const double x = (bessel.X - kShiftX) / kScale;
-  const double y = (bessel.Y - kShiftY) / kScale;
-  const double z = (bessel.Z - kShiftZ) / kScale;
+  const double x = (bessel.x - kShiftX) / kScale;
+  const double y = (bessel.y - kShiftY) / kScale;
+  const double z = (bessel.z - kShiftZ) / kScale;
   const auto& m = kInverseRotation.m;
   return {m[0][0] * x + m[0][1] * y + m[0][2] * z, m[1][0] * x + m[1][1] * y + m[1][2] * z,
           m[2][0] * x + m[2][1] * y + m[2][2] * z};

@@ -7,8 +7,8 @@ namespace vermatik {
 // A reference ellipsoid by its semi-axes in metres. A zero axis means "unspecified": every
 // operation then computes on BesselEllipsoid (see ResolveEllipsoid).
 struct Ellipsoid {
-  double A = 0.0;  // semi-major (equatorial) axis, m
-  double B = 0.0;  // semi-minor (polar) axis, m
+  double a = 0.0;  // semi-major (equatorial) axis, m
+  double b = 0.0;  // semi-minor (polar) axis, m
 };
 
 inline constexpr Ellipsoid BesselEllipsoid{6377397.155, 6356078.96325};
@@ -28,13 +28,13 @@ inline constexpr Ellipsoid Grs80Ellipsoid{6378137.0,
 // The axes an operation computes with: the whole record is replaced by BesselEllipsoid when
 // either axis is 0 (or -0), as the settings' axes may be cleared by the user.
 constexpr Ellipsoid ResolveEllipsoid(Ellipsoid e) {
-  return (e.A == 0.0 || e.B == 0.0) ? BesselEllipsoid : e;
+  return (e.a == 0.0 || e.b == 0.0) ? BesselEllipsoid : e;
 }
 
 // True for an oblate or spherical ellipsoid with finite axes, 0 < B <= A. Every operation
 // gives NaN results for axes that fail this test (after ResolveEllipsoid).
 constexpr bool IsUsableEllipsoid(Ellipsoid e) {
-  return e.B > 0.0 && e.B <= e.A && e.A < std::numeric_limits<double>::infinity();
+  return e.b > 0.0 && e.b <= e.a && e.a < std::numeric_limits<double>::infinity();
 }
 
 }  // namespace vermatik

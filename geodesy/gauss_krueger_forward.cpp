@@ -61,10 +61,10 @@ struct AxisTerms {
   std::array<double, 3> arc;
 
   explicit AxisTerms(Ellipsoid e)
-      : secondEcc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
-        polarRadius(e.A * e.A / e.B),
-        meanRadius((1.5 * (e.A + e.B) - std::sqrt(e.A * e.B)) / 2.0),
-        arc(PowerSeriesCoefficients(kArcInN, (e.A - e.B) / (e.A + e.B))) {}
+      : secondEcc2((e.a * e.a - e.b * e.b) / (e.b * e.b)),
+        polarRadius(e.a * e.a / e.b),
+        meanRadius((1.5 * (e.a + e.b) - std::sqrt(e.a * e.b)) / 2.0),
+        arc(PowerSeriesCoefficients(kArcInN, (e.a - e.b) / (e.a + e.b))) {}
 };
 
 // The projection proper, for checked arguments: usable axes, |lat| <= pi/2, a finite lon.
@@ -73,7 +73,7 @@ GaussKrueger ProjectInStrip(double lat, double lon, Ellipsoid axes, std::int32_t
 
   // The settings' axes are nearly always Bessel's.
   static const AxisTerms kBesselTerms(BesselEllipsoid);
-  const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
+  const bool bessel = axes.a == BesselEllipsoid.a && axes.b == BesselEllipsoid.b;
   const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
   const double sinPhi = std::sin(lat);

@@ -73,11 +73,11 @@ struct AxisTerms {
   std::array<double, 5> footpoint;
 
   explicit constexpr AxisTerms(Ellipsoid e)
-      : secondEcc2((e.A * e.A - e.B * e.B) / (e.B * e.B)),
-        invPolarRadius(e.B / (e.A * e.A)),
+      : secondEcc2((e.a * e.a - e.b * e.b) / (e.b * e.b)),
+        invPolarRadius(e.b / (e.a * e.a)),
         invRectifyingRadius(1.0 / RectifyingRadius(e)),
         quarterMeridian(QuarterMeridian(e)),
-        footpoint(InCosines(PowerSeriesCoefficients(kFootpointInN, (e.A - e.B) / (e.A + e.B)))) {}
+        footpoint(InCosines(PowerSeriesCoefficients(kFootpointInN, (e.a - e.b) / (e.a + e.b)))) {}
 
   // sum of b_k sin(2k x) = sin 2x * sum of g_j cos^j 2x, from sin 2kx = sin 2x U_(k-1)(cos 2x)
   // with the Chebyshev polynomials U_0 = 1, U_1 = 2c, U_2 = 4c^2 - 1, U_3 = 8c^3 - 4c,
@@ -128,7 +128,7 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   if (!IsUsableEllipsoid(axes)) return kNoResult;
   // The settings' axes are nearly always Bessel's.
   static constexpr AxisTerms kBesselTerms(BesselEllipsoid);
-  const bool bessel = axes.A == BesselEllipsoid.A && axes.B == BesselEllipsoid.B;
+  const bool bessel = axes.a == BesselEllipsoid.a && axes.b == BesselEllipsoid.b;
   const AxisTerms terms = bessel ? kBesselTerms : AxisTerms(axes);
 
   if (!(std::fabs(hochwert) <= terms.quarterMeridian + kPoleSlack)) return kNoResult;  // NaN, inf

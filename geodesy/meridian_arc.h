@@ -13,9 +13,9 @@ namespace vermatik {
 // in the third flattening n (F. R. Helmert, 1880). The first term left out, n^6/256, is below
 // 1e-18 of it for the earth's ellipsoids.
 constexpr double RectifyingRadius(Ellipsoid e) {
-  const double n = (e.A - e.B) / (e.A + e.B);
+  const double n = (e.a - e.b) / (e.a + e.b);
   const double n2 = n * n;
-  return (e.A + e.B) / 2.0 * (1.0 + n2 / 4.0 + n2 * n2 / 64.0);
+  return (e.a + e.b) / 2.0 * (1.0 + n2 / 4.0 + n2 * n2 / 64.0);
 }
 
 // The meridian arc from the equator to a pole, in metres: the Hochwert of the poles. Bessel's

@@ -181,9 +181,9 @@ TransverseMercator MakeTransverseMercator(Ellipsoid ellipsoid, double scale, dou
     tm.scaledRadius = kNaN;
     return tm;
   }
-  const double a = ellipsoid.A;
-  const double f = (a - ellipsoid.B) / a;
-  const double n = (a - ellipsoid.B) / (a + ellipsoid.B);
+  const double a = ellipsoid.a;
+  const double f = (a - ellipsoid.b) / a;
+  const double n = (a - ellipsoid.b) / (a + ellipsoid.b);
   const double n2 = n * n;
   tm.e = std::sqrt(f * (2.0 - f));
   tm.e2m = 1.0 - tm.e * tm.e;

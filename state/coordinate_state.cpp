@@ -25,8 +25,8 @@ void InitCoordinateState(std::string_view commandLine) {
   CoordinateState& s = State();
   SelectProfile(kVermatikProfile);
   const ProfileReadScope once;  // the file is read and parsed once for all its settings
-  s.BesselA = ReadProfileReal(kVermatikSection, "BesselA", BesselEllipsoid.A);
-  s.BesselB = ReadProfileReal(kVermatikSection, "BesselB", BesselEllipsoid.B);
+  s.BesselA = ReadProfileReal(kVermatikSection, "BesselA", BesselEllipsoid.a);
+  s.BesselB = ReadProfileReal(kVermatikSection, "BesselB", BesselEllipsoid.b);
   s.GeoFile = ReadProfileString(kVermatikSection, "GeoFile", "Geo.dat", kMaxFileNameText);
   s.GaussFile = ReadProfileString(kVermatikSection, "GaussFile", "Gauss.dat", kMaxFileNameText);
   s.EchoOutput = ReadProfileBool(kVermatikSection, "EchoOutput", true);

@@ -31,8 +31,8 @@ enum class GpsShiftMethod {
 struct CoordinateState {
   double Laenge = 0.0;  // geographic longitude, degrees, east positive (Bessel datum)
   double Breite = 0.0;  // geographic latitude, degrees, north positive (Bessel datum)
-  double BesselA = BesselEllipsoid.A;  // semi-major axis, m
-  double BesselB = BesselEllipsoid.B;  // semi-minor axis, m
+  double BesselA = BesselEllipsoid.a;  // semi-major axis, m
+  double BesselB = BesselEllipsoid.b;  // semi-minor axis, m
   double X = 0.0;  // geocentric cartesian coordinates, m
   double Y = 0.0;
   double Z = 0.0;

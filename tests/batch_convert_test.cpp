@@ -178,8 +178,8 @@ TEST_F(BatchConvertTest, PreviousOutputSurvivesInTheBackup) {
 
 TEST_F(BatchConvertTest, ProjectsOnTheAxesOfTheState) {
   Quiet();
-  State().BesselA = Wgs84Ellipsoid.A;
-  State().BesselB = Wgs84Ellipsoid.B;
+  State().BesselA = Wgs84Ellipsoid.a;
+  State().BesselB = Wgs84Ellipsoid.b;
   WriteBytes("Geo.dat", "52 13\r\n");
   Run();
   const GaussKrueger grid = GeoToGaussKrueger(DegToRad(52), DegToRad(13), Wgs84Ellipsoid, false);

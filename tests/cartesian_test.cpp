@@ -25,9 +25,9 @@ constexpr double kRoundTripLength = 1e-4;
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 
 void ExpectNear(Cartesian got, Cartesian want, double tolerance) {
-  EXPECT_NEAR(got.X, want.X, tolerance);
-  EXPECT_NEAR(got.Y, want.Y, tolerance);
-  EXPECT_NEAR(got.Z, want.Z, tolerance);
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
 }
 
 void ExpectAllNaN(GeoRadians geo) {
@@ -37,9 +37,9 @@ void ExpectAllNaN(GeoRadians geo) {
 }
 
 void ExpectAllNaN(Cartesian xyz) {
-  EXPECT_TRUE(std::isnan(xyz.X));
-  EXPECT_TRUE(std::isnan(xyz.Y));
-  EXPECT_TRUE(std::isnan(xyz.Z));
+  EXPECT_TRUE(std::isnan(xyz.x));
+  EXPECT_TRUE(std::isnan(xyz.y));
+  EXPECT_TRUE(std::isnan(xyz.z));
 }
 
 struct GeoCase {
@@ -75,7 +75,7 @@ TEST(CartesianToGeo, ReferencePoints) {
     EXPECT_NEAR(Degrees(geo.Lat), c.latDeg, kRoundTripAngle);
     EXPECT_NEAR(geo.Height, c.height, kRoundTripLength);
   }
-  const GeoRadians equator = CartesianToGeo({BesselEllipsoid.A, 0.0, 0.0}, BesselEllipsoid);
+  const GeoRadians equator = CartesianToGeo({BesselEllipsoid.a, 0.0, 0.0}, BesselEllipsoid);
   EXPECT_EQ(equator.Lon, 0.0);
   EXPECT_EQ(equator.Lat, 0.0);
   EXPECT_EQ(equator.Height, 0.0);
@@ -97,7 +97,7 @@ TEST(GpsToBessel, SignConventions) {
       {{0.0, 0.0, r}, {-586.451454608, -84.459598616, 999582.020000000}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.gps.X << " " << c.gps.Y << " " << c.gps.Z);
+    SCOPED_TRACE(testing::Message() << c.gps.x << " " << c.gps.y << " " << c.gps.z);
     ExpectNear(GpsToBessel(c.gps), c.bessel, 1e-8);
   }
 }
@@ -132,13 +132,13 @@ TEST(Cartesian, RoundTripInsideGermany) {
 // The latitude by the program's historic method, a fixed-point iteration from 50 degrees until
 // two iterates agree: the reference for the closed steps that replaced it.
 double HistoricLatitude(Cartesian xyz, Ellipsoid e) {
-  const double e2 = (e.A * e.A - e.B * e.B) / (e.A * e.A);
-  const double p = std::hypot(xyz.X, xyz.Y);
+  const double e2 = (e.a * e.a - e.b * e.b) / (e.a * e.a);
+  const double p = std::hypot(xyz.x, xyz.y);
   double phi = 0.8726646259971648;
   for (int pass = 0; pass < 50; ++pass) {  // alternating neighbours end it too
     const double previous = phi;
-    const double n = e.A / std::sqrt(1.0 - e2 * std::sin(previous) * std::sin(previous));
-    phi = std::atan(xyz.Z / p / (1.0 - e2 * n * std::cos(previous) / p));
+    const double n = e.a / std::sqrt(1.0 - e2 * std::sin(previous) * std::sin(previous));
+    phi = std::atan(xyz.z / p / (1.0 - e2 * n * std::cos(previous) / p));
     if (phi == previous) break;
   }
   return phi;
@@ -155,8 +155,8 @@ TEST(CartesianToGeo, AgreesWithTheHistoricIteration) {
           const GeoRadians geo = CartesianToGeo(xyz, e);
           const double want = HistoricLatitude(xyz, e);
           const double s = std::sin(want);
-          const double wantHeight = std::hypot(xyz.X, xyz.Y) * std::cos(want) + xyz.Z * s -
-                                     e.A * std::sqrt(1.0 - (1.0 - e.B * e.B / (e.A * e.A)) * s * s);
+          const double wantHeight = std::hypot(xyz.x, xyz.y) * std::cos(want) + xyz.z * s -
+                                     e.a * std::sqrt(1.0 - (1.0 - e.b * e.b / (e.a * e.a)) * s * s);
           SCOPED_TRACE(testing::Message() << lat << ", " << lon << ", " << height);
           ASSERT_NEAR(Degrees(geo.Lat), Degrees(want), 1e-11);
           ASSERT_NEAR(geo.Height, wantHeight, 1e-5);
@@ -180,7 +180,7 @@ TEST(CartesianToGeo, AlternatingIteratesStillEnd) {
 }
 
 TEST(CartesianToGeo, PolarAxisAndCentre) {
-  const double b = BesselEllipsoid.B;
+  const double b = BesselEllipsoid.b;
   struct AxisCase {
     Cartesian xyz;
     double lat;
@@ -190,8 +190,8 @@ TEST(CartesianToGeo, PolarAxisAndCentre) {
        {AxisCase{{0.0, 0.0, b}, kPi / 2.0, 0.0}, AxisCase{{-0.0, 0.0, b + 250.0}, kPi / 2.0, 250.0},
         AxisCase{{0.0, -0.0, -b - 100.0}, -kPi / 2.0, 100.0},
         AxisCase{{1e-12, 0.0, b}, kPi / 2.0, 0.0},  // a picometre off
-        AxisCase{{0.0, 0.0, 0.0}, 0.0, -BesselEllipsoid.A}}) {
-    SCOPED_TRACE(testing::Message() << c.xyz.X << " " << c.xyz.Z);
+        AxisCase{{0.0, 0.0, 0.0}, 0.0, -BesselEllipsoid.a}}) {
+    SCOPED_TRACE(testing::Message() << c.xyz.x << " " << c.xyz.z);
     const GeoRadians geo = CartesianToGeo(c.xyz, BesselEllipsoid);
     EXPECT_EQ(geo.Lat, c.lat);
     EXPECT_EQ(geo.Lon, 0.0);
@@ -200,7 +200,7 @@ TEST(CartesianToGeo, PolarAxisAndCentre) {
   // A micrometre off the axis the iteration runs and stays on the right pole: the colatitude
   // is the distance over the polar radius of curvature A^2 / B.
   const GeoRadians near = CartesianToGeo({1e-6, 0.0, b}, BesselEllipsoid);
-  EXPECT_NEAR(near.Lat, kPi / 2.0 - 1e-6 * b / (BesselEllipsoid.A * BesselEllipsoid.A), 1e-15);
+  EXPECT_NEAR(near.Lat, kPi / 2.0 - 1e-6 * b / (BesselEllipsoid.a * BesselEllipsoid.a), 1e-15);
   EXPECT_NEAR(near.Height, 0.0, 1e-6);
 }
 
@@ -208,9 +208,9 @@ TEST(Cartesian, ZeroAxisSelectsBessel) {
   const Cartesian bessel = GeoToCartesian(0.12, 0.87, 300.0, BesselEllipsoid);
   for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, -0.0}}) {
     const Cartesian xyz = GeoToCartesian(0.12, 0.87, 300.0, e);
-    EXPECT_EQ(xyz.X, bessel.X);
-    EXPECT_EQ(xyz.Y, bessel.Y);
-    EXPECT_EQ(xyz.Z, bessel.Z);
+    EXPECT_EQ(xyz.x, bessel.x);
+    EXPECT_EQ(xyz.y, bessel.y);
+    EXPECT_EQ(xyz.z, bessel.z);
     const GeoRadians geo = CartesianToGeo(bessel, e);
     const GeoRadians want = CartesianToGeo(bessel, BesselEllipsoid);
     EXPECT_EQ(geo.Lat, want.Lat);
@@ -230,7 +230,7 @@ TEST(Cartesian, NonFiniteInputAndUnusableAxes) {
   }
   for (const Ellipsoid e : {Ellipsoid{-6377397.155, 6356078.96325}, Ellipsoid{6356078.0, 6377397.0},
                             Ellipsoid{kNaN, 6356078.0}, Ellipsoid{6377397.155, kInf}}) {
-    SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
+    SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
     ExpectAllNaN(GeoToCartesian(0.1, 0.8, 0.0, e));
     ExpectAllNaN(CartesianToGeo({4e6, 5e5, 4.8e6}, e));
   }
@@ -248,7 +248,7 @@ TEST(CartesianToGeo, HugeAndDeepPointsReturn) {
   // Near the centre the answer has no meaning, but it is finite and comes back.
   for (const Cartesian deep : {Cartesian{1000.0, 0.0, 1000.0}, Cartesian{1e-300, 0.0, 1.0},
                                Cartesian{4e4, 3e4, -2e4}, Cartesian{5e-324, 0.0, 5e-324}}) {
-    SCOPED_TRACE(deep.X);
+    SCOPED_TRACE(deep.x);
     const GeoRadians geo = CartesianToGeo(deep, BesselEllipsoid);
     EXPECT_TRUE(std::isfinite(geo.Lat));
     EXPECT_TRUE(std::isfinite(geo.Height));

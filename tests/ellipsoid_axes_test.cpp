@@ -18,8 +18,8 @@ TEST(TakeOverAxes, EachNumberSetsItsAxisUnlessThePairIsRefused) {
   const Ellipsoid bessel = BesselEllipsoid;
   const Case cases[] = {
       {6378.137, 6356.752, {6378137.0, 6356752.0}, AxisFault::kNone},
-      {std::nullopt, 6000.0, {bessel.A, 6000000.0}, AxisFault::kNone},
-      {6400.0, std::nullopt, {6400000.0, bessel.B}, AxisFault::kNone},
+      {std::nullopt, 6000.0, {bessel.a, 6000000.0}, AxisFault::kNone},
+      {6400.0, std::nullopt, {6400000.0, bessel.b}, AxisFault::kNone},
       {std::nullopt, std::nullopt, bessel, AxisFault::kNone},  // nothing would result
       {std::nullopt, 7000.0, bessel, AxisFault::kB},
       {6300.0, std::nullopt, bessel, AxisFault::kA},
@@ -36,14 +36,14 @@ TEST(TakeOverAxes, EachNumberSetsItsAxisUnlessThePairIsRefused) {
     SCOPED_TRACE(c.aKm.value_or(-1.0));
     SCOPED_TRACE(c.bKm.value_or(-1.0));
     const AxesTakenOver taken = TakeOverAxes(c.aKm, c.bKm, bessel);
-    EXPECT_EQ(taken.axes.A, c.axes.A);
-    EXPECT_EQ(taken.axes.B, c.axes.B);
+    EXPECT_EQ(taken.axes.a, c.axes.a);
+    EXPECT_EQ(taken.axes.b, c.axes.b);
     EXPECT_EQ(taken.fault, c.fault);
   }
 }
 
 TEST(AreAxesInRange, SoundAndEarthSized) {
-  EXPECT_TRUE(AreAxesInRange(BesselEllipsoid.A, BesselEllipsoid.B));
+  EXPECT_TRUE(AreAxesInRange(BesselEllipsoid.a, BesselEllipsoid.b));
   EXPECT_TRUE(AreAxesInRange(6378137.0, 6378137.0));  // a sphere
   EXPECT_FALSE(AreAxesInRange(6356000.0, 6377000.0));
   EXPECT_FALSE(AreAxesInRange(1e8 + 1.0, 6e6));

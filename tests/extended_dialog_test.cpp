@@ -363,8 +363,8 @@ TEST_F(ExtendedDialogTest, OkWithTwoBadFieldsShowsTwoBoxesAndBeepsOnce) {
   Click(kIdOk);
   EXPECT_EQ(ui.events, (std::vector<std::string>{"beep", "box", "box"}));
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(State().BesselA, BesselEllipsoid.A);
-  EXPECT_EQ(State().BesselB, BesselEllipsoid.B);
+  EXPECT_EQ(State().BesselA, BesselEllipsoid.a);
+  EXPECT_EQ(State().BesselB, BesselEllipsoid.b);
 }
 
 // Each field that holds a number sets its axis, also while the dialog refuses to close; a pair
@@ -378,8 +378,8 @@ TEST_F(ExtendedDialogTest, OkTakesEachAxisThatHoldsANumber) {
     std::vector<std::string> texts;  // the boxes shown
     int focus;
   };
-  const double a0 = BesselEllipsoid.A;
-  const double b0 = BesselEllipsoid.B;
+  const double a0 = BesselEllipsoid.a;
+  const double b0 = BesselEllipsoid.b;
   const std::string number(kBadNumber);
   const std::string axes(kBadAxesBox);
   const Case cases[] = {
@@ -439,8 +439,8 @@ TEST_F(ExtendedDialogTest, OkRefusesAxesThatMakeNoEllipsoid) {
     EXPECT_EQ(ui.events.front(), "beep");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->focusWidget(), dialog->Item(c.badField));
-    EXPECT_EQ(State().BesselA, BesselEllipsoid.A);
-    EXPECT_EQ(State().BesselB, BesselEllipsoid.B);
+    EXPECT_EQ(State().BesselA, BesselEllipsoid.a);
+    EXPECT_EQ(State().BesselB, BesselEllipsoid.b);
   }
 }
 
@@ -451,7 +451,7 @@ TEST_F(ExtendedDialogTest, CancelLeavesTheAxesAlone) {
   Click(kIdCancel);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(dialog->result(), kIdCancel);
-  EXPECT_EQ(State().BesselA, BesselEllipsoid.A);
+  EXPECT_EQ(State().BesselA, BesselEllipsoid.a);
   Open();
   QTest::keyClick(Edit(kIdOrtsName), Qt::Key_Escape);
   EXPECT_EQ(dialog->result(), kIdCancel);

@@ -82,8 +82,8 @@ TEST(GaussKruegerToGeo, WithinATenthOfAMillimetreOfTheExactInverse) {
 // on a meridian arc in e^2 to e^8 with the rectifying radius from a series to e^6, then the
 // latitude to y^4 and the longitude to y^3.
 GeoDegrees HistoricInverse(double rechtswert, double hochwert) {
-  const double a = BesselEllipsoid.A;
-  const double b = BesselEllipsoid.B;
+  const double a = BesselEllipsoid.a;
+  const double b = BesselEllipsoid.b;
   const double e2 = 1.0 - (b / a) * (b / a);
   const double alpha = a * (1.0 - e2 / 4.0 - 3.0 * e2 * e2 / 64.0 - 5.0 * e2 * e2 * e2 / 256.0);
   const double m = b * b / a;

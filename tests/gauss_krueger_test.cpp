@@ -86,7 +86,7 @@ TEST(GaussKrueger, ZeroAxisSelectsBessel) {
   const GeoDegrees besselGeo = GaussKruegerToGeo(2571686.387, 5540758.788, BesselEllipsoid);
   for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, 0.0},
                             Ellipsoid{0.0, 0.0}, Ellipsoid{-0.0, 6356752.0}}) {
-    SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
+    SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
     const GaussKrueger gk = GeoToGaussKrueger(lat, lon, e, false);
     EXPECT_EQ(gk.Rechtswert, bessel.Rechtswert);
     EXPECT_EQ(gk.Hochwert, bessel.Hochwert);
@@ -155,7 +155,7 @@ TEST(GaussKrueger, RoundTripInsideGermany) {
 TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
   // A sphere (n = 0, e = 0) and WGS84 go through the same series.
   for (const Ellipsoid e : {Wgs84Ellipsoid, Ellipsoid{6371000.0, 6371000.0}}) {
-    SCOPED_TRACE(e.B);
+    SCOPED_TRACE(e.b);
     const GaussKrueger gk = GeoToGaussKrueger(DegToRad(52.5), DegToRad(13.4), e, false);
     const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, e);
     EXPECT_NEAR(geo.Lat, 52.5, 1e-8);
@@ -166,7 +166,7 @@ TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
 TEST(EllipticE, MatchesTheIntegral) {
   EXPECT_DOUBLE_EQ(EllipticE(0.0), std::numbers::pi / 2.0);
   // The series stops at e^6; the first term left out is below 1e-10 for the earth.
-  const double besselE = std::sqrt(1.0 - std::pow(BesselEllipsoid.B / BesselEllipsoid.A, 2));
+  const double besselE = std::sqrt(1.0 - std::pow(BesselEllipsoid.b / BesselEllipsoid.a, 2));
   EXPECT_NEAR(EllipticE(besselE), std::comp_ellint_2(besselE), 1e-10);
 }
 
@@ -246,7 +246,7 @@ TEST(QuarterMeridian, IsTheMeridianArcFromTheEquatorToThePole) {
       {{6371000.0, 6371000.0}, 10007543.398010286},  // a sphere: R pi / 2
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.axes.B);
+    SCOPED_TRACE(c.axes.b);
     EXPECT_NEAR(QuarterMeridian(c.axes), c.quarter, 1e-6);
     // The forward's series reaches the pole 4 micrometres beyond it.
     EXPECT_NEAR(GeoToGaussKrueger(pole, 0.1, c.axes, false).Hochwert, c.quarter, 5e-6);
@@ -262,7 +262,7 @@ TEST(GaussKrueger, UnusableAxesGiveNaN) {
   for (const Ellipsoid e :
        {Ellipsoid{-6377397.155, 6356078.96325}, Ellipsoid{6356078.0, 6377397.0},
         Ellipsoid{kNaN, 6356078.0}, Ellipsoid{kInf, 6356078.0}, Ellipsoid{6377397.155, -1.0}}) {
-    SCOPED_TRACE(testing::Message() << e.A << " " << e.B);
+    SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
     EXPECT_TRUE(std::isnan(GeoToGaussKrueger(0.9, 0.1, e, false).Rechtswert));
     EXPECT_TRUE(std::isnan(GaussKruegerToGeo(3.5e6, 5.5e6, e).Lat));
   }

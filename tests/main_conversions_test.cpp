@@ -73,7 +73,7 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
       {"chain Laenge", chain.geo.Laenge, 7.000752392275, 1e-11},
       {"chain Breite", chain.geo.Breite, 50.001149676918, 1e-11},
       {"chain Hoehe", chain.geo.Hoehe, -48.956495043822, 1e-6},
-      {"chain Z", chain.xyz.Z, 4862338.934505613, 1e-6},
+      {"chain Z", chain.xyz.z, 4862338.934505613, 1e-6},
       {"projected chain",
        ProjectDegrees(chain.geo.Breite, chain.geo.Laenge, BesselEllipsoid, false).Hochwert,
        5540887.369269, 1e-4},
@@ -245,7 +245,7 @@ TEST(ConversionRanges, HochwertUpToTheQuarterMeridian) {
       {Wgs84Ellipsoid, 10001.9657293165},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.axes.A);
+    SCOPED_TRACE(c.axes.a);
     for (const double sign : {1.0, -1.0}) {
       const double inside = sign * (c.quarterKm - 1e-9);
       const double outside = sign * (c.quarterKm + 1e-9);
