@@ -117,7 +117,8 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
     const double latitude = TakeNumber(line);
     const double longitude = TakeNumber(line);
     // The main window's projection step, so that a file and a typed position agree.
-    const GaussKrueger grid = ProjectDegrees(latitude, longitude, ellipsoid, false);
+    const GaussKrueger grid =
+        ProjectDegrees({LatitudeDegrees(latitude), LongitudeDegrees(longitude)}, ellipsoid, false);
     bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
                  std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
     if (valid) FormatDataLine(grid.Rechtswert, grid.Hochwert, dataLine);

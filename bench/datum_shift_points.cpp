@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     for (long j = 0; kWest + j * step <= kEast; ++j) {
       const double lat = kSouth + i * step;
       const double lon = kWest + j * step;
-      const BesselPosition bessel = GpsToBesselGeographic({lon, lat, 0.0}, BesselEllipsoid);
-      std::printf("%.9f %.9f %.12f %.12f\n", lon, lat, bessel.geo.Laenge, bessel.geo.Breite);
+      const BesselPosition bessel =
+          GpsToBesselGeographic({LatitudeDegrees(lat), LongitudeDegrees(lon)}, BesselEllipsoid);
+      std::printf("%.9f %.9f %.12f %.12f\n", lon, lat, bessel.geo.lon.value, bessel.geo.lat.value);
     }
   }
   return 0;

@@ -158,10 +158,10 @@ ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in
   if (mgrs_.kind == ParsedLine::Kind::PassThrough) return mgrs_.kind;
   in.hasHeight = mgrs_.hasHeight;
   in.c = mgrs_.height;
-  LatLonDegree centre;
+  GeoDegrees centre;
   if (!MgrsToLatLon(mgrs_.reference, centre, reason)) return ParsedLine::Kind::Error;
-  in.a = centre.lat;
-  in.b = centre.lon;
+  in.a = centre.lat.value;
+  in.b = centre.lon.value;
   return ParsedLine::Kind::Values;
 }
 
@@ -306,7 +306,8 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
       AppendFixed(out, r.b, metres_, mark_);
       break;
     case System::Mgrs:
-      AppendMgrs(out, r.a, r.b, mgrsDigits_);  // the position was checked to lie in range
+      // The position was checked to lie in range.
+      AppendMgrs(out, {LatitudeDegrees(r.a), LongitudeDegrees(r.b)}, mgrsDigits_);
       break;
     case System::Xyz:
     case System::XyzGps:

@@ -44,7 +44,9 @@ double Reduced(double lon) {
 
 }  // namespace
 
-int MgrsZoneOf(double lat, double lon) {
+int MgrsZoneOf(GeoDegrees position) {
+  const double lat = position.lat.value;
+  const double lon = position.lon.value;
   if (!(lat >= kMgrsSouthLimit && lat < kMgrsNorthLimit) || !std::isfinite(lon)) return 0;
   const double east = Reduced(lon);
   const int zone = static_cast<int>(std::floor((east + 180.0) / 6.0)) + 1;
@@ -58,10 +60,11 @@ int MgrsZoneOf(double lat, double lon) {
   return zone > kUtmZones ? kUtmZones : zone;
 }
 
-bool AppendMgrs(std::string& out, double lat, double lon, int digits) {
-  const int zone = MgrsZoneOf(lat, lon);
+bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
+  const int zone = MgrsZoneOf(position);
   if (zone == 0 || digits < 0 || digits > kMgrsMaxDigits) return false;
-  const UtmCoordinates utm = LatLonToUtm(lat, Reduced(lon), zone);
+  position.lon = LongitudeDegrees(Reduced(position.lon.value));
+  const UtmCoordinates utm = LatLonToUtm(position, zone);
   const double northing = utm.northing;  // the south's with its false northing
   const double column = std::floor(utm.easting / kSquare);
   const double row = std::floor(northing / kSquare);
@@ -80,7 +83,7 @@ bool AppendMgrs(std::string& out, double lat, double lon, int digits) {
   // The zone in two digits, as GEOTRANS and GeographicLib write it.
   out.push_back(static_cast<char>('0' + zone / 10));
   out.push_back(static_cast<char>('0' + zone % 10));
-  out.push_back(kBandLetters[static_cast<std::size_t>(BandOf(lat))]);
+  out.push_back(kBandLetters[static_cast<std::size_t>(BandOf(position.lat.value))]);
   out.push_back(kColumnLetters[(zone - 1) % 3][static_cast<std::size_t>(column) - 1]);
   out.push_back(kRowLetters[static_cast<std::size_t>(rowIndex)]);
   AppendDigits(out, within(utm.easting, column), digits);
@@ -88,7 +91,7 @@ bool AppendMgrs(std::string& out, double lat, double lon, int digits) {
   return true;
 }
 
-bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string& error) {
+bool MgrsToLatLon(std::string_view reference, GeoDegrees& centre, std::string& error) {
   const std::string text(reference.substr(0, 40));
   std::size_t k = 0;
   int zone = 0;
@@ -162,8 +165,9 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   // Its southern edge lies furthest south at the central meridian in the north and at the
   // zone's edge in the south, within a few kilometres either way.
   const bool south = BandSouth(static_cast<int>(band)) < 0.0;
-  const double edge =
-      LatLonToUtm(BandSouth(static_cast<int>(band)), UtmCentralMeridian(zone), zone).northing;
+  const GeoDegrees bandSouth{LatitudeDegrees(BandSouth(static_cast<int>(band))),
+                             LongitudeDegrees(UtmCentralMeridian(zone))};
+  const double edge = LatLonToUtm(bandSouth, zone).northing;
   const double lowest = edge - kSquare;
   const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
   centre = UtmToLatLon({zone, south, easting, northing});
@@ -172,11 +176,11 @@ bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string&
   // within the zone's reach.
   // Degrees of latitude: the square's half diagonal, and more.
   const double slack = unit / 110000.0;
-  const double lat = centre.lat;
+  const double lat = centre.lat.value;
   const double west = easting - 0.5 * unit;
   const double nearest = west > kUtmFalseEasting ? west : std::fmin(west + unit, kUtmFalseEasting);
-  const LatLonDegree side = UtmToLatLon({zone, south, nearest, northing});
-  const double lonOff = std::fabs(std::remainder(side.lon - UtmCentralMeridian(zone), 360.0));
+  const GeoDegrees side = UtmToLatLon({zone, south, nearest, northing});
+  const double lonOff = std::fabs(std::remainder(side.lon.value - UtmCentralMeridian(zone), 360.0));
   if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
         lat <= BandNorth(static_cast<int>(band)) + slack) ||
       !(lonOff <= kMgrsReach)) {

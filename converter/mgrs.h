@@ -22,16 +22,16 @@ inline constexpr double kMgrsNorthLimit = 84.0;  // exclusive
 
 // The zone of a position with the Norway and Svalbard exceptions; 0 outside 80 S to 84 N or
 // for a non-finite position.
-int MgrsZoneOf(double lat, double lon);
+int MgrsZoneOf(GeoDegrees position);
 
 // Appends the reference of a position within 80 S to 84 N (see MgrsZoneOf) with `digits`
 // (0 to 5) of each coordinate, such as 32UMA7728251048; false, with nothing appended,
 // outside.
-bool AppendMgrs(std::string& out, double lat, double lon, int digits);
+bool AppendMgrs(std::string& out, GeoDegrees position, int digits);
 
 // The centre of the square a reference names, written without blanks (upper or lower case):
 // zone, band, square letters, an even number of digits up to 2 * kMgrsMaxReadDigits. False
 // with a one-line reason for a reference that names no square of its band.
-bool MgrsToLatLon(std::string_view reference, LatLonDegree& centre, std::string& error);
+bool MgrsToLatLon(std::string_view reference, GeoDegrees& centre, std::string& error);
 
 }  // namespace vermatik

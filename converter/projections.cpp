@@ -84,16 +84,18 @@ int StripOf(double lon, bool neighbour) {
   return s;
 }
 
-bool ProjectGaussKrueger(double lat, double lon, int strip, GridMetres& out, std::string& error) {
+bool ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out, std::string& error) {
   const double centralMeridian = kStripWidth * strip;
-  if (!Within(lon, centralMeridian, kStripReach, {kStrip, strip}, error)) return false;
-  out = TransverseMercatorForward(GaussKruegerProjection(), lat, lon, centralMeridian);
+  if (!Within(position.lon.value, centralMeridian, kStripReach, {kStrip, strip}, error)) {
+    return false;
+  }
+  out = TransverseMercatorForward(GaussKruegerProjection(), position, centralMeridian);
   if (!InMillion(out.easting, "the Rechtswert", nullptr, {kStrip, strip}, error)) return false;
   out.easting += strip * kStripMillion + kFalseEasting;
   return true;
 }
 
-bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& error) {
+bool UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out, std::string& error) {
   const double strip = std::floor(grid.easting / kStripMillion);
   if (!(strip >= 1.0 && strip <= kStrips)) {
     error = "Rechtswert " + ShortNumber(grid.easting) +
@@ -105,24 +107,26 @@ bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& erro
   const double centralMeridian = kStripWidth * s;
   const GridMetres offset{grid.easting - strip * kStripMillion - kFalseEasting, grid.northing};
   out = TransverseMercatorInverse(GaussKruegerProjection(), offset, centralMeridian);
-  if (!std::isfinite(out.lat) || !std::isfinite(out.lon)) {
+  if (!std::isfinite(out.lat.value) || !std::isfinite(out.lon.value)) {
     error = "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole";
     return false;
   }
-  return Within(out.lon, centralMeridian, kStripReach, {kStrip, s}, error);
+  return Within(out.lon.value, centralMeridian, kStripReach, {kStrip, s}, error);
 }
 
-bool ProjectUtm(double lat, double lon, int zone, UtmCoordinates& out, std::string& error) {
+bool ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out, std::string& error) {
   const double centralMeridian = UtmCentralMeridian(zone);
-  if (!Within(lon, centralMeridian, kZoneReach, {kZone, zone}, error)) return false;
-  out = LatLonToUtm(lat, lon, zone);
+  if (!Within(position.lon.value, centralMeridian, kZoneReach, {kZone, zone}, error)) {
+    return false;
+  }
+  out = LatLonToUtm(position, zone);
   double offset = out.easting - kFalseEasting;
   if (!InMillion(offset, "the easting", nullptr, {kZone, zone}, error)) return false;
   out.easting = kFalseEasting + offset;
   return true;
 }
 
-bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& error) {
+bool UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out, std::string& error) {
   double offset = utm.easting - kFalseEasting;
   if (!InMillion(offset, "easting", &utm.easting, {kZone, utm.zone}, error)) {
     return false;
@@ -136,11 +140,11 @@ bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& err
     return false;
   }
   out = UtmToLatLon(utm);
-  if (!std::isfinite(out.lat) || !std::isfinite(out.lon)) {
+  if (!std::isfinite(out.lat.value) || !std::isfinite(out.lon.value)) {
     error = "northing " + ShortNumber(utm.northing) + " lies beyond the pole";
     return false;
   }
-  return Within(out.lon, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone}, error);
+  return Within(out.lon.value, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone}, error);
 }
 
 }  // namespace vermatik

@@ -29,10 +29,10 @@ inline constexpr int kStrips = 120;
 int StripOf(double lon, bool neighbour);
 
 // False with a one-line reason outside the domain.
-bool ProjectGaussKrueger(double lat, double lon, int strip, GridMetres& out, std::string& error);
-bool UnprojectGaussKrueger(GridMetres grid, LatLonDegree& out, std::string& error);
-bool ProjectUtm(double lat, double lon, int zone, UtmCoordinates& out, std::string& error);
-bool UnprojectUtm(const UtmCoordinates& utm, LatLonDegree& out, std::string& error);
+bool ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out, std::string& error);
+bool UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out, std::string& error);
+bool ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out, std::string& error);
+bool UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out, std::string& error);
 
 // A longitude in (-180, 180].
 double ReducedLongitude(double lon);

@@ -7,7 +7,6 @@
 #include "converter/projections.h"
 #include "engine/beta2007_grid.h"
 #include "engine/gps_chain.h"
-#include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
@@ -26,9 +25,7 @@ constexpr double kBandTolerance = 1e-7;
 
 // A position on one datum: degrees, and its geocentric coordinates where known.
 struct Position {
-  double latDeg = 0.0;
-  double lonDeg = 0.0;
-  double height = 0.0;
+  GeoDegrees geo;
   bool hasXyz = false;
   Cartesian xyz;
   bool hasGeo = true;  // false while only xyz is known
@@ -37,9 +34,7 @@ struct Position {
 Ellipsoid DatumEllipsoid(bool bessel) { return bessel ? Bessel1841Ellipsoid : Wgs84Ellipsoid; }
 
 void SetFromRadians(Position& p, const GeoRadians& geo) {
-  p.latDeg = RadToDegMod360(geo.Lat);
-  p.lonDeg = RadToDegMod360(geo.Lon);
-  p.height = geo.Height;
+  p.geo = ToDegrees(geo);
   p.hasGeo = true;
 }
 
@@ -49,7 +44,7 @@ void EnsureGeo(Position& p, bool bessel) {
 
 Cartesian XyzOf(const Position& p, bool bessel) {
   if (p.hasXyz) return p.xyz;
-  return GeoToCartesian(DegToRad(p.lonDeg), DegToRad(p.latDeg), p.height, DatumEllipsoid(bessel));
+  return GeoToCartesian(ToRadians(p.geo), DatumEllipsoid(bessel));
 }
 
 // The latitudes of a band letter C..X (without I and O); false for another letter.
@@ -77,16 +72,16 @@ bool ReadGaussKrueger(const ConversionSettings& s, const SystemValues& in, Posit
             ", not in the input's strip " + std::to_string(*s.inputStrip);
     return false;
   }
-  LatLonDegree geo;
+  GeoDegrees geo;
   if (!UnprojectGaussKrueger({rechtswert, in.b}, geo, error)) return false;
-  p.latDeg = geo.lat;
-  p.lonDeg = geo.lon;
+  p.geo.lat = geo.lat;
+  p.geo.lon = geo.lon;
   return true;
 }
 
 bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
                std::string& error) {
-  p.height = in.hasHeight ? in.c : 0.0;
+  p.geo.height = in.hasHeight ? in.c : 0.0;
   switch (s.from) {
     case System::Geo:
     case System::Gps:
@@ -99,8 +94,9 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
         error = "longitude " + ShortNumber(in.b) + " is not finite";
         return false;
       }
-      p.latDeg = in.a;
-      p.lonDeg = ReducedLongitude(in.b);  // exact, and no radians of a huge angle
+      p.geo.lat = LatitudeDegrees(in.a);
+      // Reduced as read: exact, and no radians of a huge angle.
+      p.geo.lon = LongitudeDegrees(ReducedLongitude(in.b));
       return true;
     case System::Gk:
       return ReadGaussKrueger(s, in, p, error);
@@ -109,18 +105,19 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
         error = "UTM zone " + std::to_string(in.zone) + " is not 1 to " + std::to_string(kUtmZones);
         return false;
       }
-      LatLonDegree geo;
+      GeoDegrees geo;
       if (!UnprojectUtm({in.zone, in.south, in.a, in.b}, geo, error)) return false;
       double south = 0.0;
       double north = 0.0;
       if (in.band != '\0' && BandLatitudes(in.band, south, north) &&
-          !(geo.lat >= south - kBandTolerance && geo.lat <= north + kBandTolerance)) {
-        error = "the position (latitude " + ShortNumber(geo.lat) + ") is not in latitude band " +
-                in.band + " (" + ShortNumber(south) + " to " + ShortNumber(north) + ")";
+          !(geo.lat.value >= south - kBandTolerance && geo.lat.value <= north + kBandTolerance)) {
+        error = "the position (latitude " + ShortNumber(geo.lat.value) +
+                ") is not in latitude band " + in.band + " (" + ShortNumber(south) + " to " +
+                ShortNumber(north) + ")";
         return false;
       }
-      p.latDeg = geo.lat;
-      p.lonDeg = geo.lon;
+      p.geo.lat = geo.lat;
+      p.geo.lon = geo.lon;
       return true;
     }
     case System::Xyz:
@@ -138,12 +135,9 @@ bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
 void ShiftHelmert(Position& p, bool toBessel) {
   if (toBessel && p.hasGeo && !p.hasXyz) {
     // A geographic GPS input: the window's own chain, which keeps the degrees.
-    const BesselPosition bessel =
-        GpsToBesselGeographic({p.lonDeg, p.latDeg, p.height}, Bessel1841Ellipsoid);
+    const BesselPosition bessel = GpsToBesselGeographic(p.geo, Bessel1841Ellipsoid);
     p = Position{};
-    p.latDeg = bessel.geo.Breite;
-    p.lonDeg = bessel.geo.Laenge;
-    p.height = bessel.geo.Hoehe;
+    p.geo = bessel.geo;
     p.xyz = bessel.xyz;
     p.hasXyz = true;
     return;
@@ -160,10 +154,10 @@ void ShiftHelmert(Position& p, bool toBessel) {
 // that gives it is the line's less the shift's height change, which one pass finds to a
 // micrometre (the change varies by the scale, 9e-6 of the difference).
 void ShiftHelmertAtGpsHeight(Position& p) {
-  const double lineHeight = p.height;
+  const double lineHeight = p.geo.height;
   Position trial = p;
   ShiftHelmert(trial, false);
-  p.height = lineHeight - (trial.height - lineHeight);
+  p.geo.height = lineHeight - (trial.geo.height - lineHeight);
   ShiftHelmert(p, false);
 }
 
@@ -172,50 +166,44 @@ void ShiftHelmertAtGpsHeight(Position& p) {
 bool ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight, const Beta2007Grid& grid,
                std::string& error) {
   EnsureGeo(p, !toBessel);
-  std::optional<LatLonDegrees> to;
-  double height = p.height;
+  std::optional<GeoDegrees> to;
   if (toBessel && ellipsoidalHeight) {
     // The window's own step when its settings choose the grid.
-    const auto bessel =
-        GpsToBesselOnGrid({p.lonDeg, p.latDeg, p.height}, Bessel1841Ellipsoid, grid);
-    if (bessel) {
-      to = LatLonDegrees{bessel->geo.Breite, bessel->geo.Laenge};
-      height = bessel->geo.Hoehe;
-    }
+    const auto bessel = GpsToBesselOnGrid(p.geo, Bessel1841Ellipsoid, grid);
+    if (bessel) to = bessel->geo;
   } else if (toBessel) {
-    to = grid.ToDhdn({p.latDeg, p.lonDeg});
+    to = grid.ToDhdn(p.geo);
   } else {
-    to = grid.ToEtrs89({p.latDeg, p.lonDeg});
+    to = grid.ToEtrs89(p.geo);
     if (to && ellipsoidalHeight) {
-      height = CartesianToGeo(BesselToGps(XyzOf(p, true)), Wgs84Ellipsoid).Height;
+      to->height = CartesianToGeo(BesselToGps(XyzOf(p, true)), Wgs84Ellipsoid).height;
     }
   }
   if (!to) {
-    error = "outside the BeTA2007 grid (" + ShortNumber(p.latDeg) + " " + ShortNumber(p.lonDeg) + ")";
+    error = "outside the BeTA2007 grid (" + ShortNumber(p.geo.lat.value) + " " +
+            ShortNumber(p.geo.lon.value) + ")";
     return false;
   }
   p = Position{};
-  p.latDeg = to->lat;
-  p.lonDeg = to->lon;
-  p.height = height;
+  p.geo = *to;
   return true;
 }
 
 bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, std::string& error) {
   const bool bessel = OnBessel(s.to);
   if (!IsCartesian(s.to)) EnsureGeo(p, bessel);
-  out.c = p.height;
+  out.c = p.geo.height;
   switch (s.to) {
     case System::Geo:
     case System::Gps:
     case System::Mgrs:  // the reference is lettered from these
-      out.a = p.latDeg;
-      out.b = ReducedLongitude(p.lonDeg);
+      out.a = p.geo.lat.value;
+      out.b = ReducedLongitude(p.geo.lon.value);
       return true;
     case System::Gk: {
-      const int strip = s.strip ? *s.strip : StripOf(p.lonDeg, s.neighbour);
+      const int strip = s.strip ? *s.strip : StripOf(p.geo.lon.value, s.neighbour);
       GridMetres grid;
-      if (strip == 0 || !ProjectGaussKrueger(p.latDeg, p.lonDeg, strip, grid, error)) {
+      if (strip == 0 || !ProjectGaussKrueger(p.geo, strip, grid, error)) {
         if (error.empty()) error = "no finite result for this position";
         return false;
       }
@@ -224,9 +212,9 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
       return true;
     }
     case System::Utm: {
-      const int zone = s.zone ? *s.zone : UtmZoneOf(p.lonDeg);
+      const int zone = s.zone ? *s.zone : UtmZoneOf(p.geo.lon.value);
       UtmCoordinates utm;
-      if (zone == 0 || !ProjectUtm(p.latDeg, p.lonDeg, zone, utm, error)) {
+      if (zone == 0 || !ProjectUtm(p.geo, zone, utm, error)) {
         if (error.empty()) error = "no finite result for this position";
         return false;
       }
@@ -261,7 +249,7 @@ bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* gri
   Position p;
   if (!ReadInput(settings, in, p, error)) return false;
   const bool ellipsoidalHeight = IsCartesian(settings.from) || IsCartesian(settings.to);
-  const double lineHeight = p.height;
+  const double lineHeight = p.geo.height;
   if (NeedsShift(settings.from, settings.to)) {
     const bool toBessel = OnBessel(settings.to);
     if (settings.shift == DatumShift::Beta2007) {
@@ -279,7 +267,8 @@ bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* gri
   if (!WriteOutput(settings, p, out, error)) return false;
   out.hasHeight = !IsCartesian(settings.to) && (in.hasHeight || IsCartesian(settings.from));
   if (!ellipsoidalHeight) out.c = lineHeight;
-  if (settings.to == System::Mgrs && MgrsZoneOf(out.a, out.b) == 0 && std::isfinite(out.b)) {
+  const GeoDegrees written{LatitudeDegrees(out.a), LongitudeDegrees(out.b)};
+  if (settings.to == System::Mgrs && MgrsZoneOf(written) == 0 && std::isfinite(out.b)) {
     error = "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (80 S to 84 N)";
     return false;
   }

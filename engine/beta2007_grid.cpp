@@ -107,23 +107,24 @@ std::unique_ptr<Beta2007Grid> Beta2007Grid::Open(std::string& error) {
 Beta2007Grid::Beta2007Grid(std::unique_ptr<Proj> proj) : proj_(std::move(proj)) {}
 Beta2007Grid::~Beta2007Grid() = default;
 
-std::optional<LatLonDegrees> Beta2007Grid::Apply(LatLonDegrees p, bool forward) const {
-  if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) return std::nullopt;
+std::optional<GeoDegrees> Beta2007Grid::Apply(GeoDegrees p, bool forward) const {
+  if (!std::isfinite(p.lat.value) || !std::isfinite(p.lon.value)) return std::nullopt;
   PJ_COORD in{};
-  in.lpzt = {p.lon * kDegree, p.lat * kDegree, 0.0, 0.0};
+  in.lpzt = {p.lon.value * kDegree, p.lat.value * kDegree, 0.0, 0.0};
   const PJ_COORD out = proj_->library.trans(proj_->operation, forward ? PJ_FWD : PJ_INV, in);
   if (!std::isfinite(out.lp.lam) || !std::isfinite(out.lp.phi) || out.lp.lam == HUGE_VAL) {
     proj_->library.errnoReset(proj_->operation);
     return std::nullopt;
   }
-  return LatLonDegrees{out.lp.phi / kDegree, out.lp.lam / kDegree};
+  return GeoDegrees{LatitudeDegrees(out.lp.phi / kDegree), LongitudeDegrees(out.lp.lam / kDegree),
+                    p.height};
 }
 
-std::optional<LatLonDegrees> Beta2007Grid::ToEtrs89(LatLonDegrees dhdn) const {
+std::optional<GeoDegrees> Beta2007Grid::ToEtrs89(GeoDegrees dhdn) const {
   return Apply(dhdn, true);
 }
 
-std::optional<LatLonDegrees> Beta2007Grid::ToDhdn(LatLonDegrees etrs89) const {
+std::optional<GeoDegrees> Beta2007Grid::ToDhdn(GeoDegrees etrs89) const {
   return Apply(etrs89, false);
 }
 

@@ -8,12 +8,9 @@
 #include <optional>
 #include <string>
 
-namespace vermatik {
+#include "geodesy/position.h"
 
-struct LatLonDegrees {
-  double lat = 0.0;
-  double lon = 0.0;
-};
+namespace vermatik {
 
 class Beta2007Grid {
  public:
@@ -23,15 +20,15 @@ class Beta2007Grid {
   Beta2007Grid(const Beta2007Grid&) = delete;
   Beta2007Grid& operator=(const Beta2007Grid&) = delete;
 
-  // DHDN to ETRS89 and back, degrees; nothing for a point outside the grid (never a silent
-  // fallback to another transformation).
-  std::optional<LatLonDegrees> ToEtrs89(LatLonDegrees dhdn) const;
-  std::optional<LatLonDegrees> ToDhdn(LatLonDegrees etrs89) const;
+  // DHDN to ETRS89 and back; the height passes unchanged (the grid is horizontal). Nothing
+  // for a point outside the grid (never a silent fallback to another transformation).
+  std::optional<GeoDegrees> ToEtrs89(GeoDegrees dhdn) const;
+  std::optional<GeoDegrees> ToDhdn(GeoDegrees etrs89) const;
 
  private:
   struct Proj;
   explicit Beta2007Grid(std::unique_ptr<Proj> proj);
-  std::optional<LatLonDegrees> Apply(LatLonDegrees p, bool forward) const;
+  std::optional<GeoDegrees> Apply(GeoDegrees p, bool forward) const;
   std::unique_ptr<Proj> proj_;
 };
 

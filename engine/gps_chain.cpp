@@ -4,29 +4,24 @@
 #include <string>
 
 #include "engine/beta2007_grid.h"
-#include "geodesy/angles.h"
 #include "geodesy/datum_shift.h"
 
 namespace vermatik {
 
-BesselPosition GpsToBesselGeographic(GeoPosition gps, Ellipsoid bessel) {
-  const Cartesian shifted = GpsToBessel(
-      GeoToCartesian(DegToRad(gps.Laenge), DegToRad(gps.Breite), gps.Hoehe, Wgs84Ellipsoid));
-  const GeoRadians geo = CartesianToGeo(shifted, bessel);
-  return {{RadToDegMod360(geo.Lon), RadToDegMod360(geo.Lat), geo.Height}, shifted};
+BesselPosition GpsToBesselGeographic(GeoDegrees gps, Ellipsoid bessel) {
+  const Cartesian shifted = GpsToBessel(GeoToCartesian(ToRadians(gps), Wgs84Ellipsoid));
+  return {ToDegrees(CartesianToGeo(shifted, bessel)), shifted};
 }
 
-std::optional<BesselPosition> GpsToBesselOnGrid(GeoPosition gps, Ellipsoid bessel,
+std::optional<BesselPosition> GpsToBesselOnGrid(GeoDegrees gps, Ellipsoid bessel,
                                                 const Beta2007Grid& grid) {
-  const auto dhdn = grid.ToDhdn({gps.Breite, gps.Laenge});
+  std::optional<GeoDegrees> dhdn = grid.ToDhdn(gps);
   if (!dhdn) return std::nullopt;
   // The grid holds no heights: the ellipsoidal height changes as the seven parameters change
   // it, so that both shifts put the point within metres of each other (carrying the GPS
   // height onto Bessel unchanged would put it some 50 m off).
-  const double hoehe = GpsToBesselGeographic(gps, bessel).geo.Hoehe;
-  const GeoPosition geo{dhdn->lon, dhdn->lat, hoehe};
-  return BesselPosition{geo, GeoToCartesian(DegToRad(geo.Laenge), DegToRad(geo.Breite), geo.Hoehe,
-                                            bessel)};
+  dhdn->height = GpsToBesselGeographic(gps, bessel).geo.height;
+  return BesselPosition{*dhdn, GeoToCartesian(ToRadians(*dhdn), bessel)};
 }
 
 const Beta2007Grid* WindowGrid() {
@@ -37,8 +32,8 @@ const Beta2007Grid* WindowGrid() {
   return grid.get();
 }
 
-GaussKrueger ProjectDegrees(double breite, double laenge, Ellipsoid bessel, bool nachbarstreifen) {
-  return GeoToGaussKrueger(DegToRad(breite), DegToRad(laenge), bessel, nachbarstreifen);
+GaussKrueger ProjectDegrees(GeoDegrees position, Ellipsoid bessel, bool nachbarstreifen) {
+  return GeoToGaussKrueger(ToRadians(position), bessel, nachbarstreifen);
 }
 
 }  // namespace vermatik

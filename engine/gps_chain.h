@@ -10,41 +10,35 @@
 #include "geodesy/cartesian.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/position.h"
 
 namespace vermatik {
 
-// A geographic position in degrees (east and north positive) with its height in metres.
-struct GeoPosition {
-  double Laenge = 0.0;
-  double Breite = 0.0;
-  double Hoehe = 0.0;
-};
-
 // A position on the Bessel datum with its geocentric coordinates there.
 struct BesselPosition {
-  GeoPosition geo;
+  GeoDegrees geo;
   Cartesian xyz;
 };
 
 // WGS84 geographic to Bessel geographic: to cartesian on Wgs84Ellipsoid, GpsToBessel, back to
 // geographic on bessel, the angles reduced by RadToDegMod360. xyz holds the shifted cartesian
 // coordinates. Non-finite input gives non-finite output.
-BesselPosition GpsToBesselGeographic(GeoPosition gps, Ellipsoid bessel);
+BesselPosition GpsToBesselGeographic(GeoDegrees gps, Ellipsoid bessel);
 
 class Beta2007Grid;
 
 // WGS84 / ETRS89 geographic to Bessel through the official grid BeTA2007: the latitude and
 // longitude shifted by the grid, the ellipsoidal height by the seven parameters (the grid is
 // horizontal only), xyz computed on bessel from them. Nothing for a position outside the grid.
-std::optional<BesselPosition> GpsToBesselOnGrid(GeoPosition gps, Ellipsoid bessel,
+std::optional<BesselPosition> GpsToBesselOnGrid(GeoDegrees gps, Ellipsoid bessel,
                                                 const Beta2007Grid& grid);
 
 // The grid for the window's conversions, opened at the first call and kept for the run
 // (one thread only); nullptr when PROJ cannot read it, which the window treats as outside.
 const Beta2007Grid* WindowGrid();
 
-// Gauss-Krueger grid metres of a Bessel position in degrees: GeoToGaussKrueger of
-// DegToRad(breite), DegToRad(laenge).
-GaussKrueger ProjectDegrees(double breite, double laenge, Ellipsoid bessel, bool nachbarstreifen);
+// Gauss-Krueger grid metres of a Bessel position in degrees: GeoToGaussKrueger of its
+// ToRadians.
+GaussKrueger ProjectDegrees(GeoDegrees position, Ellipsoid bessel, bool nachbarstreifen);
 
 }  // namespace vermatik

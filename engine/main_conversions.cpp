@@ -8,7 +8,6 @@
 #include "engine/ellipsoid_axes.h"
 #include "engine/gps_chain.h"
 #include "engine/range_text.h"
-#include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
 #include "geodesy/gauss_krueger.h"
@@ -57,13 +56,13 @@ double QuarterMeridianKm(Ellipsoid bessel) { return QuarterMeridian(bessel) / kM
 ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
                             bool nachbarstreifen) {
   ConvertedPosition p;
-  p.Laenge = position.geo.Laenge;
-  p.Breite = position.geo.Breite;
-  p.Hoehe = position.geo.Hoehe;
+  p.Laenge = position.geo.lon.value;
+  p.Breite = position.geo.lat.value;
+  p.Hoehe = position.geo.height;
   p.X = position.xyz.x;
   p.Y = position.xyz.y;
   p.Z = position.xyz.z;
-  const GaussKrueger grid = ProjectDegrees(p.Breite, p.Laenge, bessel, nachbarstreifen);
+  const GaussKrueger grid = ProjectDegrees(position.geo, bessel, nachbarstreifen);
   p.Rechtswert = grid.Rechtswert;
   p.Hochwert = grid.Hochwert;
   return p;
@@ -83,19 +82,19 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
   if (!Within(breite, -kBreiteLimit, kBreiteLimit)) return {ConversionError::kBreite, {}};
   if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
 
+  const GeoDegrees typed{LatitudeDegrees(breite), LongitudeDegrees(laenge), hoehe};
   BesselPosition position;
   bool outsideGrid = false;
   if (switches.gps) {
     std::optional<BesselPosition> onGrid;
     if (switches.gpsShift == GpsShiftMethod::kBeta2007) {
       const Beta2007Grid* grid = WindowGrid();
-      if (grid != nullptr) onGrid = GpsToBesselOnGrid({laenge, breite, hoehe}, bessel, *grid);
+      if (grid != nullptr) onGrid = GpsToBesselOnGrid(typed, bessel, *grid);
       outsideGrid = !onGrid;
     }
-    position = onGrid ? *onGrid : GpsToBesselGeographic({laenge, breite, hoehe}, bessel);
+    position = onGrid ? *onGrid : GpsToBesselGeographic(typed, bessel);
   } else {
-    position = {{laenge, breite, hoehe},
-                GeoToCartesian(DegToRad(laenge), DegToRad(breite), hoehe, bessel)};
+    position = {typed, GeoToCartesian(ToRadians(typed), bessel)};
   }
   Conversion result =
       Checked(Projected(position, bessel, switches.nachbarstreifen), ConversionError::kLaenge);
@@ -137,10 +136,11 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
   p.Rechtswert = rechtswertKm * kMetresPerKm;
   p.Hochwert = hochwertKm * kMetresPerKm;
   p.Hoehe = hoehe;
-  const GeoDegrees geo = GaussKruegerToGeo(p.Rechtswert, p.Hochwert, bessel);
-  p.Breite = geo.Lat;
-  p.Laenge = geo.Lon;
-  const Cartesian xyz = GeoToCartesian(DegToRad(p.Laenge), DegToRad(p.Breite), p.Hoehe, bessel);
+  GeoDegrees geo = GaussKruegerToGeo(p.Rechtswert, p.Hochwert, bessel);
+  geo.height = hoehe;
+  p.Breite = geo.lat.value;
+  p.Laenge = geo.lon.value;
+  const Cartesian xyz = GeoToCartesian(ToRadians(geo), bessel);
   p.X = xyz.x;
   p.Y = xyz.y;
   p.Z = xyz.z;
@@ -161,28 +161,28 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
     const GeoRadians wgs84 = CartesianToGeo(xyz, Wgs84Ellipsoid);
     const Beta2007Grid* grid = WindowGrid();
     std::optional<BesselPosition> onGrid;
-    if (grid != nullptr && Within(wgs84.Height, kLowestHoehe, kHighestHoehe)) {
-      onGrid = GpsToBesselOnGrid(
-          {RadToDegMod360(wgs84.Lon), RadToDegMod360(wgs84.Lat), wgs84.Height}, bessel, *grid);
+    if (grid != nullptr && Within(wgs84.height, kLowestHoehe, kHighestHoehe)) {
+      onGrid = GpsToBesselOnGrid(ToDegrees(wgs84), bessel, *grid);
     }
     if (onGrid) return Checked(Projected(*onGrid, bessel, nachbarstreifen), ConversionError::kX);
     outsideGrid = true;
   }
   if (gps) xyz = GpsToBessel(xyz);
   const GeoRadians geo = CartesianToGeo(xyz, bessel);
-  if (!Within(geo.Height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
+  if (!Within(geo.height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
 
   ConvertedPosition p;
   p.X = xyz.x;
   p.Y = xyz.y;
   p.Z = xyz.z;
-  p.Hoehe = geo.Height;
+  p.Hoehe = geo.height;
   // The projection takes the radians as they come, before the reduction to degrees.
-  const GaussKrueger grid = GeoToGaussKrueger(geo.Lat, geo.Lon, bessel, nachbarstreifen);
+  const GaussKrueger grid = GeoToGaussKrueger(geo, bessel, nachbarstreifen);
   p.Rechtswert = grid.Rechtswert;
   p.Hochwert = grid.Hochwert;
-  p.Laenge = RadToDegMod360(geo.Lon);
-  p.Breite = RadToDegMod360(geo.Lat);
+  const GeoDegrees degrees = ToDegrees(geo);
+  p.Laenge = degrees.lon.value;
+  p.Breite = degrees.lat.value;
   Conversion result = Checked(p, ConversionError::kX);
   result.gpsOutsideGrid = outsideGrid && result.error == ConversionError::kNone;
   return result;

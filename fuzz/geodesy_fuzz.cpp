@@ -94,8 +94,8 @@ void CheckGaussKrueger(double latDeg, double lonDeg, Ellipsoid axes, bool neighb
   FUZZ_CHECK(std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert));
   // The inverse's promise: within +-1.5 degrees of the central meridian and 80 S..80 N.
   if (neighbour || std::fabs(latDeg) > 80.0 || std::fabs(lonDeg) > 360.0) return;
-  FUZZ_CHECK(std::fabs(back.Lat - latDeg) <= 1e-8);
-  FUZZ_CHECK(std::fabs(back.Lon - lonDeg) <= 2e-7);
+  FUZZ_CHECK(std::fabs(back.lat.value - latDeg) <= 1e-8);
+  FUZZ_CHECK(std::fabs(back.lon.value - lonDeg) <= 2e-7);
 }
 
 void CheckCartesian(double lonDeg, double latDeg, double height, Ellipsoid axes) {
@@ -114,13 +114,14 @@ void CheckCartesian(double lonDeg, double latDeg, double height, Ellipsoid axes)
   if (!IsDatum(axes) || std::fabs(height) > 1e7) return;
   FUZZ_CHECK(std::isfinite(xyz.x) && std::isfinite(xyz.y) && std::isfinite(xyz.z));
   FUZZ_CHECK(std::isfinite(shifted.x) && std::isfinite(shifted.y) && std::isfinite(shifted.z));
-  FUZZ_CHECK(std::isfinite(geo.Lon) && std::isfinite(geo.Lat) && std::isfinite(geo.Height));
-  FUZZ_CHECK(std::fabs(geo.Lat) <= kPi / 2 && std::fabs(geo.Lon) <= kPi);
+  FUZZ_CHECK(std::isfinite(geo.lon.value) && std::isfinite(geo.lat.value) &&
+             std::isfinite(geo.height));
+  FUZZ_CHECK(std::fabs(geo.lat.value) <= kPi / 2 && std::fabs(geo.lon.value) <= kPi);
   // The round trip's promise: heights from -1000 km to +10 000 km, latitudes within the poles.
   if (height < -1e6 || std::fabs(latDeg) > 90.0) return;
-  FUZZ_CHECK(std::fabs(geo.Height - height) <= 1e-8);
-  FUZZ_CHECK(std::fabs(geo.Lat - lat) * 180.0 / kPi <= 1e-13);
-  const Cartesian again = GeoToCartesian(geo.Lon, geo.Lat, geo.Height, axes);
+  FUZZ_CHECK(std::fabs(geo.height - height) <= 1e-8);
+  FUZZ_CHECK(std::fabs(geo.lat.value - lat) * 180.0 / kPi <= 1e-13);
+  const Cartesian again = GeoToCartesian(geo.lon.value, geo.lat.value, geo.height, axes);
   FUZZ_CHECK(std::hypot(again.x - xyz.x, again.y - xyz.y, again.z - xyz.z) <= 1e-7);
 }
 

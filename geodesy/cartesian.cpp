@@ -174,7 +174,9 @@ Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellips
 
 GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
-  if (!IsUsableEllipsoid(axes) || !IsFinite(xyz.x, xyz.y, xyz.z)) return {kNaN, kNaN, kNaN};
+  if (!IsUsableEllipsoid(axes) || !IsFinite(xyz.x, xyz.y, xyz.z)) {
+    return {LatitudeRadians(kNaN), LongitudeRadians(kNaN), kNaN};
+  }
   // The settings' axes are nearly always Bessel's.
   static constexpr InverseTerms kBesselTerms(BesselEllipsoid);
   const bool bessel = axes.a == BesselEllipsoid.a && axes.b == BesselEllipsoid.b;
@@ -192,7 +194,7 @@ GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
   const double lon = (p == 0.0) ? 0.0 : std::atan2(xyz.y, xyz.x);
   const double height = p * lat.cosPhi + xyz.z * lat.sinPhi -
                         axes.a * std::sqrt(1.0 - terms.e2 * lat.sinPhi * lat.sinPhi);
-  return {lon, lat.phi, height};
+  return {LatitudeRadians(lat.phi), LongitudeRadians(lon), height};
 }
 
 }  // namespace vermatik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geodesy/ellipsoid.h"
+#include "geodesy/position.h"
 
 namespace vermatik {
 
@@ -12,18 +13,15 @@ struct Cartesian {
   double z = 0.0;
 };
 
-// A geographic position in radians (east and north positive) with an ellipsoidal height in
-// metres.
-struct GeoRadians {
-  double Lon = 0.0;
-  double Lat = 0.0;
-  double Height = 0.0;
-};
-
 // Geographic to geocentric on the given ellipsoid; exact to rounding. Latitudes beyond +-pi/2
 // continue over the pole (they are not refused). A zero axis selects BesselEllipsoid; NaN in
 // all three results for non-finite input or axes failing IsUsableEllipsoid.
 Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellipsoid);
+
+// The same for a typed position, as the program calls it.
+inline Cartesian GeoToCartesian(GeoRadians position, Ellipsoid ellipsoid) {
+  return GeoToCartesian(position.lon.value, position.lat.value, position.height, ellipsoid);
+}
 
 // Geocentric to geographic on the given ellipsoid, by Bowring's formula in two steps from half
 // the equatorial radius out to 1e30 m (deeper inside and further out by fixed-point iteration

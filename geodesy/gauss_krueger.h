@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "geodesy/ellipsoid.h"
+#include "geodesy/position.h"
 
 namespace vermatik {
 
@@ -19,11 +20,6 @@ struct GaussKrueger {
 // The command-line converter writes a UTM zone into an easting's millions the same way.
 inline constexpr double kStripMillion = 1000000.0;
 inline constexpr double kGaussKruegerFalseEasting = 500000.0;
-
-struct GeoDegrees {
-  double Lat = 0.0;  // degrees, north positive
-  double Lon = 0.0;  // degrees, east positive
-};
 
 // The window's and the batch run's own series, whose digits their users see; the command-line
 // converter projects with the exact transverse Mercator instead (transverse_mercator.h says
@@ -43,6 +39,12 @@ struct GeoDegrees {
 // strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
 GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen);
 
+// The same for a typed position (its height is not used), as the program calls it.
+inline GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid,
+                                      bool nachbarstreifen) {
+  return GeoToGaussKrueger(position.lat.value, position.lon.value, ellipsoid, nachbarstreifen);
+}
+
 // The same projection into a strip chosen by the caller (central meridian 3 * strip degrees),
 // for a whole sheet that crosses a strip edge; the series loses accuracy with the distance
 // from that meridian as stated above. NaN as above.
@@ -50,8 +52,9 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
                                       std::int32_t strip);
 
 // Inverse projection: grid metres to latitude and longitude in degrees (not radians, unlike
-// the forward). The strip is floor(rechtswert / 1e6), which for positive values is the
-// integer part and for negative ones recovers the strips west of 1.5 W that the forward gives.
+// the forward), the height 0. The strip is floor(rechtswert / 1e6), which for positive values
+// is the integer part and for negative ones recovers the strips west of 1.5 W that the forward
+// gives.
 // Within +-1.5 degrees of a central meridian it agrees with an exact inverse transverse
 // Mercator to better than 0.1 mm (0.0001 mm seen from the equator to 80 N), so that it
 // reproduces the forward input to the forward's own 0.1 mm (about 1e-9 degrees); the series

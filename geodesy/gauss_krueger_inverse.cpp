@@ -60,8 +60,8 @@ constexpr double kPoleSlack = 1e-3;  // metres
 
 constexpr double kMaxStrip = 2147483647.0;
 
-constexpr GeoDegrees kNoResult{std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::quiet_NaN()};
+constexpr GeoDegrees kNoResult{LatitudeDegrees(std::numeric_limits<double>::quiet_NaN()),
+                               LongitudeDegrees(std::numeric_limits<double>::quiet_NaN())};
 
 // What the inverse needs of the axes alone.
 struct AxisTerms {
@@ -172,7 +172,8 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const double lonSeries =
       d * (1.0 - d2 * (lon3 * (1.0 / 6.0) -
                        d2 * (lon5 * (1.0 / 120.0) - d2 * lon7 * (1.0 / 5040.0))));
-  return {lat, lonSeries * invCos * kDegreesPerRadian + 3.0 * strip};
+  return {LatitudeDegrees(lat),
+          LongitudeDegrees(lonSeries * invCos * kDegreesPerRadian + 3.0 * strip)};
 }
 
 }  // namespace vermatik

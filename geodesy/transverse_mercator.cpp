@@ -193,8 +193,10 @@ TransverseMercator MakeTransverseMercator(Ellipsoid ellipsoid, double scale, dou
   return tm;
 }
 
-GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, double lon,
+GridMetres TransverseMercatorForward(const TransverseMercator& tm, GeoDegrees position,
                                      double centralMeridian) {
+  const double lat = position.lat.value;
+  const double lon = position.lon.value;
   const double difference = lon - centralMeridian;
   if (!(std::fabs(lat) <= 90.0) || !std::isfinite(difference) || !std::isfinite(tm.scaledRadius)) {
     return {kNaN, kNaN};
@@ -236,12 +238,12 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, d
   return {tm.falseEasting + tm.scaledRadius * eta, tm.falseNorthing + tm.scaledRadius * xi};
 }
 
-LatLonDegree TransverseMercatorInverse(const TransverseMercator& tm, GridMetres grid,
-                                       double centralMeridian) {
+GeoDegrees TransverseMercatorInverse(const TransverseMercator& tm, GridMetres grid,
+                                     double centralMeridian) {
   double xi = (grid.northing - tm.falseNorthing) / tm.scaledRadius;
   double eta = (grid.easting - tm.falseEasting) / tm.scaledRadius;
   if (!(std::fabs(xi) <= kPi / 2.0) || !std::isfinite(eta) || !std::isfinite(centralMeridian)) {
-    return {kNaN, kNaN};
+    return {LatitudeDegrees(kNaN), LongitudeDegrees(kNaN)};
   }
   AddSineSum(tm.beta, -1.0, DoubleAngleOf(xi, eta), xi, eta);
   const double sinhEta = std::sinh(eta);
@@ -249,7 +251,7 @@ LatLonDegree TransverseMercatorInverse(const TransverseMercator& tm, GridMetres 
   const double taup = std::sin(xi) / std::hypot(sinhEta, cosXi);  // sinh may be huge here
   const double lat = std::atan(GeographicTan(taup, tm)) / kDegree;
   const double lon = std::atan2(sinhEta, cosXi) / kDegree + centralMeridian;
-  return {lat, lon};
+  return {LatitudeDegrees(lat), LongitudeDegrees(lon)};
 }
 
 }  // namespace vermatik

@@ -16,17 +16,13 @@
 // used is its caller's business (the converter states its strips' and zones' domains).
 
 #include "geodesy/ellipsoid.h"
+#include "geodesy/position.h"
 
 namespace vermatik {
 
 struct GridMetres {
   double easting = 0.0;   // false easting included
   double northing = 0.0;  // false northing included
-};
-
-struct LatLonDegree {
-  double lat = 0.0;  // degrees, north positive
-  double lon = 0.0;  // degrees, east positive
 };
 
 // One ellipsoid's series and the projection's constants, computed once.
@@ -47,12 +43,13 @@ TransverseMercator MakeTransverseMercator(Ellipsoid ellipsoid, double scale, dou
 
 // lat within +-90 (the poles included), any finite longitude; the central meridian in degrees.
 // NaN in both results otherwise.
-GridMetres TransverseMercatorForward(const TransverseMercator& tm, double lat, double lon,
+GridMetres TransverseMercatorForward(const TransverseMercator& tm, GeoDegrees position,
                                      double centralMeridian);
 
 // The inverse; the longitude is the central meridian plus the point's difference from it
-// (not reduced). NaN for non-finite input or a northing beyond the quarter meridian.
-LatLonDegree TransverseMercatorInverse(const TransverseMercator& tm, GridMetres grid,
-                                       double centralMeridian);
+// (not reduced), the height 0. NaN for non-finite input or a northing beyond the quarter
+// meridian.
+GeoDegrees TransverseMercatorInverse(const TransverseMercator& tm, GridMetres grid,
+                                     double centralMeridian);
 
 }  // namespace vermatik

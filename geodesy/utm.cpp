@@ -19,15 +19,18 @@ const TransverseMercator& Projection(bool south) {
 
 }  // namespace
 
-UtmCoordinates LatLonToUtm(double lat, double lon, int zone) {
-  const bool south = lat < 0.0;
+UtmCoordinates LatLonToUtm(GeoDegrees position, int zone) {
+  const bool south = position.lat.value < 0.0;
   if (zone < 1 || zone > kUtmZones) return {zone, south, kNaN, kNaN};
-  const GridMetres grid = TransverseMercatorForward(Projection(south), lat, lon, UtmCentralMeridian(zone));
+  const GridMetres grid =
+      TransverseMercatorForward(Projection(south), position, UtmCentralMeridian(zone));
   return {zone, south, grid.easting, grid.northing};
 }
 
-LatLonDegree UtmToLatLon(const UtmCoordinates& utm) {
-  if (utm.zone < 1 || utm.zone > kUtmZones) return {kNaN, kNaN};
+GeoDegrees UtmToLatLon(const UtmCoordinates& utm) {
+  if (utm.zone < 1 || utm.zone > kUtmZones) {
+    return {LatitudeDegrees(kNaN), LongitudeDegrees(kNaN)};
+  }
   return TransverseMercatorInverse(Projection(utm.south), {utm.easting, utm.northing},
                                    UtmCentralMeridian(utm.zone));
 }

@@ -25,10 +25,10 @@ constexpr double UtmCentralMeridian(int zone) { return 6.0 * zone - 183.0; }
 
 // The hemisphere by the latitude's sign (0 and -0 are north). lat within +-90, zone 1..60;
 // NaN results otherwise.
-UtmCoordinates LatLonToUtm(double lat, double lon, int zone);
+UtmCoordinates LatLonToUtm(GeoDegrees position, int zone);
 
-// The inverse; the longitude is the central meridian plus the difference (not reduced).
-// NaN for a zone outside 1..60 or non-finite input.
-LatLonDegree UtmToLatLon(const UtmCoordinates& utm);
+// The inverse; the longitude is the central meridian plus the difference (not reduced), the
+// height 0. NaN for a zone outside 1..60 or non-finite input.
+GeoDegrees UtmToLatLon(const UtmCoordinates& utm);
 
 }  // namespace vermatik

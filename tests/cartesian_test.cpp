@@ -31,9 +31,9 @@ void ExpectNear(Cartesian got, Cartesian want, double tolerance) {
 }
 
 void ExpectAllNaN(GeoRadians geo) {
-  EXPECT_TRUE(std::isnan(geo.Lon));
-  EXPECT_TRUE(std::isnan(geo.Lat));
-  EXPECT_TRUE(std::isnan(geo.Height));
+  EXPECT_TRUE(std::isnan(geo.lon.value));
+  EXPECT_TRUE(std::isnan(geo.lat.value));
+  EXPECT_TRUE(std::isnan(geo.height));
 }
 
 void ExpectAllNaN(Cartesian xyz) {
@@ -71,14 +71,14 @@ TEST(CartesianToGeo, ReferencePoints) {
     const GeoRadians geo = CartesianToGeo(
         GeoToCartesian(DegToRad(c.lonDeg), DegToRad(c.latDeg), c.height, BesselEllipsoid),
         BesselEllipsoid);
-    EXPECT_NEAR(Degrees(geo.Lon), c.lonDeg, kRoundTripAngle);  // X < 0 keeps its quadrant
-    EXPECT_NEAR(Degrees(geo.Lat), c.latDeg, kRoundTripAngle);
-    EXPECT_NEAR(geo.Height, c.height, kRoundTripLength);
+    EXPECT_NEAR(Degrees(geo.lon.value), c.lonDeg, kRoundTripAngle);  // X < 0 keeps its quadrant
+    EXPECT_NEAR(Degrees(geo.lat.value), c.latDeg, kRoundTripAngle);
+    EXPECT_NEAR(geo.height, c.height, kRoundTripLength);
   }
   const GeoRadians equator = CartesianToGeo({BesselEllipsoid.a, 0.0, 0.0}, BesselEllipsoid);
-  EXPECT_EQ(equator.Lon, 0.0);
-  EXPECT_EQ(equator.Lat, 0.0);
-  EXPECT_EQ(equator.Height, 0.0);
+  EXPECT_EQ(equator.lon.value, 0.0);
+  EXPECT_EQ(equator.lat.value, 0.0);
+  EXPECT_EQ(equator.height, 0.0);
 }
 
 // The origin and a point on each axis pin the translation and each rotation term with its
@@ -110,9 +110,9 @@ TEST(GpsToBessel, GpsPositionToBesselChain) {
   const Cartesian bessel = GpsToBessel(gps);
   ExpectNear(bessel, {4076612.694, 500599.440, 4862338.935}, kLengthTolerance);
   const GeoRadians geo = CartesianToGeo(bessel, BesselEllipsoid);
-  EXPECT_NEAR(Degrees(geo.Lat), 50.0011497, kAngleTolerance);
-  EXPECT_NEAR(Degrees(geo.Lon), 7.0007524, kAngleTolerance);
-  EXPECT_NEAR(geo.Height, -48.956, kLengthTolerance);
+  EXPECT_NEAR(Degrees(geo.lat.value), 50.0011497, kAngleTolerance);
+  EXPECT_NEAR(Degrees(geo.lon.value), 7.0007524, kAngleTolerance);
+  EXPECT_NEAR(geo.height, -48.956, kLengthTolerance);
 }
 
 TEST(Cartesian, RoundTripInsideGermany) {
@@ -121,9 +121,11 @@ TEST(Cartesian, RoundTripInsideGermany) {
       for (const double height : {-400.0, 0.0, 123.4, 2962.0, 12000.0}) {
         const GeoRadians geo = CartesianToGeo(
             GeoToCartesian(DegToRad(lon), DegToRad(lat), height, BesselEllipsoid), BesselEllipsoid);
-        ASSERT_NEAR(Degrees(geo.Lon), lon, kRoundTripAngle) << lat << ", " << lon << ", " << height;
-        ASSERT_NEAR(Degrees(geo.Lat), lat, kRoundTripAngle) << lat << ", " << lon << ", " << height;
-        ASSERT_NEAR(geo.Height, height, kRoundTripLength) << lat << ", " << lon << ", " << height;
+        ASSERT_NEAR(Degrees(geo.lon.value), lon, kRoundTripAngle)
+            << lat << ", " << lon << ", " << height;
+        ASSERT_NEAR(Degrees(geo.lat.value), lat, kRoundTripAngle)
+            << lat << ", " << lon << ", " << height;
+        ASSERT_NEAR(geo.height, height, kRoundTripLength) << lat << ", " << lon << ", " << height;
       }
     }
   }
@@ -158,8 +160,8 @@ TEST(CartesianToGeo, AgreesWithTheHistoricIteration) {
           const double wantHeight = std::hypot(xyz.x, xyz.y) * std::cos(want) + xyz.z * s -
                                      e.a * std::sqrt(1.0 - (1.0 - e.b * e.b / (e.a * e.a)) * s * s);
           SCOPED_TRACE(testing::Message() << lat << ", " << lon << ", " << height);
-          ASSERT_NEAR(Degrees(geo.Lat), Degrees(want), 1e-11);
-          ASSERT_NEAR(geo.Height, wantHeight, 1e-5);
+          ASSERT_NEAR(Degrees(geo.lat.value), Degrees(want), 1e-11);
+          ASSERT_NEAR(geo.height, wantHeight, 1e-5);
         }
       }
     }
@@ -174,9 +176,9 @@ TEST(CartesianToGeo, AlternatingIteratesStillEnd) {
   const double height = 186.52152763739127;
   const GeoRadians geo =
       CartesianToGeo(GeoToCartesian(lon, lat, height, BesselEllipsoid), BesselEllipsoid);
-  EXPECT_NEAR(geo.Lat, lat, 4e-16);
-  EXPECT_NEAR(geo.Lon, lon, 4e-16);
-  EXPECT_NEAR(geo.Height, height, 1e-8);
+  EXPECT_NEAR(geo.lat.value, lat, 4e-16);
+  EXPECT_NEAR(geo.lon.value, lon, 4e-16);
+  EXPECT_NEAR(geo.height, height, 1e-8);
 }
 
 TEST(CartesianToGeo, PolarAxisAndCentre) {
@@ -193,15 +195,16 @@ TEST(CartesianToGeo, PolarAxisAndCentre) {
         AxisCase{{0.0, 0.0, 0.0}, 0.0, -BesselEllipsoid.a}}) {
     SCOPED_TRACE(testing::Message() << c.xyz.x << " " << c.xyz.z);
     const GeoRadians geo = CartesianToGeo(c.xyz, BesselEllipsoid);
-    EXPECT_EQ(geo.Lat, c.lat);
-    EXPECT_EQ(geo.Lon, 0.0);
-    EXPECT_NEAR(geo.Height, c.height, 1e-6);
+    EXPECT_EQ(geo.lat.value, c.lat);
+    EXPECT_EQ(geo.lon.value, 0.0);
+    EXPECT_NEAR(geo.height, c.height, 1e-6);
   }
   // A micrometre off the axis the iteration runs and stays on the right pole: the colatitude
   // is the distance over the polar radius of curvature A^2 / B.
   const GeoRadians near = CartesianToGeo({1e-6, 0.0, b}, BesselEllipsoid);
-  EXPECT_NEAR(near.Lat, kPi / 2.0 - 1e-6 * b / (BesselEllipsoid.a * BesselEllipsoid.a), 1e-15);
-  EXPECT_NEAR(near.Height, 0.0, 1e-6);
+  EXPECT_NEAR(near.lat.value, kPi / 2.0 - 1e-6 * b / (BesselEllipsoid.a * BesselEllipsoid.a),
+              1e-15);
+  EXPECT_NEAR(near.height, 0.0, 1e-6);
 }
 
 TEST(Cartesian, ZeroAxisSelectsBessel) {
@@ -213,8 +216,8 @@ TEST(Cartesian, ZeroAxisSelectsBessel) {
     EXPECT_EQ(xyz.z, bessel.z);
     const GeoRadians geo = CartesianToGeo(bessel, e);
     const GeoRadians want = CartesianToGeo(bessel, BesselEllipsoid);
-    EXPECT_EQ(geo.Lat, want.Lat);
-    EXPECT_EQ(geo.Height, want.Height);
+    EXPECT_EQ(geo.lat.value, want.lat.value);
+    EXPECT_EQ(geo.height, want.height);
   }
 }
 
@@ -239,19 +242,19 @@ TEST(Cartesian, NonFiniteInputAndUnusableAxes) {
 TEST(CartesianToGeo, HugeAndDeepPointsReturn) {
   // Far out the latitude is the geocentric one and the height the distance less A.
   const GeoRadians far = CartesianToGeo({1e300, 0.0, 0.0}, BesselEllipsoid);
-  EXPECT_EQ(far.Lat, 0.0);
-  EXPECT_DOUBLE_EQ(far.Height, 1e300);
+  EXPECT_EQ(far.lat.value, 0.0);
+  EXPECT_DOUBLE_EQ(far.height, 1e300);
   const GeoRadians corner = CartesianToGeo({1e308, 1e308, 1e308}, BesselEllipsoid);
-  EXPECT_NEAR(corner.Lon, kPi / 4.0, 1e-15);
-  EXPECT_NEAR(corner.Lat, std::atan(1.0 / std::sqrt(2.0)), 1e-15);
-  EXPECT_TRUE(std::isfinite(corner.Height));
+  EXPECT_NEAR(corner.lon.value, kPi / 4.0, 1e-15);
+  EXPECT_NEAR(corner.lat.value, std::atan(1.0 / std::sqrt(2.0)), 1e-15);
+  EXPECT_TRUE(std::isfinite(corner.height));
   // Near the centre the answer has no meaning, but it is finite and comes back.
   for (const Cartesian deep : {Cartesian{1000.0, 0.0, 1000.0}, Cartesian{1e-300, 0.0, 1.0},
                                Cartesian{4e4, 3e4, -2e4}, Cartesian{5e-324, 0.0, 5e-324}}) {
     SCOPED_TRACE(deep.x);
     const GeoRadians geo = CartesianToGeo(deep, BesselEllipsoid);
-    EXPECT_TRUE(std::isfinite(geo.Lat));
-    EXPECT_TRUE(std::isfinite(geo.Height));
+    EXPECT_TRUE(std::isfinite(geo.lat.value));
+    EXPECT_TRUE(std::isfinite(geo.height));
   }
 }
 

@@ -22,9 +22,12 @@ namespace {
 constexpr double kMetresPerDegree = 111320.0;
 constexpr int kGeoConvertDigits = 8;  // GeoConvert -m -p 3: millimetres
 
+// A position as the tables give it, latitude first.
+GeoDegrees LatLon(double lat, double lon) { return {LatitudeDegrees(lat), LongitudeDegrees(lon)}; }
+
 std::string Reference(double lat, double lon, int digits) {
   std::string out;
-  EXPECT_TRUE(AppendMgrs(out, lat, lon, digits)) << lat << " " << lon;
+  EXPECT_TRUE(AppendMgrs(out, LatLon(lat, lon), digits)) << lat << " " << lon;
   return out;
 }
 
@@ -103,11 +106,11 @@ TEST_F(ConverterMgrsBesideGeoConvert, RandomPointsWorldwideAtEveryPrecisionAndBa
     double lat = 0.0;
     double lon = 0.0;
     ASSERT_EQ(std::sscanf(centre.c_str(), "%lf %lf", &lat, &lon), 2) << centre;
-    LatLonDegree ours;
+    GeoDegrees ours;
     std::string error;
     ASSERT_TRUE(MgrsToLatLon(reference, ours, error)) << error;
-    const double dLon = std::remainder(ours.lon - lon, 360.0) * std::cos(lat * M_PI / 180.0);
-    EXPECT_LT(std::hypot(ours.lat - lat, dLon) * kMetresPerDegree, 0.001);
+    const double dLon = std::remainder(ours.lon.value - lon, 360.0) * std::cos(lat * M_PI / 180.0);
+    EXPECT_LT(std::hypot(ours.lat.value - lat, dLon) * kMetresPerDegree, 0.001);
   }
 }
 
@@ -123,14 +126,14 @@ TEST(ConverterMgrs, ZoneExceptionsAndLimits) {
       {0.0, -180.0, 1}, {0.0, 179.9, 60}, {60.0, 365.0, 32}, {78.0, -340.0, 33}, {60.0, 1e300, 31},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MgrsZoneOf(c.lat, c.lon), c.zone) << c.lat << " " << c.lon;
+    EXPECT_EQ(MgrsZoneOf(LatLon(c.lat, c.lon)), c.zone) << c.lat << " " << c.lon;
   }
   std::string out;
-  EXPECT_TRUE(AppendMgrs(out, 50.11125058, 8.68227938 + 7200.0, 5));
+  EXPECT_TRUE(AppendMgrs(out, LatLon(50.11125058, 8.68227938 + 7200.0), 5));
   EXPECT_EQ(out, "32UMA7728251048");
   out.clear();
-  EXPECT_FALSE(AppendMgrs(out, 84.0, 10.0, 5));
-  EXPECT_FALSE(AppendMgrs(out, 50.0, 10.0, 6));
+  EXPECT_FALSE(AppendMgrs(out, LatLon(84.0, 10.0), 5));
+  EXPECT_FALSE(AppendMgrs(out, LatLon(50.0, 10.0), 6));
   EXPECT_EQ(out, "");
 }
 
@@ -211,7 +214,7 @@ TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
        "MGRS reference \"32TMA7728251048\" names a square outside band T of zone 32"},
   };
   for (const auto& c : cases) {
-    LatLonDegree centre;
+    GeoDegrees centre;
     std::string error;
     EXPECT_FALSE(MgrsToLatLon(c.reference, centre, error)) << c.reference;
     EXPECT_EQ(error, c.error);

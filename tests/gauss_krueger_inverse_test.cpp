@@ -44,7 +44,7 @@ class ExactTransverseMercator {
   }
   GeoDegrees Inverse(double rechtswert, double hochwert) const {
     const PJ_COORD lp = proj_trans(projection_, PJ_INV, proj_coord(rechtswert, hochwert, 0, 0));
-    return {lp.lp.phi / kDegree, lp.lp.lam / kDegree};
+    return {LatitudeDegrees(lp.lp.phi / kDegree), LongitudeDegrees(lp.lp.lam / kDegree)};
   }
 
  private:
@@ -55,8 +55,9 @@ class ExactTransverseMercator {
 // Metres on the ground between two positions a few millimetres apart.
 double GroundDistance(GeoDegrees a, GeoDegrees b) {
   constexpr double kRadius = 6371000.0;
-  const double north = (a.Lat - b.Lat) * kDegree * kRadius;
-  const double east = (a.Lon - b.Lon) * kDegree * kRadius * std::cos(a.Lat * kDegree);
+  const double north = (a.lat.value - b.lat.value) * kDegree * kRadius;
+  const double east = (a.lon.value - b.lon.value) * kDegree * kRadius *
+                      std::cos(a.lat.value * kDegree);
   return std::hypot(north, east);
 }
 
@@ -69,10 +70,10 @@ TEST(GaussKruegerToGeo, WithinATenthOfAMillimetreOfTheExactInverse) {
     ASSERT_TRUE(exact.ok());
     for (double lat = 0.0; lat <= 80.0; lat += lat < 46.0 || lat > 56.0 ? 5.0 : 0.25) {
       for (double offset = -1.5; offset <= 1.5; offset += 0.125) {
-        const GeoDegrees start{lat, 3.0 * strip + offset};
-        const GaussKrueger grid = exact.Forward(start.Lat, start.Lon);
+        const GeoDegrees start{LatitudeDegrees(lat), LongitudeDegrees(3.0 * strip + offset)};
+        const GaussKrueger grid = exact.Forward(start.lat.value, start.lon.value);
         const GeoDegrees back = GaussKruegerToGeo(grid.Rechtswert, grid.Hochwert, BesselEllipsoid);
-        ASSERT_LT(GroundDistance(back, start), 1e-4) << lat << ", " << start.Lon;
+        ASSERT_LT(GroundDistance(back, start), 1e-4) << lat << ", " << start.lon.value;
       }
     }
   }
@@ -109,14 +110,14 @@ GeoDegrees HistoricInverse(double rechtswert, double hochwert) {
                      t * v2 * (5 + 3 * t * t) / (24 * std::pow(n, 4)) * std::pow(y, 4);
   const double lon = y / (n * std::cos(phi)) -
                      (v2 + 2 * t * t) / (6 * std::pow(n, 3) * std::cos(phi)) * std::pow(y, 3);
-  return {lat * 180.0 / kPi, lon * 180.0 / kPi + 3.0 * k};
+  return {LatitudeDegrees(lat * 180.0 / kPi), LongitudeDegrees(lon * 180.0 / kPi + 3.0 * k)};
 }
 
 // The eight angle fields of the main window for a position.
 std::string AngleTexts(GeoDegrees geo) {
   CoordinateState state;
-  state.Breite = geo.Lat;
-  state.Laenge = geo.Lon;
+  state.Breite = geo.lat.value;
+  state.Laenge = geo.lon.value;
   state.Gueltig = true;
   const MainView view = ViewOf(state);
   return view.breiteGrad + " " + view.breiteMinuten + " " + view.breiteSekunden + " " +
@@ -148,8 +149,8 @@ TEST(GaussKruegerToGeo, WindowShowsTheExactDigitsNearlyAlwaysAsBefore) {
         const GeoDegrees before = HistoricInverse(rechts, h);
         if (shown == AngleTexts(before)) continue;
         ++changed;
-        ASSERT_LE(std::fabs(now.Lat - before.Lat), 1e-8);
-        ASSERT_LE(std::fabs(now.Lon - before.Lon), 2e-7);
+        ASSERT_LE(std::fabs(now.lat.value - before.lat.value), 1e-8);
+        ASSERT_LE(std::fabs(now.lon.value - before.lon.value), 2e-7);
         ASSERT_GT(std::fabs(east), 40.0);
       }
     }

@@ -91,8 +91,8 @@ TEST(GaussKrueger, ZeroAxisSelectsBessel) {
     EXPECT_EQ(gk.Rechtswert, bessel.Rechtswert);
     EXPECT_EQ(gk.Hochwert, bessel.Hochwert);
     const GeoDegrees geo = GaussKruegerToGeo(2571686.387, 5540758.788, e);
-    EXPECT_EQ(geo.Lat, besselGeo.Lat);
-    EXPECT_EQ(geo.Lon, besselGeo.Lon);
+    EXPECT_EQ(geo.lat.value, besselGeo.lat.value);
+    EXPECT_EQ(geo.lon.value, besselGeo.lon.value);
   }
 }
 
@@ -116,10 +116,10 @@ TEST(GaussKruegerToGeo, ReferencePoints) {
   for (const InverseCase& c : kInverseCases) {
     SCOPED_TRACE(testing::Message() << c.rechtswert << ", " << c.hochwert);
     const GeoDegrees geo = GaussKruegerToGeo(c.rechtswert, c.hochwert, BesselEllipsoid);
-    EXPECT_NEAR(geo.Lat, c.latDeg, kAngleTolerance);
-    EXPECT_NEAR(geo.Lon, c.lonDeg, kAngleTolerance);
+    EXPECT_NEAR(geo.lat.value, c.latDeg, kAngleTolerance);
+    EXPECT_NEAR(geo.lon.value, c.lonDeg, kAngleTolerance);
   }
-  EXPECT_EQ(GaussKruegerToGeo(3500000.0, 5317885.233, BesselEllipsoid).Lon, 9.0);
+  EXPECT_EQ(GaussKruegerToGeo(3500000.0, 5317885.233, BesselEllipsoid).lon.value, 9.0);
 }
 
 TEST(GaussKruegerToGeo, StripsNearAndWestOfGreenwich) {
@@ -130,8 +130,8 @@ TEST(GaussKruegerToGeo, StripsNearAndWestOfGreenwich) {
     const GaussKrueger gk =
         GeoToGaussKrueger(DegToRad(51.0), DegToRad(lonDeg), BesselEllipsoid, false);
     const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
-    EXPECT_NEAR(geo.Lat, 51.0, kAngleTolerance);
-    EXPECT_NEAR(geo.Lon, lonDeg, kAngleTolerance);
+    EXPECT_NEAR(geo.lat.value, 51.0, kAngleTolerance);
+    EXPECT_NEAR(geo.lon.value, lonDeg, kAngleTolerance);
   }
   EXPECT_LT(GeoToGaussKrueger(DegToRad(51.0), DegToRad(-2.0), BesselEllipsoid, false).Rechtswert,
             0.0);
@@ -146,8 +146,8 @@ TEST(GaussKrueger, RoundTripInsideGermany) {
       const GaussKrueger gk =
           GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, false);
       const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
-      ASSERT_NEAR(geo.Lat, lat, 1e-9) << lat << ", " << lon;
-      ASSERT_NEAR(geo.Lon, lon, 1e-9) << lat << ", " << lon;
+      ASSERT_NEAR(geo.lat.value, lat, 1e-9) << lat << ", " << lon;
+      ASSERT_NEAR(geo.lon.value, lon, 1e-9) << lat << ", " << lon;
     }
   }
 }
@@ -158,8 +158,8 @@ TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
     SCOPED_TRACE(e.b);
     const GaussKrueger gk = GeoToGaussKrueger(DegToRad(52.5), DegToRad(13.4), e, false);
     const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, e);
-    EXPECT_NEAR(geo.Lat, 52.5, 1e-8);
-    EXPECT_NEAR(geo.Lon, 13.4, 2e-7);
+    EXPECT_NEAR(geo.lat.value, 52.5, 1e-8);
+    EXPECT_NEAR(geo.lon.value, 13.4, 2e-7);
   }
 }
 
@@ -189,15 +189,15 @@ TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
   EXPECT_EQ(south.Rechtswert, 3500000.0);
   EXPECT_EQ(south.Hochwert, -north.Hochwert);
   const GeoDegrees back = GaussKruegerToGeo(north.Rechtswert, north.Hochwert, BesselEllipsoid);
-  EXPECT_NEAR(back.Lat, 90.0, kAngleTolerance);
-  EXPECT_EQ(back.Lon, 6.0);
+  EXPECT_NEAR(back.lat.value, 90.0, kAngleTolerance);
+  EXPECT_EQ(back.lon.value, 6.0);
 
   const GaussKrueger zero = GeoToGaussKrueger(-0.0, -0.0, BesselEllipsoid, false);
   EXPECT_EQ(zero.Rechtswert, 500000.0);
   EXPECT_EQ(zero.Hochwert, 0.0);
   const GeoDegrees origin = GaussKruegerToGeo(500000.0, -0.0, BesselEllipsoid);
-  EXPECT_EQ(origin.Lat, 0.0);
-  EXPECT_EQ(origin.Lon, 0.0);
+  EXPECT_EQ(origin.lat.value, 0.0);
+  EXPECT_EQ(origin.lon.value, 0.0);
 
   // Huge but finite longitudes whose strip fits int32 still give a strip and an easting.
   const GaussKrueger far =
@@ -227,8 +227,8 @@ TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
                           BadGrid{3.9e6, 9.9e6}}) {  // 400 km off near the pole: beyond 90
     SCOPED_TRACE(testing::Message() << b.rechtswert << ", " << b.hochwert);
     const GeoDegrees geo = GaussKruegerToGeo(b.rechtswert, b.hochwert, BesselEllipsoid);
-    EXPECT_TRUE(std::isnan(geo.Lat));
-    EXPECT_TRUE(std::isnan(geo.Lon));
+    EXPECT_TRUE(std::isnan(geo.lat.value));
+    EXPECT_TRUE(std::isnan(geo.lon.value));
   }
 }
 
@@ -251,9 +251,9 @@ TEST(QuarterMeridian, IsTheMeridianArcFromTheEquatorToThePole) {
     // The forward's series reaches the pole 4 micrometres beyond it.
     EXPECT_NEAR(GeoToGaussKrueger(pole, 0.1, c.axes, false).Hochwert, c.quarter, 5e-6);
     // Up to a millimetre beyond it the inverse still finds the pole, then no more.
-    EXPECT_EQ(GaussKruegerToGeo(500000.0, c.quarter + 0.9e-3, c.axes).Lat, 90.0);
-    EXPECT_EQ(GaussKruegerToGeo(500000.0, -c.quarter - 0.9e-3, c.axes).Lat, -90.0);
-    EXPECT_TRUE(std::isnan(GaussKruegerToGeo(500000.0, c.quarter + 1.1e-3, c.axes).Lat));
+    EXPECT_EQ(GaussKruegerToGeo(500000.0, c.quarter + 0.9e-3, c.axes).lat.value, 90.0);
+    EXPECT_EQ(GaussKruegerToGeo(500000.0, -c.quarter - 0.9e-3, c.axes).lat.value, -90.0);
+    EXPECT_TRUE(std::isnan(GaussKruegerToGeo(500000.0, c.quarter + 1.1e-3, c.axes).lat.value));
   }
 }
 
@@ -264,7 +264,7 @@ TEST(GaussKrueger, UnusableAxesGiveNaN) {
         Ellipsoid{kNaN, 6356078.0}, Ellipsoid{kInf, 6356078.0}, Ellipsoid{6377397.155, -1.0}}) {
     SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
     EXPECT_TRUE(std::isnan(GeoToGaussKrueger(0.9, 0.1, e, false).Rechtswert));
-    EXPECT_TRUE(std::isnan(GaussKruegerToGeo(3.5e6, 5.5e6, e).Lat));
+    EXPECT_TRUE(std::isnan(GaussKruegerToGeo(3.5e6, 5.5e6, e).lat.value));
   }
 }
 

@@ -53,7 +53,8 @@ TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
 TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
   const Conversion c = ConvertDecimal(7.0, 50.0, 0.0, {false, false, true, false}, BesselEllipsoid);
   ASSERT_EQ(c.error, ConversionError::kNone);
-  const BesselPosition chain = GpsToBesselGeographic({7.0, 50.0, 0.0}, BesselEllipsoid);
+  const BesselPosition chain =
+      GpsToBesselGeographic({LatitudeDegrees(50.0), LongitudeDegrees(7.0), 0.0}, BesselEllipsoid);
   const struct {
     const char* what;
     double got;
@@ -70,12 +71,11 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
       {"Rechtswert", c.position.Rechtswert, 2571738.611001, 1e-4},
       {"Hochwert", c.position.Hochwert, 5540887.369269, 1e-4},
       // The same chain as the batch run and vermatik-convert take it.
-      {"chain Laenge", chain.geo.Laenge, 7.000752392275, 1e-11},
-      {"chain Breite", chain.geo.Breite, 50.001149676918, 1e-11},
-      {"chain Hoehe", chain.geo.Hoehe, -48.956495043822, 1e-6},
+      {"chain Laenge", chain.geo.lon.value, 7.000752392275, 1e-11},
+      {"chain Breite", chain.geo.lat.value, 50.001149676918, 1e-11},
+      {"chain Hoehe", chain.geo.height, -48.956495043822, 1e-6},
       {"chain Z", chain.xyz.z, 4862338.934505613, 1e-6},
-      {"projected chain",
-       ProjectDegrees(chain.geo.Breite, chain.geo.Laenge, BesselEllipsoid, false).Hochwert,
+      {"projected chain", ProjectDegrees(chain.geo, BesselEllipsoid, false).Hochwert,
        5540887.369269, 1e-4},
   };
   for (const auto& v : cases) EXPECT_NEAR(v.got, v.want, v.tolerance) << v.what;

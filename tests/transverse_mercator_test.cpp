@@ -20,6 +20,9 @@ namespace {
 
 constexpr double kMetresPerDegree = 111320.0;  // of latitude, and at most of longitude
 
+// A position as the tables give it, latitude first.
+GeoDegrees LatLon(double lat, double lon) { return {LatitudeDegrees(lat), LongitudeDegrees(lon)}; }
+
 // PROJ's tmerc from degrees.
 class ProjTmerc {
  public:
@@ -79,14 +82,15 @@ TEST(TransverseMercator, AgreesWithProjsExactTmercOnAnyEllipsoid) {
     for (double lat = south; lat <= north; lat += 0.37) {
       for (double d = -c.reach; d <= c.reach; d += c.reach / 16.0) {
         const double lon = c.lon0 + d;
-        const GridMetres ours = TransverseMercatorForward(tm, lat, lon, c.lon0);
+        const GridMetres ours = TransverseMercatorForward(tm, LatLon(lat, lon), c.lon0);
         const PJ_COORD theirs = proj.Forward(lat, lon);
         worstForward = std::fmax(worstForward, std::hypot(ours.easting - theirs.xy.x,
                                                           ours.northing - theirs.xy.y));
-        const LatLonDegree back = TransverseMercatorInverse(tm, ours, c.lon0);
-        worstInverse = std::fmax(
-            worstInverse, std::hypot(back.lat - lat, (back.lon - lon) * std::cos(lat * M_PI / 180.0)) *
-                              kMetresPerDegree);
+        const GeoDegrees back = TransverseMercatorInverse(tm, ours, c.lon0);
+        worstInverse = std::fmax(worstInverse,
+                                 std::hypot(back.lat.value - lat,
+                                            (back.lon.value - lon) * std::cos(lat * M_PI / 180.0)) *
+                                     kMetresPerDegree);
       }
     }
     std::printf("%s, within %.1f degrees: forward %.6f mm from PROJ, round trip %.6f mm\n",
@@ -128,7 +132,7 @@ TEST(TransverseMercator, MeetsProjsBuiltinTestValues) {
     const TransverseMercator tm =
         c.zone == 0 ? MakeTransverseMercator(Grs80Ellipsoid, 1.0, 0.0, 0.0)
                     : MakeTransverseMercator(Grs80Ellipsoid, 0.9996, 500000.0, 0.0);
-    const GridMetres grid = TransverseMercatorForward(tm, c.lat, c.lon, lon0);
+    const GridMetres grid = TransverseMercatorForward(tm, LatLon(c.lat, c.lon), lon0);
     EXPECT_NEAR(grid.easting, c.easting, c.tolerance);
     EXPECT_NEAR(grid.northing, c.northing, c.tolerance);
   }
@@ -144,47 +148,47 @@ TEST(TransverseMercator, MeetsProjsBuiltinTestValues) {
   const TransverseMercator tm = MakeTransverseMercator(Grs80Ellipsoid, 1.0, 0.0, 0.0);
   for (const auto& c : inverse) {
     SCOPED_TRACE(testing::Message() << c.easting << " " << c.northing);
-    const LatLonDegree back = TransverseMercatorInverse(tm, {c.easting, c.northing}, 0.0);
-    EXPECT_NEAR(back.lon, c.lon, 0.6e-9);
-    EXPECT_NEAR(back.lat, c.lat, 0.6e-9);
+    const GeoDegrees back = TransverseMercatorInverse(tm, {c.easting, c.northing}, 0.0);
+    EXPECT_NEAR(back.lon.value, c.lon, 0.6e-9);
+    EXPECT_NEAR(back.lat.value, c.lat, 0.6e-9);
   }
 }
 
 TEST(TransverseMercator, PolesCentralMeridianAndWhatItRefuses) {
   const TransverseMercator tm = MakeTransverseMercator(Bessel1841Ellipsoid, 1.0, 500000.0, 0.0);
-  const GridMetres onMeridian = TransverseMercatorForward(tm, 0.0, 9.0, 9.0);
+  const GridMetres onMeridian = TransverseMercatorForward(tm, LatLon(0.0, 9.0), 9.0);
   EXPECT_DOUBLE_EQ(onMeridian.easting, 500000.0);
   EXPECT_DOUBLE_EQ(onMeridian.northing, 0.0);
-  const GridMetres pole = TransverseMercatorForward(tm, 90.0, 40.0, 9.0);
+  const GridMetres pole = TransverseMercatorForward(tm, LatLon(90.0, 40.0), 9.0);
   EXPECT_DOUBLE_EQ(pole.easting, 500000.0);
   EXPECT_NEAR(pole.northing, 10000855.76, 0.01);  // Bessel's quarter meridian
-  EXPECT_NEAR(TransverseMercatorInverse(tm, pole, 9.0).lat, 90.0, 1e-9);
+  EXPECT_NEAR(TransverseMercatorInverse(tm, pole, 9.0).lat.value, 90.0, 1e-9);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_TRUE(std::isnan(TransverseMercatorForward(tm, 90.5, 9.0, 9.0).easting));
-  EXPECT_TRUE(std::isnan(TransverseMercatorForward(tm, 50.0, inf, 9.0).northing));
-  EXPECT_TRUE(std::isnan(TransverseMercatorForward(tm, nan, 9.0, 9.0).easting));
-  EXPECT_TRUE(std::isnan(TransverseMercatorInverse(tm, {500000.0, 1e9}, 9.0).lat));
-  EXPECT_TRUE(std::isnan(TransverseMercatorInverse(tm, {nan, 0.0}, 9.0).lon));
+  EXPECT_TRUE(std::isnan(TransverseMercatorForward(tm, LatLon(90.5, 9.0), 9.0).easting));
+  EXPECT_TRUE(std::isnan(TransverseMercatorForward(tm, LatLon(50.0, inf), 9.0).northing));
+  EXPECT_TRUE(std::isnan(TransverseMercatorForward(tm, LatLon(nan, 9.0), 9.0).easting));
+  EXPECT_TRUE(std::isnan(TransverseMercatorInverse(tm, {500000.0, 1e9}, 9.0).lat.value));
+  EXPECT_TRUE(std::isnan(TransverseMercatorInverse(tm, {nan, 0.0}, 9.0).lon.value));
   const TransverseMercator bad = MakeTransverseMercator({1.0, 2.0}, 1.0, 0.0, 0.0);
-  EXPECT_TRUE(std::isnan(TransverseMercatorForward(bad, 50.0, 9.0, 9.0).easting));
-  EXPECT_TRUE(std::isnan(TransverseMercatorInverse(bad, {0.0, 0.0}, 9.0).lat));
+  EXPECT_TRUE(std::isnan(TransverseMercatorForward(bad, LatLon(50.0, 9.0), 9.0).easting));
+  EXPECT_TRUE(std::isnan(TransverseMercatorInverse(bad, {0.0, 0.0}, 9.0).lat.value));
 }
 
 TEST(Utm, HemispheresAndTheSouthernFalseNorthing) {
-  const UtmCoordinates cape = LatLonToUtm(-33.9, 18.4, 34);
+  const UtmCoordinates cape = LatLonToUtm(LatLon(-33.9, 18.4), 34);
   EXPECT_TRUE(cape.south);
   EXPECT_NEAR(cape.easting, 259583.222, 0.001);  // GeoConvert: 34s 259583.222 6245888.045
   EXPECT_NEAR(cape.northing, 6245888.046, 0.001);
-  const LatLonDegree back = UtmToLatLon(cape);
-  EXPECT_NEAR(back.lat, -33.9, 1e-11);
-  EXPECT_NEAR(back.lon, 18.4, 1e-11);
-  const UtmCoordinates equator = LatLonToUtm(0.0, 9.0, 32);
+  const GeoDegrees back = UtmToLatLon(cape);
+  EXPECT_NEAR(back.lat.value, -33.9, 1e-11);
+  EXPECT_NEAR(back.lon.value, 18.4, 1e-11);
+  const UtmCoordinates equator = LatLonToUtm(LatLon(0.0, 9.0), 32);
   EXPECT_FALSE(equator.south);
   EXPECT_DOUBLE_EQ(equator.northing, 0.0);
-  EXPECT_FALSE(LatLonToUtm(-0.0, 9.0, 32).south);
-  EXPECT_TRUE(std::isnan(LatLonToUtm(50.0, 9.0, 61).easting));
-  EXPECT_TRUE(std::isnan(UtmToLatLon({0, false, 500000.0, 0.0}).lat));
+  EXPECT_FALSE(LatLonToUtm(LatLon(-0.0, 9.0), 32).south);
+  EXPECT_TRUE(std::isnan(LatLonToUtm(LatLon(50.0, 9.0), 61).easting));
+  EXPECT_TRUE(std::isnan(UtmToLatLon({0, false, 500000.0, 0.0}).lat.value));
 }
 
 // The converter's floor rule and the window's label rule differ on the zone edges.

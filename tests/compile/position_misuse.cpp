@@ -1,0 +1,33 @@
+// Mix-ups the position types exist to refuse. tests/compile/expect_misuses_fail.cmake compiles
+// this file as it stands, which must succeed, and once with each MISUSE, which must fail: the
+// one line that differs is then what the compiler refused.
+
+#include "geodesy/cartesian.h"
+#include "geodesy/gauss_krueger.h"
+#include "geodesy/position.h"
+
+namespace vermatik {
+
+double Use(double lat, double lon) {
+  GeoDegrees p{LatitudeDegrees(lat), LongitudeDegrees(lon), 0.0};
+  GeoRadians r = ToRadians(p);
+#if MISUSE == 1  // longitude and latitude swapped
+  p = GeoDegrees{LongitudeDegrees(lon), LatitudeDegrees(lat)};
+#elif MISUSE == 2  // bare numbers, whose order nothing checks
+  p = GeoDegrees{lat, lon};
+#elif MISUSE == 3  // degrees where the projection takes radians
+  return GeoToGaussKrueger(p, BesselEllipsoid, false).Hochwert;
+#elif MISUSE == 4  // a latitude in degrees into one in radians
+  r.lat = p.lat;
+#elif MISUSE == 5  // a longitude for a latitude
+  p.lat = p.lon;
+#elif MISUSE == 6  // an angle taken as a number without saying which
+  return p.lat + r.height;
+#elif MISUSE == 7  // degrees where the cartesian conversion takes radians
+  return GeoToCartesian(p, BesselEllipsoid).x;
+#endif
+  return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
+         GeoToCartesian(r, BesselEllipsoid).x + p.lat.value;
+}
+
+}  // namespace vermatik
