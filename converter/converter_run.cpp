@@ -97,19 +97,18 @@ std::string Message(std::string_view name, std::size_t line, std::string_view re
 // Converts line `number` of the chunk's stream onto the chunk's output; the stream's first
 // `header` lines pass unchanged.
 void ConvertLine(LineConverter& converter, std::string_view line, bool overlong, std::size_t number,
-                 std::size_t header, Chunk& chunk, std::string& reason) {
+                 std::size_t header, Chunk& chunk) {
   if (number <= header && !overlong) {
     converter.AppendUnchanged(line, chunk.out);
   } else if (overlong) {
     converter.AppendOverlong(chunk.out);
     chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, "line longer than 1 MiB"));
-  } else if (!converter.Convert(line, chunk.out, reason)) {
-    chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, reason));
+  } else if (const ConversionFault fault = converter.Convert(line, chunk.out)) {
+    chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, fault.reason));
   }
 }
 
 void ConvertChunk(LineConverter& converter, std::size_t header, Chunk& chunk) {
-  std::string reason;
   std::size_t pos = 0;
   std::size_t nextOverlong = 0;
   for (std::size_t index = 0; index < chunk.count; ++index) {
@@ -118,7 +117,7 @@ void ConvertChunk(LineConverter& converter, std::size_t header, Chunk& chunk) {
     pos = end + 1;
     const bool overlong = nextOverlong < chunk.overlong.size() && chunk.overlong[nextOverlong] == index;
     if (overlong) ++nextOverlong;
-    ConvertLine(converter, line, overlong, chunk.firstLine + index, header, chunk, reason);
+    ConvertLine(converter, line, overlong, chunk.firstLine + index, header, chunk);
   }
 }
 
@@ -205,7 +204,6 @@ class Pipeline {
     LineReader reader(in);
     std::string_view line;
     std::size_t number = 0;
-    std::string reason;
     std::unique_ptr<Chunk> chunk = Fresh(name, 1);
     reader.BeforeWait([&] {
       Write(*chunk);
@@ -213,7 +211,7 @@ class Pipeline {
       Flush();
     });
     while (!writeFailed_ && reader.Next(line)) {
-      ConvertLine(converter_, line, reader.Overlong(), ++number, o_.header, *chunk, reason);
+      ConvertLine(converter_, line, reader.Overlong(), ++number, o_.header, *chunk);
       if (chunk->out.size() >= kChunkBytes) {
         Write(*chunk);
         chunk->Clear();

@@ -48,27 +48,29 @@ LineShape ShapeOf(const ConverterOptions& o) {
 // The letter after a UTM zone: the hemisphere (n, s; GeoConvert's 34s) or the latitude band
 // of the window's label (32U, 32 U; C to M south, N to X north), which the position is
 // checked against. S alone is both and is refused.
-bool TakeZoneLetter(char letter, SystemValues& in, std::string& reason) {
-  if (letter == '\0' || letter == 'n' || letter == 'N') return true;
+ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
+  if (letter == '\0' || letter == 'n' || letter == 'N') return {};
   if (letter == 's') {
     in.south = true;
-    return true;
+    return {};
   }
   const std::string zone = std::to_string(in.zone);
   if (letter == 'S') {
-    reason = "UTM zone " + zone + "S: S is the southern hemisphere as well as latitude band S "
-             "(32 to 40 N); write " + zone + "s for the south, or the zone alone in the north";
-    return false;
+    return {ConversionError::kZone,
+            "UTM zone " + zone +
+                "S: S is the southern hemisphere as well as latitude band S "
+                "(32 to 40 N); write " +
+                zone + "s for the south, or the zone alone in the north"};
   }
   const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
   if (band < 'C' || band > 'X' || band == 'I' || band == 'O') {
-    reason = std::string("UTM zone letter ") + letter +
-             " is neither a hemisphere (n, s) nor a latitude band (C to X)";
-    return false;
+    return {ConversionError::kZone,
+            std::string("UTM zone letter ") + letter +
+                " is neither a hemisphere (n, s) nor a latitude band (C to X)"};
   }
   in.band = band;
   in.south = band <= 'M';
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -88,33 +90,33 @@ LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid
   if (o.conversion.to == System::Mgrs) metres_ = kMetreDecimals;
 }
 
-bool LineConverter::Convert(std::string_view line, std::string& out, std::string& reason) {
+ConversionFault LineConverter::Convert(std::string_view line, std::string& out) {
   SystemValues in;
   std::string_view id;
   std::string_view rest;
+  ConversionFault fault;
   const ParsedLine::Kind kind = o_.conversion.from == System::Mgrs
-                                    ? ReadMgrs(line, in, id, rest, reason)
-                                    : ReadNumbers(line, in, id, rest, reason);
+                                    ? ReadMgrs(line, in, id, rest, fault)
+                                    : ReadNumbers(line, in, id, rest, fault);
   if (kind == ParsedLine::Kind::PassThrough) {
     AppendUnchanged(line, out);
-    return true;
+    return {};
   }
   SystemValues result;
-  if (kind == ParsedLine::Kind::Error ||
-      !ConvertPosition(o_.conversion, grid_, in, result, reason)) {
-    WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
-    return false;
+  if (kind != ParsedLine::Kind::Error) fault = ConvertPosition(o_.conversion, grid_, in, result);
+  if (!fault && !StaysInMillion(result)) {
+    fault = {
+        o_.conversion.to == System::Gk ? ConversionError::kRechtswert : ConversionError::kEasting,
+        "the value would be written as one of the next million (write more decimals)"};
   }
-  if (!StaysInMillion(result)) {
-    reason = "the value would be written as one of the next million (write more decimals)";
-    WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
-    return false;
+  if (!fault && o_.conversion.to == System::Utm && o_.zonePrefix && result.south) {
+    fault = {ConversionError::kZone,
+             "south of the equator: --zone-prefix has no place for the hemisphere (write the "
+             "zone in its own field, as 34s)"};
   }
-  if (o_.conversion.to == System::Utm && o_.zonePrefix && result.south) {
-    reason = "south of the equator: --zone-prefix has no place for the hemisphere (write the "
-             "zone in its own field, as 34s)";
+  if (fault) {
     WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
-    return false;
+    return fault;
   }
   if (o_.id) {
     out.append(id);
@@ -126,40 +128,42 @@ bool LineConverter::Convert(std::string_view line, std::string& out, std::string
     out.append(rest);
   }
   out.append(lineEnd_);
-  return true;
+  return {};
 }
 
 ParsedLine::Kind LineConverter::ReadNumbers(std::string_view line, SystemValues& in,
                                             std::string_view& id, std::string_view& rest,
-                                            std::string& reason) {
+                                            ConversionFault& fault) {
   ParseLine(line, shape_, parsed_);
   id = parsed_.id;
   rest = parsed_.rest;
   if (parsed_.kind == ParsedLine::Kind::Error) {
-    reason = parsed_.error;
+    fault = {ConversionError::kLine, parsed_.error};
     return parsed_.kind;
   }
-  if (parsed_.kind == ParsedLine::Kind::Values && !TakeValues(in, reason)) {
-    return ParsedLine::Kind::Error;
+  if (parsed_.kind == ParsedLine::Kind::Values) {
+    fault = TakeValues(in);
+    if (fault) return ParsedLine::Kind::Error;
   }
   return parsed_.kind;
 }
 
 ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in,
                                          std::string_view& id, std::string_view& rest,
-                                         std::string& reason) {
+                                         ConversionFault& fault) {
   ParseMgrsLine(line, o_.id, mgrs_);
   id = mgrs_.id;
   rest = mgrs_.rest;
   if (mgrs_.kind == ParsedLine::Kind::Error) {
-    reason = mgrs_.error;
+    fault = {ConversionError::kMgrs, mgrs_.error};
     return mgrs_.kind;
   }
   if (mgrs_.kind == ParsedLine::Kind::PassThrough) return mgrs_.kind;
   in.hasHeight = mgrs_.hasHeight;
   in.c = mgrs_.height;
   GeoDegrees centre;
-  if (!MgrsToLatLon(mgrs_.reference, centre, reason)) return ParsedLine::Kind::Error;
+  fault = MgrsToLatLon(mgrs_.reference, centre);
+  if (fault) return ParsedLine::Kind::Error;
   in.a = centre.lat.value;
   in.b = centre.lon.value;
   return ParsedLine::Kind::Values;
@@ -195,7 +199,7 @@ void LineConverter::AppendUnchanged(std::string_view line, std::string& out) con
   out.append(lineEnd_);
 }
 
-bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
+ConversionFault LineConverter::TakeValues(SystemValues& in) const {
   const double* v = parsed_.values;
   const int n = parsed_.count;
   switch (o_.conversion.from) {
@@ -207,7 +211,7 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
       in.b = v[1] * scale;
       in.hasHeight = n > 2;
       in.c = v[2];
-      return true;
+      return {};
     }
     case System::Utm:
       if (o_.zonePrefix) {
@@ -218,11 +222,11 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
         in.hasHeight = n > 2;
         in.c = v[2];
         if (in.zone == 0) {
-          reason = "easting " + ShortNumber(v[0]) +
-                   " carries no UTM zone (1 to " + std::to_string(kUtmZones) + ") in its millions";
-          return false;
+          return {ConversionError::kZone, "easting " + ShortNumber(v[0]) +
+                                              " carries no UTM zone (1 to " +
+                                              std::to_string(kUtmZones) + ") in its millions"};
         }
-        return true;
+        return {};
       }
       if (o_.conversion.inputZone) {
         in.zone = *o_.conversion.inputZone;
@@ -231,7 +235,7 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
         in.b = v[1];
         in.hasHeight = n > 2;
         in.c = v[2];
-        return true;
+        return {};
       }
       in.zone = (v[0] >= 1.0 && v[0] <= kUtmZones && v[0] == std::floor(v[0]))
                     ? static_cast<int>(v[0])
@@ -241,23 +245,22 @@ bool LineConverter::TakeValues(SystemValues& in, std::string& reason) const {
       in.hasHeight = n > 3;
       in.c = v[3];
       if (in.zone == 0) {
-        reason = "UTM zone " + ShortNumber(v[0]) + " is not a whole number from 1 to " +
-                 std::to_string(kUtmZones);
-        return false;
+        return {ConversionError::kZone, "UTM zone " + ShortNumber(v[0]) +
+                                            " is not a whole number from 1 to " +
+                                            std::to_string(kUtmZones)};
       }
-      return TakeZoneLetter(parsed_.zoneLetter, in, reason);
+      return TakeZoneLetter(parsed_.zoneLetter, in);
     case System::Xyz:
     case System::XyzGps:
       in.a = v[0];
       in.b = v[1];
       in.c = v[2];
-      return true;
+      return {};
     case System::Mgrs:  // read by ConvertMgrs
       break;
   }
-  return false;
+  return {ConversionError::kLine, ""};
 }
-
 
 void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
   const std::string& sep = o_.separator;

@@ -20,9 +20,10 @@ class LineConverter {
   // thread (the grid's PROJ objects are not shared).
   LineConverter(const ConverterOptions& options, const Beta2007Grid* grid);
 
-  // Appends the output line (with its line end) to out. False for a line that could not be
-  // converted: its line is * in the number columns and the text it carried; `reason` says why.
-  bool Convert(std::string_view line, std::string& out, std::string& reason);
+  // Appends the output line (with its line end) to out. A fault for a line that could not be
+  // converted: its line is * in the number columns and the text it carried; the fault's reason
+  // says why.
+  ConversionFault Convert(std::string_view line, std::string& out);
 
   // The line that stands for an input line too long to read.
   void AppendOverlong(std::string& out) const;
@@ -31,12 +32,12 @@ class LineConverter {
 
  private:
   // A line's values, point number and passing text, read as numbers or as an MGRS
-  // reference; Error with `reason`, PassThrough for a blank line or a comment.
+  // reference; Error with `fault`, PassThrough for a blank line or a comment.
   ParsedLine::Kind ReadNumbers(std::string_view line, SystemValues& in, std::string_view& id,
-                               std::string_view& rest, std::string& reason);
+                               std::string_view& rest, ConversionFault& fault);
   ParsedLine::Kind ReadMgrs(std::string_view line, SystemValues& in, std::string_view& id,
-                            std::string_view& rest, std::string& reason);
-  bool TakeValues(SystemValues& in, std::string& reason) const;
+                            std::string_view& rest, ConversionFault& fault);
+  ConversionFault TakeValues(SystemValues& in) const;
   void WriteValues(const SystemValues& r, std::string& out) const;
   bool StaysInMillion(const SystemValues& r) const;
   int Columns(int heights) const;

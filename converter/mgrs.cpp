@@ -91,33 +91,32 @@ bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   return true;
 }
 
-bool MgrsToLatLon(std::string_view reference, GeoDegrees& centre, std::string& error) {
+ConversionFault MgrsToLatLon(std::string_view reference, GeoDegrees& centre) {
   const std::string text(reference.substr(0, 40));
   std::size_t k = 0;
   int zone = 0;
   while (k < reference.size() && k < 2 && IsDigit(reference[k]))
     zone = zone * 10 + (reference[k++] - '0');
   if (k == 0 || zone < 1 || zone > kUtmZones) {
-    error = "MGRS reference \"" + text + "\" does not start with a UTM zone from 1 to " +
-            std::to_string(kUtmZones);
-    return false;
+    return {ConversionError::kMgrs, "MGRS reference \"" + text +
+                                        "\" does not start with a UTM zone from 1 to " +
+                                        std::to_string(kUtmZones)};
   }
   const char bandLetter = Upper(k < reference.size() ? reference[k] : '\0');
   const std::size_t band = kBandLetters.find(bandLetter);
   if (bandLetter == '\0' || band == std::string_view::npos) {
-    error = "MGRS reference \"" + text +
-            "\" has no latitude band C to X (without I and O) "
-            "after its zone" +
-            (bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' || bandLetter == 'Z'
-                 ? "; polar references are not read"
-                 : "");
-    return false;
+    return {ConversionError::kMgrs,
+            "MGRS reference \"" + text +
+                "\" has no latitude band C to X (without I and O) "
+                "after its zone" +
+                (bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' || bandLetter == 'Z'
+                     ? "; polar references are not read"
+                     : "")};
   }
   ++k;
   if (band == kBands - 1 && (zone == 32 || zone == 34 || zone == 36)) {
-    error = "MGRS zone " + std::to_string(zone) +
-            "X does not exist (Svalbard has 31X, 33X, 35X, 37X)";
-    return false;
+    return {ConversionError::kMgrs, "MGRS zone " + std::to_string(zone) +
+                                        "X does not exist (Svalbard has 31X, 33X, 35X, 37X)"};
   }
   const char columnLetter = Upper(k < reference.size() ? reference[k] : '\0');
   const char rowLetter = Upper(k + 1 < reference.size() ? reference[k + 1] : '\0');
@@ -126,24 +125,24 @@ bool MgrsToLatLon(std::string_view reference, GeoDegrees& centre, std::string& e
                                                   : columns.find(columnLetter);
   const std::size_t row = rowLetter == '\0' ? std::string_view::npos : kRowLetters.find(rowLetter);
   if (column == std::string_view::npos || row == std::string_view::npos) {
-    error = "MGRS reference \"" + text + "\" names no 100 km square of zone " +
-            std::to_string(zone) + " (columns " + std::string(columns.substr(0, 1)) + " to " +
-            std::string(columns.substr(columns.size() - 1)) + ", rows A to V)";
-    return false;
+    return {ConversionError::kMgrs,
+            "MGRS reference \"" + text + "\" names no 100 km square of zone " +
+                std::to_string(zone) + " (columns " + std::string(columns.substr(0, 1)) + " to " +
+                std::string(columns.substr(columns.size() - 1)) + ", rows A to V)"};
   }
   k += 2;
   const std::string_view digits = reference.substr(k);
   for (const char c : digits) {
     if (!IsDigit(c)) {
-      error = "MGRS reference \"" + text + "\" has a letter among its digits";
-      return false;
+      return {ConversionError::kMgrs,
+              "MGRS reference \"" + text + "\" has a letter among its digits"};
     }
   }
   if (digits.size() % 2 != 0 || digits.size() > 2 * kMgrsMaxReadDigits) {
-    error = "MGRS reference \"" + text +
-            "\" needs as many digits of easting as of northing (up to " +
-            std::to_string(kMgrsMaxReadDigits) + " each)";
-    return false;
+    return {ConversionError::kMgrs,
+            "MGRS reference \"" + text +
+                "\" needs as many digits of easting as of northing (up to " +
+                std::to_string(kMgrsMaxReadDigits) + " each)"};
   }
   const std::size_t half = digits.size() / 2;
   double eastDigits = 0.0;
@@ -184,11 +183,11 @@ bool MgrsToLatLon(std::string_view reference, GeoDegrees& centre, std::string& e
   if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
         lat <= BandNorth(static_cast<int>(band)) + slack) ||
       !(lonOff <= kMgrsReach)) {
-    error = "MGRS reference \"" + text + "\" names a square outside band " +
-            std::string(1, kBandLetters[band]) + " of zone " + std::to_string(zone);
-    return false;
+    return {ConversionError::kMgrs, "MGRS reference \"" + text + "\" names a square outside band " +
+                                        std::string(1, kBandLetters[band]) + " of zone " +
+                                        std::to_string(zone)};
   }
-  return true;
+  return {};
 }
 
 }  // namespace vermatik

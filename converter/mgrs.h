@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/conversion_error.h"
 #include "geodesy/utm.h"
 
 namespace vermatik {
@@ -30,8 +31,8 @@ int MgrsZoneOf(GeoDegrees position);
 bool AppendMgrs(std::string& out, GeoDegrees position, int digits);
 
 // The centre of the square a reference names, written without blanks (upper or lower case):
-// zone, band, square letters, an even number of digits up to 2 * kMgrsMaxReadDigits. False
+// zone, band, square letters, an even number of digits up to 2 * kMgrsMaxReadDigits. A fault
 // with a one-line reason for a reference that names no square of its band.
-bool MgrsToLatLon(std::string_view reference, GeoDegrees& centre, std::string& error);
+ConversionFault MgrsToLatLon(std::string_view reference, GeoDegrees& centre);
 
 }  // namespace vermatik

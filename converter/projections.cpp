@@ -38,28 +38,29 @@ struct Domain {
   std::string Name() const { return kind + std::to_string(number); }
 };
 
-bool Within(double lon, double centralMeridian, double reach, Domain domain, std::string& error) {
+// `blame` is what to correct where the longitude is out of reach.
+ConversionFault Within(double lon, double centralMeridian, double reach, Domain domain,
+                       ConversionError blame) {
   const double d = Difference(lon, centralMeridian);
-  if (std::fabs(d) <= reach + kReachEdge) return true;
-  error = "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " + ShortNumber(std::fabs(d)) +
-          " degrees from the central meridian of " + domain.Name() + " (" +
-          ShortNumber(ReducedLongitude(centralMeridian)) + "); it holds to " + ShortNumber(reach);
-  return false;
+  if (std::fabs(d) <= reach + kReachEdge) return {};
+  return {blame, "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " +
+                     ShortNumber(std::fabs(d)) + " degrees from the central meridian of " +
+                     domain.Name() + " (" + ShortNumber(ReducedLongitude(centralMeridian)) +
+                     "); it holds to " + ShortNumber(reach)};
 }
 
-// `value` names the grid value in the message; `written` is that value as given, where the
-// message should show it.
-bool InMillion(double& offset, const char* value, const double* written, Domain domain,
-               std::string& error) {
+// `value` names the grid value in the message (of the kind `blame`); `written` is that value
+// as given, where the message should show it.
+ConversionFault InMillion(double& offset, const char* value, const double* written, Domain domain,
+                          ConversionError blame) {
   if (offset < -kFalseEasting && offset >= -kFalseEasting - kMillionEdge) offset = -kFalseEasting;
   if (offset >= kFalseEasting && offset <= kFalseEasting + kMillionEdge) {
     offset = kFalseEasting - kMillionEdge;
   }
-  if (offset >= -kFalseEasting && offset < kFalseEasting) return true;  // as floor reads it
-  error = std::string(value) + (written != nullptr ? " " + ShortNumber(*written) : "") +
-          " would leave the million of " + domain.Name() +
-          " (more than 500 km from its central meridian)";
-  return false;
+  if (offset >= -kFalseEasting && offset < kFalseEasting) return {};  // as floor reads it
+  return {blame, std::string(value) + (written != nullptr ? " " + ShortNumber(*written) : "") +
+                     " would leave the million of " + domain.Name() +
+                     " (more than 500 km from its central meridian)"};
 }
 
 constexpr const char* kStrip = "strip ";
@@ -84,67 +85,80 @@ int StripOf(double lon, bool neighbour) {
   return s;
 }
 
-bool ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out, std::string& error) {
+ConversionFault ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out) {
   const double centralMeridian = kStripWidth * strip;
-  if (!Within(position.lon.value, centralMeridian, kStripReach, {kStrip, strip}, error)) {
-    return false;
+  const Domain domain{kStrip, strip};
+  if (ConversionFault fault = Within(position.lon.value, centralMeridian, kStripReach, domain,
+                                     ConversionError::kLaenge)) {
+    return fault;
   }
   out = TransverseMercatorForward(GaussKruegerProjection(), position, centralMeridian);
-  if (!InMillion(out.easting, "the Rechtswert", nullptr, {kStrip, strip}, error)) return false;
+  if (ConversionFault fault =
+          InMillion(out.easting, "the Rechtswert", nullptr, domain, ConversionError::kLaenge)) {
+    return fault;
+  }
   out.easting += strip * kStripMillion + kFalseEasting;
-  return true;
+  return {};
 }
 
-bool UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out, std::string& error) {
+ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out) {
   const double strip = std::floor(grid.easting / kStripMillion);
   if (!(strip >= 1.0 && strip <= kStrips)) {
-    error = "Rechtswert " + ShortNumber(grid.easting) +
-            " is no Gauss-Krueger easting: no strip number (1 to " + std::to_string(kStrips) +
-            ") in its millions";
-    return false;
+    return {ConversionError::kRechtswert,
+            "Rechtswert " + ShortNumber(grid.easting) +
+                " is no Gauss-Krueger easting: no strip number (1 to " + std::to_string(kStrips) +
+                ") in its millions"};
   }
   const int s = static_cast<int>(strip);
   const double centralMeridian = kStripWidth * s;
   const GridMetres offset{grid.easting - strip * kStripMillion - kFalseEasting, grid.northing};
   out = TransverseMercatorInverse(GaussKruegerProjection(), offset, centralMeridian);
   if (!std::isfinite(out.lat.value) || !std::isfinite(out.lon.value)) {
-    error = "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole";
-    return false;
+    return {ConversionError::kHochwert,
+            "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole"};
   }
-  return Within(out.lon.value, centralMeridian, kStripReach, {kStrip, s}, error);
+  return Within(out.lon.value, centralMeridian, kStripReach, {kStrip, s},
+                ConversionError::kRechtswert);
 }
 
-bool ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out, std::string& error) {
+ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out) {
   const double centralMeridian = UtmCentralMeridian(zone);
-  if (!Within(position.lon.value, centralMeridian, kZoneReach, {kZone, zone}, error)) {
-    return false;
+  const Domain domain{kZone, zone};
+  if (ConversionFault fault = Within(position.lon.value, centralMeridian, kZoneReach, domain,
+                                     ConversionError::kLaenge)) {
+    return fault;
   }
   out = LatLonToUtm(position, zone);
   double offset = out.easting - kFalseEasting;
-  if (!InMillion(offset, "the easting", nullptr, {kZone, zone}, error)) return false;
+  if (ConversionFault fault =
+          InMillion(offset, "the easting", nullptr, domain, ConversionError::kLaenge)) {
+    return fault;
+  }
   out.easting = kFalseEasting + offset;
-  return true;
+  return {};
 }
 
-bool UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out, std::string& error) {
+ConversionFault UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out) {
   double offset = utm.easting - kFalseEasting;
-  if (!InMillion(offset, "easting", &utm.easting, {kZone, utm.zone}, error)) {
-    return false;
+  if (ConversionFault fault = InMillion(offset, "easting", &utm.easting, {kZone, utm.zone},
+                                        ConversionError::kEasting)) {
+    return fault;
   }
   if (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0)) {
-    error = utm.south ? "northing " + ShortNumber(utm.northing) +
+    return {ConversionError::kNorthing,
+            utm.south ? "northing " + ShortNumber(utm.northing) +
                             " lies north of the equator, beyond the southern hemisphere's 10000000"
                       : "northing " + ShortNumber(utm.northing) +
                             " is negative: south of the equator write the zone with s (" +
-                            std::to_string(utm.zone) + "s) and the northing from 10000000";
-    return false;
+                            std::to_string(utm.zone) + "s) and the northing from 10000000"};
   }
   out = UtmToLatLon(utm);
   if (!std::isfinite(out.lat.value) || !std::isfinite(out.lon.value)) {
-    error = "northing " + ShortNumber(utm.northing) + " lies beyond the pole";
-    return false;
+    return {ConversionError::kNorthing,
+            "northing " + ShortNumber(utm.northing) + " lies beyond the pole"};
   }
-  return Within(out.lon.value, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone}, error);
+  return Within(out.lon.value, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone},
+                ConversionError::kEasting);
 }
 
 }  // namespace vermatik

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "engine/conversion_error.h"
 #include "geodesy/transverse_mercator.h"
 #include "geodesy/utm.h"
 
@@ -28,11 +29,11 @@ inline constexpr int kStrips = 120;
 // 0 for a non-finite longitude.
 int StripOf(double lon, bool neighbour);
 
-// False with a one-line reason outside the domain.
-bool ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out, std::string& error);
-bool UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out, std::string& error);
-bool ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out, std::string& error);
-bool UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out, std::string& error);
+// A fault with a one-line reason outside the domain.
+ConversionFault ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out);
+ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out);
+ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out);
+ConversionFault UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out);
 
 // A longitude in (-180, 180].
 double ReducedLongitude(double lon);

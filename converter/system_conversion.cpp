@@ -60,74 +60,70 @@ bool BandLatitudes(char band, double& south, double& north) {
 
 // A Rechtswert carries its strip in its millions, or takes the one the settings fix; an EPSG
 // code's strip admits no other.
-bool ReadGaussKrueger(const ConversionSettings& s, const SystemValues& in, Position& p,
-                      std::string& error) {
+ConversionFault ReadGaussKrueger(const ConversionSettings& s, const SystemValues& in, Position& p) {
   double rechtswert = in.a;
   const double strip = std::floor(rechtswert / kStripMillion);
   const std::optional<std::int32_t> fixed = s.inputStrip ? s.inputStrip : s.strip;
   if (strip == 0.0 && fixed) {
     rechtswert += *fixed * kStripMillion;
   } else if (s.inputStrip && strip != *s.inputStrip && strip >= 1.0 && strip <= kStrips) {
-    error = "Rechtswert " + ShortNumber(in.a) + " lies in strip " + ShortNumber(strip) +
-            ", not in the input's strip " + std::to_string(*s.inputStrip);
-    return false;
+    return {ConversionError::kRechtswert, "Rechtswert " + ShortNumber(in.a) + " lies in strip " +
+                                              ShortNumber(strip) + ", not in the input's strip " +
+                                              std::to_string(*s.inputStrip)};
   }
   GeoDegrees geo;
-  if (!UnprojectGaussKrueger({rechtswert, in.b}, geo, error)) return false;
+  if (ConversionFault fault = UnprojectGaussKrueger({rechtswert, in.b}, geo)) return fault;
   p.geo.lat = geo.lat;
   p.geo.lon = geo.lon;
-  return true;
+  return {};
 }
 
-bool ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p,
-               std::string& error) {
+ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p) {
   p.geo.height = in.hasHeight ? in.c : 0.0;
   switch (s.from) {
     case System::Geo:
     case System::Gps:
     case System::Mgrs:  // the centre of the reference's square
       if (!(std::fabs(in.a) <= 90.0)) {
-        error = "latitude " + ShortNumber(in.a) + " is beyond 90 degrees";
-        return false;
+        return {ConversionError::kBreite,
+                "latitude " + ShortNumber(in.a) + " is beyond 90 degrees"};
       }
       if (!std::isfinite(in.b)) {
-        error = "longitude " + ShortNumber(in.b) + " is not finite";
-        return false;
+        return {ConversionError::kLaenge, "longitude " + ShortNumber(in.b) + " is not finite"};
       }
       p.geo.lat = LatitudeDegrees(in.a);
       // Reduced as read: exact, and no radians of a huge angle.
       p.geo.lon = LongitudeDegrees(ReducedLongitude(in.b));
-      return true;
+      return {};
     case System::Gk:
-      return ReadGaussKrueger(s, in, p, error);
+      return ReadGaussKrueger(s, in, p);
     case System::Utm: {
       if (in.zone < 1 || in.zone > kUtmZones) {
-        error = "UTM zone " + std::to_string(in.zone) + " is not 1 to " + std::to_string(kUtmZones);
-        return false;
+        return {ConversionError::kZone, "UTM zone " + std::to_string(in.zone) + " is not 1 to " +
+                                            std::to_string(kUtmZones)};
       }
       GeoDegrees geo;
-      if (!UnprojectUtm({in.zone, in.south, in.a, in.b}, geo, error)) return false;
+      if (ConversionFault fault = UnprojectUtm({in.zone, in.south, in.a, in.b}, geo)) return fault;
       double south = 0.0;
       double north = 0.0;
       if (in.band != '\0' && BandLatitudes(in.band, south, north) &&
           !(geo.lat.value >= south - kBandTolerance && geo.lat.value <= north + kBandTolerance)) {
-        error = "the position (latitude " + ShortNumber(geo.lat.value) +
-                ") is not in latitude band " + in.band + " (" + ShortNumber(south) + " to " +
-                ShortNumber(north) + ")";
-        return false;
+        return {ConversionError::kZone, "the position (latitude " + ShortNumber(geo.lat.value) +
+                                            ") is not in latitude band " + in.band + " (" +
+                                            ShortNumber(south) + " to " + ShortNumber(north) + ")"};
       }
       p.geo.lat = geo.lat;
       p.geo.lon = geo.lon;
-      return true;
+      return {};
     }
     case System::Xyz:
     case System::XyzGps:
       p.xyz = {in.a, in.b, in.c};
       p.hasXyz = true;
       p.hasGeo = false;
-      return true;
+      return {};
   }
-  return false;
+  return {ConversionError::kLine, ""};
 }
 
 // GPS to Bessel and back through the seven parameters, as the window's GPS switches do:
@@ -163,8 +159,8 @@ void ShiftHelmertAtGpsHeight(Position& p) {
 
 // The grid moves latitude and longitude. Where the height is an ellipsoidal one (a cartesian
 // system on one side) it changes as the seven parameters change it: the grid holds none.
-bool ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight, const Beta2007Grid& grid,
-               std::string& error) {
+ConversionFault ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight,
+                          const Beta2007Grid& grid) {
   EnsureGeo(p, !toBessel);
   std::optional<GeoDegrees> to;
   if (toBessel && ellipsoidalHeight) {
@@ -180,16 +176,20 @@ bool ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight, const Beta200
     }
   }
   if (!to) {
-    error = "outside the BeTA2007 grid (" + ShortNumber(p.geo.lat.value) + " " +
-            ShortNumber(p.geo.lon.value) + ")";
-    return false;
+    return {ConversionError::kOutsideGrid, "outside the BeTA2007 grid (" +
+                                               ShortNumber(p.geo.lat.value) + " " +
+                                               ShortNumber(p.geo.lon.value) + ")"};
   }
   p = Position{};
   p.geo = *to;
-  return true;
+  return {};
 }
 
-bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, std::string& error) {
+ConversionFault NoFiniteResult() {
+  return {ConversionError::kNotFinite, "no finite result for this position"};
+}
+
+ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out) {
   const bool bessel = OnBessel(s.to);
   if (!IsCartesian(s.to)) EnsureGeo(p, bessel);
   out.c = p.geo.height;
@@ -199,36 +199,32 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
     case System::Mgrs:  // the reference is lettered from these
       out.a = p.geo.lat.value;
       out.b = ReducedLongitude(p.geo.lon.value);
-      return true;
+      return {};
     case System::Gk: {
       const int strip = s.strip ? *s.strip : StripOf(p.geo.lon.value, s.neighbour);
       GridMetres grid;
-      if (strip == 0 || !ProjectGaussKrueger(p.geo, strip, grid, error)) {
-        if (error.empty()) error = "no finite result for this position";
-        return false;
-      }
+      if (strip == 0) return NoFiniteResult();
+      if (ConversionFault fault = ProjectGaussKrueger(p.geo, strip, grid)) return fault;
       out.a = grid.easting;
       out.b = grid.northing;
-      return true;
+      return {};
     }
     case System::Utm: {
       const int zone = s.zone ? *s.zone : UtmZoneOf(p.geo.lon.value);
       UtmCoordinates utm;
-      if (zone == 0 || !ProjectUtm(p.geo, zone, utm, error)) {
-        if (error.empty()) error = "no finite result for this position";
-        return false;
-      }
+      if (zone == 0) return NoFiniteResult();
+      if (ConversionFault fault = ProjectUtm(p.geo, zone, utm)) return fault;
       if (s.outputSouth && utm.south != *s.outputSouth) {
-        error = std::string(utm.south ? "south" : "north") +
-                " of the equator: the EPSG code's UTM zone " + std::to_string(zone) +
-                " holds the " + (utm.south ? "northern" : "southern") + " hemisphere";
-        return false;
+        return {ConversionError::kZone, std::string(utm.south ? "south" : "north") +
+                                            " of the equator: the EPSG code's UTM zone " +
+                                            std::to_string(zone) + " holds the " +
+                                            (utm.south ? "northern" : "southern") + " hemisphere"};
       }
       out.zone = utm.zone;
       out.south = utm.south;
       out.a = utm.easting;
       out.b = utm.northing;
-      return true;
+      return {};
     }
     case System::Xyz:
     case System::XyzGps: {
@@ -236,49 +232,43 @@ bool WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out, st
       out.a = xyz.x;
       out.b = xyz.y;
       out.c = xyz.z;
-      return true;
+      return {};
     }
   }
-  return false;
+  return {ConversionError::kNotFinite, ""};
 }
 
 }  // namespace
 
-bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* grid,
-                     const SystemValues& in, SystemValues& out, std::string& error) {
+ConversionFault ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* grid,
+                                const SystemValues& in, SystemValues& out) {
   Position p;
-  if (!ReadInput(settings, in, p, error)) return false;
+  if (ConversionFault fault = ReadInput(settings, in, p)) return fault;
   const bool ellipsoidalHeight = IsCartesian(settings.from) || IsCartesian(settings.to);
   const double lineHeight = p.geo.height;
   if (NeedsShift(settings.from, settings.to)) {
     const bool toBessel = OnBessel(settings.to);
     if (settings.shift == DatumShift::Beta2007) {
-      if (grid == nullptr) {
-        error = "no BeTA2007 grid";
-        return false;
-      }
-      if (!ShiftGrid(p, toBessel, ellipsoidalHeight, *grid, error)) return false;
+      if (grid == nullptr) return {ConversionError::kOutsideGrid, "no BeTA2007 grid"};
+      if (ConversionFault fault = ShiftGrid(p, toBessel, ellipsoidalHeight, *grid)) return fault;
     } else if (!toBessel && !ellipsoidalHeight) {
       ShiftHelmertAtGpsHeight(p);
     } else {
       ShiftHelmert(p, toBessel);
     }
   }
-  if (!WriteOutput(settings, p, out, error)) return false;
+  if (ConversionFault fault = WriteOutput(settings, p, out)) return fault;
   out.hasHeight = !IsCartesian(settings.to) && (in.hasHeight || IsCartesian(settings.from));
   if (!ellipsoidalHeight) out.c = lineHeight;
   const GeoDegrees written{LatitudeDegrees(out.a), LongitudeDegrees(out.b)};
   if (settings.to == System::Mgrs && MgrsZoneOf(written) == 0 && std::isfinite(out.b)) {
-    error = "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (80 S to 84 N)";
-    return false;
+    return {ConversionError::kMgrs,
+            "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (80 S to 84 N)"};
   }
   const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
                       (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
-  if (!finite) {
-    error = "no finite result for this position";
-    return false;
-  }
-  return true;
+  if (!finite) return NoFiniteResult();
+  return {};
 }
 
 }  // namespace vermatik

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "converter/systems.h"
+#include "engine/conversion_error.h"
 
 namespace vermatik {
 
@@ -53,10 +54,10 @@ struct ConversionSettings {
   std::optional<bool> outputSouth = std::nullopt;
 };
 
-// The grid, when the settings need one, must outlive the call. Returns false with a one-line
-// reason for a position that cannot be converted.
-bool ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* grid,
-                     const SystemValues& in, SystemValues& out, std::string& error);
+// The grid, when the settings need one, must outlive the call. A fault, with a one-line
+// reason, for a position that cannot be converted.
+ConversionFault ConvertPosition(const ConversionSettings& settings, const Beta2007Grid* grid,
+                                const SystemValues& in, SystemValues& out);
 
 // True when converting between these systems goes through the datum shift.
 constexpr bool NeedsShift(System from, System to) { return OnBessel(from) != OnBessel(to); }

@@ -129,8 +129,7 @@ int MainDialog::FieldOf(ConversionError error, ConversionFields fields) {
       return kIdY;
     case ConversionError::kZ:
       return kIdZ;
-    case ConversionError::kNone:
-    case ConversionError::kEllipsoid:
+    default:  // kEllipsoid, and the converter's kinds that the window never meets
       break;
   }
   return fields.first;

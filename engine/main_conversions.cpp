@@ -225,6 +225,14 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
                        kHighestHoehe / kMetresPerKm, kPointHeightRangeEnd, 0, kPointHeightRangeAnd);
     case ConversionError::kEllipsoid:
       return AxesRangeText();
+    case ConversionError::kEasting:  // the converter's kinds: it gives its own reasons
+    case ConversionError::kNorthing:
+    case ConversionError::kZone:
+    case ConversionError::kMgrs:
+    case ConversionError::kLine:
+    case ConversionError::kOutsideGrid:
+    case ConversionError::kNotFinite:
+      return std::string();
   }
   return std::string();
 }

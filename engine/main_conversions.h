@@ -13,27 +13,13 @@
 
 #include <string>
 
+#include "engine/conversion_error.h"
 #include "geodesy/ellipsoid.h"
 #include "state/coordinate_state.h"
 
 namespace vermatik {
 
 struct CoordinateState;
-
-// What a conversion refuses; each names the field the user has to correct.
-enum class ConversionError {
-  kNone,
-  kLaenge,
-  kBreite,
-  kHoehe,
-  kRechtswert,
-  kHochwert,
-  kX,
-  kY,
-  kZ,
-  kPointHeight,  // a cartesian point too near the centre or too far out
-  kEllipsoid,    // the Bessel axes of the settings make no ellipsoid
-};
 
 // Every form of one position, as the CoordinateState holds it: degrees, metres.
 struct ConvertedPosition {
@@ -97,7 +83,8 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
 // Writes a completed conversion into the state and sets Gueltig.
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state);
 
-// The error box's text for a refusal, in code page 1252; empty for kNone.
+// The error box's text for a refusal, in code page 1252; empty for kNone and for the
+// converter's own kinds, which carry their reason.
 std::string ConversionErrorText(ConversionError error, Ellipsoid bessel);
 
 }  // namespace vermatik

@@ -91,8 +91,7 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
     return;
   }
   std::string forward;
-  std::string reason;
-  if (!vermatik::LineConverter(there, grid).Convert(line, forward, reason)) return;
+  if (vermatik::LineConverter(there, grid).Convert(line, forward)) return;
   forward.pop_back();  // the line end
 
   vermatik::ConverterOptions back = there;
@@ -115,11 +114,14 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
     back.conversion.zone = static_cast<int>(o.zonePrefix ? std::floor(expected[0] / kMillion) : expected[0]);
   }
   std::string backward;
-  reason.clear();
-  const bool readBack = vermatik::LineConverter(back, grid).Convert(forward, backward, reason);
+  const vermatik::ConversionFault fault =
+      vermatik::LineConverter(back, grid).Convert(forward, backward);
+  const bool readBack = !fault;
   // At the grid's edge the shifted position may lie just outside it.
-  if (!readBack && reason.starts_with("outside the BeTA2007 grid")) return;
-  if (!readBack) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), reason.c_str());
+  if (fault.kind == vermatik::ConversionError::kOutsideGrid) return;
+  if (!readBack)
+    std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(),
+                 fault.reason.c_str());
   FUZZ_CHECK(readBack);
   backward.pop_back();
   vermatik::ParsedLine out;
@@ -195,14 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find('\r') != std::string_view::npos) continue;  // the reader splits there
 
     std::string out;
-    std::string reason;
-    const bool converted = converter.Convert(line, out, reason);
+    const vermatik::ConversionFault fault = converter.Convert(line, out);
+    const bool converted = !fault;
     FUZZ_CHECK(out.size() >= lineEnd.size());
     FUZZ_CHECK(out.substr(out.size() - lineEnd.size()) == lineEnd);
     FUZZ_CHECK(out.find('\n') == out.size() - 1);
-    if (converted) FUZZ_CHECK(reason.empty());
+    if (converted) FUZZ_CHECK(fault.reason.empty());
     if (!converted) {
-      FUZZ_CHECK(!reason.empty());
+      FUZZ_CHECK(!fault.reason.empty());
       FUZZ_CHECK(out[0] == '*' || o.id);
     }
     CheckReadsBack(o, grid, line);

@@ -48,8 +48,7 @@ SystemValues In(System system, const Point& p, DatumShift shift, const Beta2007G
   s.shift = shift;
   SystemValues geo{p.lat, p.lon, 250.0, true, 0};
   SystemValues out;
-  std::string error;
-  EXPECT_TRUE(ConvertPosition(s, grid, geo, out, error)) << error;
+  EXPECT_EQ(ConvertPosition(s, grid, geo, out).reason, "");
   return out;
 }
 
@@ -85,8 +84,8 @@ TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
           if (from == System::Utm) back.zone = start.zone;
           SystemValues middle;
           SystemValues end;
-          ASSERT_TRUE(ConvertPosition(there, grid.get(), start, middle, error)) << error;
-          ASSERT_TRUE(ConvertPosition(back, grid.get(), middle, end, error)) << error;
+          ASSERT_EQ(ConvertPosition(there, grid.get(), start, middle).reason, "");
+          ASSERT_EQ(ConvertPosition(back, grid.get(), middle, end).reason, "");
           worst = std::fmax(worst, Distance(from, start, end));
           if (start.hasHeight) worst = std::fmax(worst, std::fabs(start.c - end.c));
         }
@@ -99,15 +98,14 @@ TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
 TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
   const ConversionSettings there{System::Gps, System::Geo, DatumShift::Helmert, false,
                                  std::nullopt, std::nullopt};
-  const ConversionSettings back{System::Geo, System::Gps, DatumShift::Helmert, false,
-                                std::nullopt, std::nullopt};
-  std::string error;
+  const ConversionSettings back{System::Geo, System::Gps,  DatumShift::Helmert,
+                                false,       std::nullopt, std::nullopt};
   double worst = 0.0;
   for (const Point& p : GermanyGrid(0.5)) {
     SystemValues bessel;
     SystemValues gps;
-    ASSERT_TRUE(ConvertPosition(there, nullptr, {p.lat, p.lon, 100.0, true, 0}, bessel, error));
-    ASSERT_TRUE(ConvertPosition(back, nullptr, bessel, gps, error));
+    ASSERT_EQ(ConvertPosition(there, nullptr, {p.lat, p.lon, 100.0, true, 0}, bessel).reason, "");
+    ASSERT_EQ(ConvertPosition(back, nullptr, bessel, gps).reason, "");
     worst = std::fmax(worst, Distance(System::Gps, {p.lat, p.lon, 0, false, 0}, gps));
     worst = std::fmax(worst, std::fabs(gps.c - 100.0));
   }
@@ -123,9 +121,10 @@ TEST(ConverterHeights, PassOnLinesAndStayEllipsoidalBesideXyz) {
   ASSERT_TRUE(grid) << error;
   const auto convert = [&](System from, System to, DatumShift shift, const SystemValues& in) {
     SystemValues out;
-    EXPECT_TRUE(ConvertPosition({from, to, shift, false, std::nullopt, std::nullopt}, grid.get(),
-                                in, out, error))
-        << error;
+    EXPECT_EQ(
+        ConvertPosition({from, to, shift, false, std::nullopt, std::nullopt}, grid.get(), in, out)
+            .reason,
+        "");
     return out;
   };
   double worstApart = 0.0;
@@ -175,10 +174,10 @@ TEST(ConverterOfficialValues, GaussKruegerAndUtmBothWays) {
     utmIn.a = v.easting;
     utmIn.b = v.northing;
     utmIn.zone = v.zone;
-    ASSERT_TRUE(ConvertPosition(there, grid.get(), {v.rechtswert, v.hochwert, 0, false, 0}, utm,
-                                error))
-        << error;
-    ASSERT_TRUE(ConvertPosition(back, grid.get(), utmIn, gk, error)) << error;
+    ASSERT_EQ(
+        ConvertPosition(there, grid.get(), {v.rechtswert, v.hochwert, 0, false, 0}, utm).reason,
+        "");
+    ASSERT_EQ(ConvertPosition(back, grid.get(), utmIn, gk).reason, "");
     EXPECT_EQ(utm.zone, v.zone);
     worstThere = std::fmax(worstThere, std::hypot(utm.a - v.easting, utm.b - v.northing));
     worstBack = std::fmax(worstBack, std::hypot(gk.a - v.rechtswert, gk.b - v.hochwert));
@@ -238,9 +237,9 @@ class ConverterAgainstCs2cs : public ScratchDirTest {
     double worst = 0.0;
     for (std::size_t i = 0; i < points.size() && i < theirs.size(); ++i) {
       SystemValues out;
-      EXPECT_TRUE(ConvertPosition(s, grid.get(), {points[i].lat, points[i].lon, 0, false, 0},
-                                  out, error))
-          << error;
+      EXPECT_EQ(
+          ConvertPosition(s, grid.get(), {points[i].lat, points[i].lon, 0, false, 0}, out).reason,
+          "");
       const double east = theirsNorthFirst ? theirs[i].second : theirs[i].first;
       const double north = theirsNorthFirst ? theirs[i].first : theirs[i].second;
       worst = std::fmax(worst, std::hypot(out.a - east, out.b - north));

@@ -6,9 +6,15 @@
 #include <sched.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "converter/line_converter.h"
+#include "converter/options.h"
+#include "engine/beta2007_grid.h"
+#include "engine/conversion_error.h"
 #include "tests/converter_run_support.h"
 #include "tests/scratch_dir.h"
 
@@ -21,80 +27,174 @@ struct LineErrorCase {
   const char* input;
   const char* output;
   const char* message;  // on standard error, after "vermatik-convert: -:2: "
+  ConversionError kind;  // what the converter's fault names to correct
 };
 
 TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
   const std::vector<std::string_view> geoGk = {"-f", "geo", "-t", "gk"};
   // A good line before and after: the failed one is line 2, the others convert.
   const LineErrorCase cases[] = {
-      {geoGk, "50 7\n", "48\n", "* *\n", "not enough numbers: 2 needed, 1 found"},
-      {geoGk, "50 7\n", "Kirche\n", "* * Kirche\n", "not a number: \"Kirche\""},
-      {geoGk, "50 7\n", "48 abc Kirche\n", "* * abc Kirche\n", "not a number: \"abc\""},
+      {geoGk, "50 7\n", "48\n", "* *\n", "not enough numbers: 2 needed, 1 found",
+       ConversionError::kLine},
+      {geoGk, "50 7\n", "Kirche\n", "* * Kirche\n", "not a number: \"Kirche\"",
+       ConversionError::kLine},
+      {geoGk, "50 7\n", "48 abc Kirche\n", "* * abc Kirche\n", "not a number: \"abc\"",
+       ConversionError::kLine},
       {geoGk, "50 7\n", "48 11.5x\n", "* * 11.5x\n",
        "a unit or letters fixed to a number: \"11.5x\" (write numbers alone; text after them, "
-       "set apart, passes through)"},
-      {geoGk, "50 7\n", "48 nan\n", "* * nan\n", "not a number: \"nan\""},
-      {geoGk, "50 7\n", "1e999 11\n", "* * 1e999 11\n", "not a finite number: \"1e999\""},
-      {geoGk, "50 7\n", "95 7 Turm\n", "* * Turm\n", "latitude 95 is beyond 90 degrees"},
-      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "50 400 Turm\n", "* * Turm\n",
-       "longitude 40 is 31 degrees from the central meridian of strip 3 (9); it holds to 4.5"},
-      {{"-f", "geo", "-t", "gk", "--strip", "2"}, "50 7\n", "40 -4 Madrid\n", "* * Madrid\n",
-       "longitude -4 is 10 degrees from the central meridian of strip 2 (6); it holds to 4.5"},
+       "set apart, passes through)",
+       ConversionError::kLine},
+      {geoGk, "50 7\n", "48 nan\n", "* * nan\n", "not a number: \"nan\"", ConversionError::kLine},
+      {geoGk, "50 7\n", "1e999 11\n", "* * 1e999 11\n", "not a finite number: \"1e999\"",
+       ConversionError::kLine},
+      {geoGk, "50 7\n", "95 7 Turm\n", "* * Turm\n", "latitude 95 is beyond 90 degrees",
+       ConversionError::kBreite},
+      {{"-f", "geo", "-t", "gk", "--strip", "3"},
+       "50 7\n",
+       "50 400 Turm\n",
+       "* * Turm\n",
+       "longitude 40 is 31 degrees from the central meridian of strip 3 (9); it holds to 4.5",
+       ConversionError::kLaenge},
+      {{"-f", "geo", "-t", "gk", "--strip", "2"},
+       "50 7\n",
+       "40 -4 Madrid\n",
+       "* * Madrid\n",
+       "longitude -4 is 10 degrees from the central meridian of strip 2 (6); it holds to 4.5",
+       ConversionError::kLaenge},
       {geoGk, "50 7\n", "48 75 N 11 E\n", "* * 48 75 N 11 E\n",
-       "minutes and seconds must be from 0 to below 60: \"48\""},
+       "minutes and seconds must be from 0 to below 60: \"48\"", ConversionError::kLine},
       {geoGk, "50 7\n", "48 W 11 E\n", "* * 48 W 11 E\n",
-       "hemisphere letter W does not belong to a latitude (N or S)"},
+       "hemisphere letter W does not belong to a latitude (N or S)", ConversionError::kLine},
       {geoGk, "50 7\n", "-48 S 11 E\n", "* * -48 S 11 E\n",
-       "a sign and a hemisphere letter together: \"-48\""},
-      {{"-f", "geo", "-t", "gk", "--id"}, "P1 50 7\n", "P9 48\n", "P9 * *\n",
-       "not enough numbers: 2 needed, 1 found"},
-      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "571686.387 5540758.788\n", "* *\n",
+       "a sign and a hemisphere letter together: \"-48\"", ConversionError::kLine},
+      {{"-f", "geo", "-t", "gk", "--id"},
+       "P1 50 7\n",
+       "P9 48\n",
+       "P9 * *\n",
+       "not enough numbers: 2 needed, 1 found",
+       ConversionError::kLine},
+      {{"-f", "gk", "-t", "geo"},
+       "3500000 5317885.233\n",
+       "571686.387 5540758.788\n",
+       "* *\n",
        "Rechtswert 571686.387 is no Gauss-Krueger easting: no strip number (1 to 120) in its "
-       "millions"},
-      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "-1500000 5317885.233 12 A\n",
+       "millions",
+       ConversionError::kRechtswert},
+      {{"-f", "gk", "-t", "geo"},
+       "3500000 5317885.233\n",
+       "-1500000 5317885.233 12 A\n",
        "* * * A\n",
        "Rechtswert -1500000 is no Gauss-Krueger easting: no strip number (1 to 120) in its "
-       "millions"},
-      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "61 477276.21 5552701.13\n", "* *\n",
-       "UTM zone 61 is not a whole number from 1 to 60"},
-      {{"-f", "utm", "-t", "gps", "--zone-prefix"}, "32477276.21 5552701.13\n", "477276.21 5552701.13\n", "* *\n",
-       "easting 477276.21 carries no UTM zone (1 to 60) in its millions"},
-      {{"-f", "xyz", "-t", "geo"}, "4076747.720 500561.679 4862294.250\n", "1 2\n", "* * *\n", "not enough numbers: 3 needed, 2 found"},
+       "millions",
+       ConversionError::kRechtswert},
+      {{"-f", "utm", "-t", "gps"},
+       "32 477276.21 5552701.13\n",
+       "61 477276.21 5552701.13\n",
+       "* *\n",
+       "UTM zone 61 is not a whole number from 1 to 60",
+       ConversionError::kZone},
+      {{"-f", "utm", "-t", "gps", "--zone-prefix"},
+       "32477276.21 5552701.13\n",
+       "477276.21 5552701.13\n",
+       "* *\n",
+       "easting 477276.21 carries no UTM zone (1 to 60) in its millions",
+       ConversionError::kZone},
+      {{"-f", "xyz", "-t", "geo"},
+       "4076747.720 500561.679 4862294.250\n",
+       "1 2\n",
+       "* * *\n",
+       "not enough numbers: 3 needed, 2 found",
+       ConversionError::kLine},
       // Outside a projection's domain, either way.
-      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "0 13.499\n", "* *\n",
+      {{"-f", "geo", "-t", "gk", "--strip", "3"},
+       "50 7\n",
+       "0 13.499\n",
+       "* *\n",
        "the Rechtswert would leave the million of strip 3 (more than 500 km from its central "
-       "meridian)"},
-      {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "0.90166390360039 13.48802480617257\n",
-       "* *\n", "the value would be written as one of the next million (write more decimals)"},
-      {{"-f", "gk", "-t", "geo"}, "3500000 5317885.233\n", "3100000 5317885\n", "* *\n",
+       "meridian)",
+       ConversionError::kLaenge},
+      {{"-f", "geo", "-t", "gk", "--strip", "3"},
+       "50 7\n",
+       "0.90166390360039 13.48802480617257\n",
+       "* *\n",
+       "the value would be written as one of the next million (write more decimals)",
+       ConversionError::kRechtswert},
+      {{"-f", "gk", "-t", "geo"},
+       "3500000 5317885.233\n",
+       "3100000 5317885\n",
+       "* *\n",
        "longitude 3.651339458 is 5.348660542 degrees from the central meridian of strip 3 (9); "
-       "it holds to 4.5"},
-      {{"-f", "gps", "-t", "utm", "--zone", "32"}, "50 7\n", "0 16\n", "* * *\n",
+       "it holds to 4.5",
+       ConversionError::kRechtswert},
+      {{"-f", "gps", "-t", "utm", "--zone", "32"},
+       "50 7\n",
+       "0 16\n",
+       "* * *\n",
        "the easting would leave the million of UTM zone 32 (more than 500 km from its central "
-       "meridian)"},
-      {{"-f", "gps", "-t", "utm", "--zone", "32"}, "50 7\n", "50 16.5\n", "* * *\n",
-       "longitude 16.5 is 7.5 degrees from the central meridian of UTM zone 32 (9); it holds to 7"},
-      {{"-f", "gps", "-t", "utm", "--zone-prefix"}, "50 7\n", "-33.9 18.4\n", "* *\n",
+       "meridian)",
+       ConversionError::kLaenge},
+      {{"-f", "gps", "-t", "utm", "--zone", "32"},
+       "50 7\n",
+       "50 16.5\n",
+       "* * *\n",
+       "longitude 16.5 is 7.5 degrees from the central meridian of UTM zone 32 (9); it holds to 7",
+       ConversionError::kLaenge},
+      {{"-f", "gps", "-t", "utm", "--zone-prefix"},
+       "50 7\n",
+       "-33.9 18.4\n",
+       "* *\n",
        "south of the equator: --zone-prefix has no place for the hemisphere (write the zone in "
-       "its own field, as 34s)"},
+       "its own field, as 34s)",
+       ConversionError::kZone},
       // UTM's hemisphere and band, checked.
-      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "34 259583 -3754111\n", "* *\n",
+      {{"-f", "utm", "-t", "gps"},
+       "32 477276.21 5552701.13\n",
+       "34 259583 -3754111\n",
+       "* *\n",
        "northing -3754111 is negative: south of the equator write the zone with s (34s) and the "
-       "northing from 10000000"},
-      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "34S 259583 6245888\n", "* *\n",
+       "northing from 10000000",
+       ConversionError::kNorthing},
+      {{"-f", "utm", "-t", "gps"},
+       "32 477276.21 5552701.13\n",
+       "34S 259583 6245888\n",
+       "* *\n",
        "UTM zone 34S: S is the southern hemisphere as well as latitude band S (32 to 40 N); write "
-       "34s for the south, or the zone alone in the north"},
-      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "32T 477276.21 5552701.13\n", "* *\n",
-       "the position (latitude 50.12611365) is not in latitude band T (40 to 48)"},
-      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "32 I 477276.21 5552701.13\n", "* *\n",
-       "UTM zone letter I is neither a hemisphere (n, s) nor a latitude band (C to X)"},
-      {{"-f", "utm", "-t", "gps"}, "32 477276.21 5552701.13\n", "34s 259583 10000001\n", "* *\n",
-       "northing 10000001 lies north of the equator, beyond the southern hemisphere's 10000000"},
-      {{"-f", "geo", "-t", "gps", "--shift", "beta2007"}, "50 7\n", "60 2 Oslo\n", "* * Oslo\n",
-       "outside the BeTA2007 grid (60 2)"},
-      {{"-f", "gps", "-t", "gk", "--shift", "beta2007"}, "50 7\n", "40 -4 Madrid\n", "* * Madrid\n",
-       "outside the BeTA2007 grid (40 -4)"},
+       "34s for the south, or the zone alone in the north",
+       ConversionError::kZone},
+      {{"-f", "utm", "-t", "gps"},
+       "32 477276.21 5552701.13\n",
+       "32T 477276.21 5552701.13\n",
+       "* *\n",
+       "the position (latitude 50.12611365) is not in latitude band T (40 to 48)",
+       ConversionError::kZone},
+      {{"-f", "utm", "-t", "gps"},
+       "32 477276.21 5552701.13\n",
+       "32 I 477276.21 5552701.13\n",
+       "* *\n",
+       "UTM zone letter I is neither a hemisphere (n, s) nor a latitude band (C to X)",
+       ConversionError::kZone},
+      {{"-f", "utm", "-t", "gps"},
+       "32 477276.21 5552701.13\n",
+       "34s 259583 10000001\n",
+       "* *\n",
+       "northing 10000001 lies north of the equator, beyond the southern hemisphere's 10000000",
+       ConversionError::kNorthing},
+      {{"-f", "geo", "-t", "gps", "--shift", "beta2007"},
+       "50 7\n",
+       "60 2 Oslo\n",
+       "* * Oslo\n",
+       "outside the BeTA2007 grid (60 2)",
+       ConversionError::kOutsideGrid},
+      {{"-f", "gps", "-t", "gk", "--shift", "beta2007"},
+       "50 7\n",
+       "40 -4 Madrid\n",
+       "* * Madrid\n",
+       "outside the BeTA2007 grid (40 -4)",
+       ConversionError::kOutsideGrid},
   };
+  std::string gridError;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(gridError);
+  ASSERT_TRUE(grid) << gridError;
   for (const LineErrorCase& c : cases) {
     SCOPED_TRACE(c.input);
     const std::string input = std::string(c.good) + c.input + c.good;
@@ -114,6 +214,16 @@ TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
     EXPECT_EQ(out[0], out[2]);
     EXPECT_NE(out[0].find_first_of("0123456789"), std::string::npos);
     EXPECT_EQ(run.err, std::string("vermatik-convert: -:2: ") + c.message + "\n");
+    // The same line in the process: the fault's reason is the message, tied to one kind.
+    std::string error;
+    const std::optional<ConverterOptions> options = ParseArguments(c.args, error);
+    ASSERT_TRUE(options) << error;
+    std::string line(c.input);
+    line.pop_back();
+    std::string written;
+    const ConversionFault fault = LineConverter(*options, grid.get()).Convert(line, written);
+    EXPECT_EQ(fault.reason, c.message);
+    EXPECT_EQ(fault.kind, c.kind);
   }
 }
 

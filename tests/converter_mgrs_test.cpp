@@ -107,8 +107,7 @@ TEST_F(ConverterMgrsBesideGeoConvert, RandomPointsWorldwideAtEveryPrecisionAndBa
     double lon = 0.0;
     ASSERT_EQ(std::sscanf(centre.c_str(), "%lf %lf", &lat, &lon), 2) << centre;
     GeoDegrees ours;
-    std::string error;
-    ASSERT_TRUE(MgrsToLatLon(reference, ours, error)) << error;
+    ASSERT_EQ(MgrsToLatLon(reference, ours).reason, "");
     const double dLon = std::remainder(ours.lon.value - lon, 360.0) * std::cos(lat * M_PI / 180.0);
     EXPECT_LT(std::hypot(ours.lat.value - lat, dLon) * kMetresPerDegree, 0.001);
   }
@@ -215,9 +214,9 @@ TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
   };
   for (const auto& c : cases) {
     GeoDegrees centre;
-    std::string error;
-    EXPECT_FALSE(MgrsToLatLon(c.reference, centre, error)) << c.reference;
-    EXPECT_EQ(error, c.error);
+    const ConversionFault fault = MgrsToLatLon(c.reference, centre);
+    EXPECT_EQ(fault.kind, ConversionError::kMgrs) << c.reference;
+    EXPECT_EQ(fault.reason, c.error);
   }
 }
 

@@ -28,8 +28,7 @@ constexpr double kSeriesInNeighbour = 0.003;
 SystemValues Converted(System from, System to, SystemValues in, bool neighbour = false) {
   const ConversionSettings s{from, to, DatumShift::Helmert, neighbour, std::nullopt, std::nullopt};
   SystemValues out;
-  std::string error;
-  EXPECT_TRUE(ConvertPosition(s, nullptr, in, out, error)) << error;
+  EXPECT_EQ(ConvertPosition(s, nullptr, in, out).reason, "");
   return out;
 }
 
@@ -118,7 +117,7 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     ASSERT_EQ(window.error, ConversionError::kNone);
     EXPECT_FALSE(window.gpsOutsideGrid);
     SystemValues gk;
-    ASSERT_TRUE(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk, error)) << error;
+    ASSERT_EQ(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk).reason, "");
     EXPECT_NEAR(window.position.Rechtswert, gk.a, kSeriesInStrip);
     EXPECT_NEAR(window.position.Hochwert, gk.b, kSeriesInStrip);
     EXPECT_EQ(gk.c, 80.0);  // a line's height passes
@@ -131,7 +130,7 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     const ConversionSettings betaXyz{System::Gps, System::Xyz, DatumShift::Beta2007, false,
                                      std::nullopt, std::nullopt};
     SystemValues xyz;
-    ASSERT_TRUE(ConvertPosition(betaXyz, grid.get(), {lat, lon, 80.0, true, 0}, xyz, error));
+    ASSERT_EQ(ConvertPosition(betaXyz, grid.get(), {lat, lon, 80.0, true, 0}, xyz).reason, "");
     EXPECT_EQ(window.position.X, xyz.a);
     EXPECT_EQ(window.position.Y, xyz.b);
     EXPECT_EQ(window.position.Z, xyz.c);
