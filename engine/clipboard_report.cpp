@@ -39,12 +39,12 @@ std::vector<std::string> ReportLines(const CoordinateState& state) {
   return {
       state.OrtsName + " " + state.Land + crLf,
       "L" + RealToText(a, 10, 5) + (state.Laenge >= 0.0 ? " Ost " : " West") + AngleText(a),
-      "B" + RealToText(b, 10, 5) + (state.Breite >= 0.0 ? " Nord" : " S\xFC" "d ") +
+      "B" + RealToText(b, 10, 5) + (state.Breite >= 0.0 ? " Nord" : " S\374d ") +
           AngleText(b) + crLf,
-      "Gau\xDF-Kr\xFC" "ger-Koordinaten",
+      "Gau\xDF-Kr\xFCger-Koordinaten",
       east,
       Km("H", state.Hochwert) + crLf,
-      "H\xF6" "he " + RealToText(state.Hoehe, 1, -1) + " m \xFC" "ber NN" + crLf,
+      "H\xF6he " + RealToText(state.Hoehe, 1, -1) + " m \374ber NN" + crLf,
       "Kartesische Koordinaten",
       Km("X", state.X),
       Km("Y", state.Y),

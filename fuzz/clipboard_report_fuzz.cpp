@@ -23,7 +23,7 @@ void CheckAngle(const std::string& line, double degrees) {
   const double shown = std::fabs(degrees) + kDisplayNudgeDegrees;
   if (!(shown < 1e9)) return;
   std::size_t side = std::string::npos;
-  for (const char* name : {" Ost ", " West", " Nord", " S\xFC" "d "}) {
+  for (const char* name : {" Ost ", " West", " Nord", " S\374d "}) {
     side = std::min(side, line.find(name));
   }
   FUZZ_CHECK(side != std::string::npos);

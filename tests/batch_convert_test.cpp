@@ -128,7 +128,7 @@ TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
       {"plus skipped", "+33.9 18.4\r\n", {{33.9, 18.4}}},
       {"minus south", "-33.9 18.4\r\n", {{-33.9, 18.4}}},
       {"255 characters used", longLine + "\r\n53 14\r\n", {{52, 0}, {53, 14}}},
-      {"Ctrl-Z ends the file", "52 13\r\n\x1A" "53 14\r\n", {{52, 13}}},
+      {"Ctrl-Z ends the file", "52 13\r\n\03253 14\r\n", {{52, 13}}},
       {"Ctrl-Z within a line", "52 13\x1A 53 14\r\n", {{52, 13}}},
   };
   Quiet();

@@ -33,11 +33,11 @@ TEST(ReportText, NorthernPositionByteForByte) {
             "L   7.12346 Ost      7\xB0  7' 24.4\"\r\n"
             "B  51.50000 Nord    51\xB0 30'  0.0\"\r\n"
             "\r\n"
-            "Gau\xDF-Kr\xFC" "ger-Koordinaten\r\n"
+            "Gau\xDF-Kr\xFCger-Koordinaten\r\n"
             "R  3456.123 km      UTM-Zone 32 U\r\n"
             "H  5678.901 km\r\n"
             "\r\n"
-            "H\xF6" "he 123.4 m \xFC" "ber NN\r\n"
+            "H\xF6he 123.4 m \374ber NN\r\n"
             "\r\n"
             "Kartesische Koordinaten\r\n"
             "X  4012.346 km\r\n"
@@ -56,13 +56,13 @@ TEST(ReportText, SouthernWesternPositionByteForByte) {
             "Quito \r\n"
             "\r\n"
             "L  78.51250 West    78\xB0 30' 45.0\"\r\n"
-            "B   0.22000 S\xFC" "d      0\xB0 13' 12.0\"\r\n"
+            "B   0.22000 S\374d      0\xB0 13' 12.0\"\r\n"
             "\r\n"
-            "Gau\xDF-Kr\xFC" "ger-Koordinaten\r\n"
+            "Gau\xDF-Kr\xFCger-Koordinaten\r\n"
             "R 29500.000 km      UTM-Zone 17 M\r\n"
             "H   -24.338 km\r\n"
             "\r\n"
-            "H\xF6" "he 0 m \xFC" "ber NN\r\n"
+            "H\xF6he 0 m \374ber NN\r\n"
             "\r\n"
             "Kartesische Koordinaten\r\n"
             "X  4012.346 km\r\n"
@@ -100,9 +100,9 @@ TEST(ReportText, FirstLineAndHeight) {
   EXPECT_EQ(ReportLines(state)[0], "Berlin \r\n");
   state.OrtsName = "";
   EXPECT_EQ(ReportLines(state)[0], " \r\n");
-  for (const auto& [hoehe, text] : {std::pair{0.0, "H\xF6" "he 0 m \xFC" "ber NN\r\n"},
-                                    std::pair{123.4, "H\xF6" "he 123.4 m \xFC" "ber NN\r\n"},
-                                    std::pair{100.0, "H\xF6" "he 100 m \xFC" "ber NN\r\n"}}) {
+  for (const auto& [hoehe, text] : {std::pair{0.0, "H\xF6he 0 m \374ber NN\r\n"},
+                                    std::pair{123.4, "H\xF6he 123.4 m \374ber NN\r\n"},
+                                    std::pair{100.0, "H\xF6he 100 m \374ber NN\r\n"}}) {
     state.Hoehe = hoehe;
     EXPECT_EQ(ReportLines(state)[6], text);
   }

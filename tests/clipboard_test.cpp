@@ -51,7 +51,7 @@ TEST(Clipboard, AppendingPutsOldAndNewOrNewAlone) {
   EXPECT_EQ(fake.puts.back(), "erste\r\nzweite");
   EXPECT_TRUE(ClipboardAppendText(" dritte", false));
   EXPECT_EQ(fake.puts.back(), "erste\r\nzweite dritte");
-  EXPECT_TRUE(ClipboardPutText("S\xFC" "d"));
+  EXPECT_TRUE(ClipboardPutText("S\374d"));
   EXPECT_EQ(*fake.text, QStringLiteral(u"Süd"));
   // What another program left passes through, also where 1252 has no letter for it.
   fake.text = QStringLiteral(u"日本");
@@ -116,7 +116,7 @@ TEST_F(CopyResultsTest, QtClipboardCarriesTheReport) {
   clipboard->setText(QStringLiteral("probe"));
   if (clipboard->text() != QStringLiteral("probe")) GTEST_SKIP() << "no clipboard here";
   clipboard->clear();
-  Copy("Gro\xC3\x9F" "enhain", "");
+  Copy("Gro\xC3\237enhain", "");
   EXPECT_EQ(Utf8ToCp1252(clipboard->text().toStdString()), ReportText(State()));
   EXPECT_TRUE(clipboard->mimeData()->hasText());
 }

@@ -53,7 +53,7 @@ TEST(ConverterInput, GeographicLines) {
       {"48.5N 11.25W", 48.5, -11.25, 2, ""},
       {"48.5N11.25E", 48.5, 11.25, 2, ""},
       {"48d30'N 11d15'E", 48.5, 11.25, 2, ""},  // cs2cs's way of writing degrees
-      {"48\xB0" "30'N 11\xB0" "15'E", 48.5, 11.25, 2, ""},  // degree sign in Latin-1
+      {"48\26030'N 11\26015'E", 48.5, 11.25, 2, ""},  // degree sign in Latin-1
       {"48°30′15.2″N 11°34′25″E", 48.50422222222222, 11.573611111111111, 2, ""},
       {"-48°30' 11°15'", -48.5, 11.25, 2, ""},
       {"48 11 Nord", 48, 11, 2, "Nord"},  // a word, not a hemisphere letter

@@ -36,7 +36,7 @@ namespace {
 // The box for axes out of range or out of order, byte for byte.
 constexpr std::string_view kBadAxesBox =
     "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
-    "b darf nicht gr\xF6\xDF" "er als a sein!";
+    "b darf nicht gr\xF6\337er als a sein!";
 
 // Sternrad's profile with sections of its own, which the hand-off must leave as they are.
 constexpr std::string_view kSternradBefore =
@@ -115,8 +115,8 @@ TEST_F(ExtendedDialogTest, FormKeepsTheResourcesTabOrderAndHasNoDefaultButton) {
     while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
     EXPECT_EQ(widget, dialog->Item(order[i])) << "after control " << order[i - 1];
   }
-  EXPECT_EQ(Text(kIdSternrad), "Ort in &Sternrad \xFC" "bertragen");
-  EXPECT_EQ(Text(kIdEllipsoidGruppe), "Gr\xF6\xDF" "e des Besselschen Ellipsoids in km");
+  EXPECT_EQ(Text(kIdSternrad), "Ort in &Sternrad \374bertragen");
+  EXPECT_EQ(Text(kIdEllipsoidGruppe), "Gr\xF6\337e des Besselschen Ellipsoids in km");
 }
 
 TEST_F(ExtendedDialogTest, BeforeAConversionShowsOnlyAxesAndFileNames) {

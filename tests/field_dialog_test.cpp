@@ -152,9 +152,9 @@ TEST_F(FieldDialogTest, GoodNumberLeavesFailedAlone) {
 }
 
 TEST_F(FieldDialogTest, TextsCrossAsCodePage1252AndAreCut) {
-  dialog.SetItemText(kLabel, "Gr\xF6\xDF" "e \x80");
+  dialog.SetItemText(kLabel, "Gr\xF6\337e \x80");
   EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(kLabel))->text(), QString::fromUtf8("Größe €"));
-  EXPECT_EQ(dialog.GetItemText(kLabel), "Gr\xF6\xDF" "e \x80");
+  EXPECT_EQ(dialog.GetItemText(kLabel), "Gr\xF6\337e \x80");
 
   dialog.SetItemText(kFirst, std::string(300, 'a'));
   EXPECT_EQ(Edit(kFirst)->text().size(), 255);  // a text holds 255 characters
@@ -387,7 +387,7 @@ TEST(QtMessageUi, NeverWaitsWhereNoBoxCanBeShown) {
   OffscreenApplication();
   QtMessageUi qt;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(qt.Box(nullptr, "Zeile\n\rzwei\r\nGr\xF6\xDF" "e", kErrorCaption, MessageIcon::kStop,
+  EXPECT_EQ(qt.Box(nullptr, "Zeile\n\rzwei\r\nGr\xF6\337e", kErrorCaption, MessageIcon::kStop,
                    MessageButtons::kOk),
             MessageAnswer::kOk);
   EXPECT_EQ(qt.Box(nullptr, "?", "", MessageIcon::kQuestion, MessageButtons::kYesNo),
@@ -439,9 +439,9 @@ class FileMissingTest : public ScratchDirTest {
 
 TEST_F(FileMissingTest, PresentFilesShowNothing) {
   WriteBytes("ORTE.DAT", "x");
-  WriteBytes("Gr\xC3\xB6\xC3\x9F" "e.dat", "x");  // UTF-8 on disk
+  WriteBytes("Gr\xC3\xB6\xC3\237e.dat", "x");  // UTF-8 on disk
   EXPECT_FALSE(FileMissing("ORTE.DAT"));
-  EXPECT_FALSE(FileMissing("Gr\xF6\xDF" "e.dat"));  // 1252 in the program
+  EXPECT_FALSE(FileMissing("Gr\xF6\337e.dat"));  // 1252 in the program
   EXPECT_FALSE(FileMissing(dir_ + "/ORTE.DAT"));
   EXPECT_TRUE(ui.boxes.empty());
 }
@@ -458,7 +458,7 @@ TEST_F(FileMissingTest, AFileWithoutRightsCountsAsPresent) {
 }
 
 TEST_F(FileMissingTest, MissingFilesShowTheNameUnchanged) {
-  for (const std::string name : {"nodir/ORTE.DAT", "missing.dat", "", "Gr\xF6\xDF" "e/x"}) {
+  for (const std::string name : {"nodir/ORTE.DAT", "missing.dat", "", "Gr\xF6\337e/x"}) {
     RecordingMessageUi local;
     EXPECT_TRUE(FileMissing(name)) << name;
     ASSERT_EQ(local.boxes.size(), 1u) << name;

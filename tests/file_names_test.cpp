@@ -68,9 +68,9 @@ TEST_F(FileNamesTest, WindowsDirectoryFollowsXdgConfigHomeThenHome) {
 }
 
 TEST_F(FileNamesTest, CurrentDirectoryIn1252WithoutTrailingSlash) {
-  fs::create_directory("\xC3\x9C" "ber");  // "Über" on disk
-  fs::current_path("\xC3\x9C" "ber");
-  EXPECT_EQ(CurrentDirectory(), dir_ + "/\xDC" "ber");
+  fs::create_directory("\xC3\234ber");  // "Über" on disk
+  fs::current_path("\xC3\234ber");
+  EXPECT_EQ(CurrentDirectory(), dir_ + "/\334ber");
   fs::current_path("/");
   EXPECT_EQ(CurrentDirectory(), "/");
 }
@@ -79,7 +79,7 @@ TEST_F(FileNamesTest, DriveLetterMeansAbsoluteAndNamesReachDiskAsUtf8) {
   EXPECT_TRUE(HasDriveLetter("/tmp/x"));
   EXPECT_FALSE(HasDriveLetter("x/y"));
   EXPECT_FALSE(HasDriveLetter(""));
-  EXPECT_EQ(FileSystemName("Gr\xF6\xDF" "e.dat"), "Gr\xC3\xB6\xC3\x9F" "e.dat");
+  EXPECT_EQ(FileSystemName("Gr\xF6\337e.dat"), "Gr\xC3\xB6\xC3\237e.dat");
 }
 
 TEST_F(FileNamesTest, ShortFileNameFindsTheStoredLetterCaseOfTheLastComponent) {

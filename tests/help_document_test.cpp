@@ -55,9 +55,9 @@ TEST(HelpDocument, ShowsNoMnemonicMarks) {
 TEST(HelpDocument, NamesTheHeightAsTheWindowsDo) {
   const std::string html = HelpDocument();
   const std::string usage = UsageText("", "");
-  EXPECT_NE(html.find("\xC3\xBC" "ber NN"), std::string::npos);  // "über NN", as in the report
+  EXPECT_NE(html.find("\xC3\274ber NN"), std::string::npos);  // "über NN", as in the report
   EXPECT_NE(html.find("id=\"hoehe\""), std::string::npos);     // the section that explains it
-  EXPECT_EQ(html.find("\xC3\xBC" "ber dem Ellipsoid in Metern"), std::string::npos);
+  EXPECT_EQ(html.find("\xC3\274ber dem Ellipsoid in Metern"), std::string::npos);
 }
 
 TEST(HelpDocument, EverySettingIsInTheHelpTheManPageAndTheReadme) {

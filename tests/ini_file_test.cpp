@@ -50,7 +50,7 @@ TEST_F(IniFileTest, ReadFollowsTheProfileServiceRules) {
       "GeoFile=duplicate section\r\n"
       "Later=from the second section\r\n"
       "[Umlaut\xE4]\r\n"
-      "Stra\xDF" "e\xE9=1252\r\n"
+      "Stra\337e\xE9=1252\r\n"
       "[Broken\r\n"
       "Tail=no line end";
   WriteBytes("p.ini", profile);
@@ -73,7 +73,7 @@ TEST_F(IniFileTest, ReadFollowsTheProfileServiceRules) {
       {"Vermatik", "no equals sign here", std::nullopt},
       {"Vermatik", ";Comment", std::nullopt},
       {"Other", "GeoFile", "other"},
-      {"UMLAUT\xC4", "STRA\xDF" "E\xC9", "1252"},  // sharp s has no capital
+      {"UMLAUT\xC4", "STRA\337E\xC9", "1252"},  // sharp s has no capital
       {"Umlaut\xE4", "Strasse\xE9", std::nullopt},
       {"Broken", "Tail", std::nullopt},  // "[Broken" is no header: Tail belongs to [Umlaut]
       {"Umlaut\xE4", "Tail", "no line end"},
@@ -204,7 +204,7 @@ TEST_F(IniFileTest, WriteCreatesANewFileWithCrLf) {
   EXPECT_TRUE(IniWrite("Neu.ini", "Vermatik", "EchoOutput", "True"));
   EXPECT_EQ(ReadBytes("Neu.ini"), "[Vermatik]\r\nGeoFile=Geo.dat\r\nEchoOutput=True\r\n");
   // Paths are the file system's bytes, whatever they are: UTF-8 Cyrillic, or no UTF-8 at all.
-  for (const std::string name : {"\xD0\x9F\xD1\x80\xD0\xBE.ini", "Pr\xFC" "f.ini"}) {
+  for (const std::string name : {"\xD0\x9F\xD1\x80\xD0\xBE.ini", "Pr\374f.ini"}) {
     EXPECT_TRUE(IniWrite(name, "A", "B", "C"));
     EXPECT_EQ(ReadBytes(name), "[A]\r\nB=C\r\n");
     EXPECT_EQ(IniRead(name, "A", "B"), "C");

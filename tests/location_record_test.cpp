@@ -27,7 +27,7 @@ TEST(LocationRecord, ExamplesByteForByte) {
       // The name alone fills the field: the country is lost, one blank stays.
       {"Ein Ortsname mit genau 32 Zeiche", "Land", 1.0, 2.0, 0.0f,
        "Ein Ortsname mit genau 32 Zeiche  1.00N   2.00E GMT    "},
-      {"Gro\xDF" "enhain", "", 51.3, 13.55, 1.0f,
+      {"Gro\337enhain", "", 51.3, 13.55, 1.0f,
        "Grossenhain                      51.30N  13.55E MEZ    "},
       // Sharp s becomes two letters before the cut to 32.
       {"\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF", "", 0.0, 0.0, 2.0f,

@@ -202,31 +202,31 @@ TEST(ConversionRanges, EveryTextInFull) {
     std::string text;
   } cases[] = {
       {ConversionError::kLaenge, BesselEllipsoid,
-       "Die L\xE4" "nge mu\xDF zwischen\n\r-360 und 360 Grad liegen!"},
+       "Die L\xE4nge mu\xDF zwischen\n\r-360 und 360 Grad liegen!"},
       {ConversionError::kBreite, BesselEllipsoid,
        "Die Breite mu\xDF zwischen\n\r-90 und 90 Grad liegen!"},
       {ConversionError::kHoehe, BesselEllipsoid,
-       "Die H\xF6" "he mu\xDF zwischen\n\r-1000000 und 10000000 m liegen!"},
+       "Die H\xF6he mu\xDF zwischen\n\r-1000000 und 10000000 m liegen!"},
       {ConversionError::kRechtswert, BesselEllipsoid,
-       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
        "Der Rechtswert mu\xDF zwischen -121000 und 121000 km liegen."},
       {ConversionError::kHochwert, BesselEllipsoid,
-       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
        "Der Hochwert mu\xDF zwischen -10000.856 und 10000.856 km liegen."},
       {ConversionError::kHochwert, {0.0, 0.0},
-       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
        "Der Hochwert mu\xDF zwischen -10000.856 und 10000.856 km liegen."},
       {ConversionError::kHochwert, wgs84,
-       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+       "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
        "Der Hochwert mu\xDF zwischen -10001.966 und 10001.966 km liegen."},
       {ConversionError::kX, BesselEllipsoid,
        "Kartesische Koordinaten bitte in km eingeben!\n\r"
-       "X, Y und Z m\xFC" "ssen zwischen -20000 und 20000 km liegen."},
+       "X, Y und Z m\xFCssen zwischen -20000 und 20000 km liegen."},
       {ConversionError::kPointHeight, BesselEllipsoid,
-       "Der Punkt mu\xDF zwischen 1000 km unter und\n\r10000 km \xFC" "ber dem Ellipsoid liegen!"},
+       "Der Punkt mu\xDF zwischen 1000 km unter und\n\r10000 km \374ber dem Ellipsoid liegen!"},
       {ConversionError::kEllipsoid, BesselEllipsoid,
        "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
-       "b darf nicht gr\xF6\xDF" "er als a sein!"},
+       "b darf nicht gr\xF6\337er als a sein!"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConversionErrorText(c.error, c.axes), c.text) << static_cast<int>(c.error);

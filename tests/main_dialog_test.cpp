@@ -260,7 +260,7 @@ TEST_F(MainDialogTest, GpsShiftBeta2007UsesTheGridAndSaysWhenItCannot) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "HINWEIS");
   EXPECT_EQ(ui.boxes[0].text,
-            "Die Position liegt au\xDF" "erhalb des BeTA2007-Gitters:\n\r"
+            "Die Position liegt au\337erhalb des BeTA2007-Gitters:\n\r"
             "die GPS-Koordinaten wurden mit den sieben Parametern umgerechnet.");
   EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kInformation);
   EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 V");  // the numbers are shown all the same
@@ -497,20 +497,20 @@ constexpr int kEdits[] = {kIdLaengeGrad, kIdLaengeMinuten, kIdLaengeSekunden, kI
 TEST_F(MainDialogTest, ValuesOutOfRangeAreRefusedAndChangeNothing) {
   const RangeCase cases[] = {
       {kIdVonGaussKrueger, {{kIdRechtswert, "3477276"}, {kIdHochwert, "5552701"}}, kIdRechtswert,
-       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!"},
+       "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!"},
       {kIdVonGaussKrueger, {{kIdRechtswert, "3477.276"}, {kIdHochwert, "5552701"}}, kIdHochwert,
-       "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!"},
+       "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!"},
       {kIdVonDezimal, {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "95"}}, kIdBreiteDezimal,
        "Die Breite"},
       {kIdVonDezimal, {{kIdLaengeDezimal, "1e300"}, {kIdBreiteDezimal, "50"}}, kIdLaengeDezimal,
-       "Die L\xE4" "nge"},
+       "Die L\xE4nge"},
       {kIdVonGradMinSek,
        {{kIdLaengeGrad, "7"}, {kIdBreiteGrad, "89"}, {kIdBreiteMinuten, "120"}},
        kIdBreiteGrad, "Die Breite"},
       {kIdVonGradMinSek, {{kIdLaengeGrad, "7"}, {kIdLaengeSekunden, "1e999"}, {kIdBreiteGrad, "50"}},
-       kIdLaengeGrad, "Die L\xE4" "nge"},
+       kIdLaengeGrad, "Die L\xE4nge"},
       {kIdVonDezimal, {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "50"}, {kIdHoehe, "1e300"}},
-       kIdHoehe, "Die H\xF6" "he"},
+       kIdHoehe, "Die H\xF6he"},
       {kIdVonKartesisch, {{kIdX, "1e308"}, {kIdY, "0"}, {kIdZ, "0"}}, kIdX, "Kartesische"},
       {kIdVonKartesisch, {{kIdX, "4076"}, {kIdY, "500"}, {kIdZ, "4862294"}}, kIdZ, "Kartesische"},
       {kIdVonKartesisch, {{kIdX, "0"}, {kIdY, "0"}, {kIdZ, "0"}}, kIdX, "Der Punkt"},

@@ -62,9 +62,9 @@ TEST_F(TextFileTest, LineRules) {
       {"LF LF", "a\n\nb\n", {"a", "", "b"}, {"a", "b"}},
       {"all three mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}, {"a", "b"}},
-      {"Ctrl-Z ends the file", "a\rb\x1A" "c\rd", {"a", "b"}, {"a", "b"}},
-      {"Ctrl-Z first", "\x1A" "abc\r", {""}, {""}},
-      {"Ctrl-Z after blanks", "a\r\n \t\x1A" "b", {"a", " \t"}, {"a"}},
+      {"Ctrl-Z ends the file", "a\rb\032c\rd", {"a", "b"}, {"a", "b"}},
+      {"Ctrl-Z first", "\032abc\r", {""}, {""}},
+      {"Ctrl-Z after blanks", "a\r\n \t\032b", {"a", " \t"}, {"a"}},
       {"300 bytes", std::string(300, 'x') + "\r\nnext", {x255, "next"}, {x255, "next"}},
       {"CR LF across the read buffers", std::string(64 * 1024 - 1, 'x') + "\r\nb",
        {x255, "b"}, {x255, "b"}},
@@ -105,9 +105,9 @@ TEST_F(TextFileTest, WriterEndsLinesWithCrLfByteForByte) {
   file.Write("     3456.1234");
   file.WriteLine("     5678.9012");
   file.WriteLine("");
-  file.Write("Gr\xF6\xDF" "e");
+  file.Write("Gr\xF6\337e");
   EXPECT_TRUE(file.Close());
-  EXPECT_EQ(ReadBytes("out.dat"), "     3456.1234     5678.9012\r\n\r\nGr\xF6\xDF" "e");
+  EXPECT_EQ(ReadBytes("out.dat"), "     3456.1234     5678.9012\r\n\r\nGr\xF6\337e");
 }
 
 TEST_F(TextFileTest, MillionsOfBytesRoundTrip) {
@@ -316,7 +316,7 @@ TEST_F(TextFileTest, AppendCutsAtACtrlZInTheLastBlock) {
   const Case cases[] = {
       {"no mark", "one\r\n", "one\r\nnew\r\n"},
       {"mark at the end", "one\r\n\x1A", "one\r\nnew\r\n"},
-      {"first mark of the block", "one\r\n\x1A" "junk\x1A", "one\r\nnew\r\n"},
+      {"first mark of the block", "one\r\n\x1Ajunk\x1A", "one\r\nnew\r\n"},
       {"empty file", "", "new\r\n"},
       {"only the mark", "\x1A", "new\r\n"},
       {"mark further back", "a\x1A" + far, "a\x1A" + far + "new\r\n"},

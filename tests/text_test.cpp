@@ -42,7 +42,7 @@ TEST(Text, UpperCaseAnsiFollowsCodePage1252) {
 }
 
 TEST(Text, ReplaceSharpSWidensAndCuts) {
-  std::string street = "Stra\xDF" "e";
+  std::string street = "Stra\337e";
   ReplaceSharpS(street);
   EXPECT_EQ(street, "Strasse");
 
@@ -102,12 +102,12 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip) {
 }
 
 TEST(Cp1252, MapsTheWindowsCodes) {
-  EXPECT_EQ(Cp1252ToUtf8("Stra\xDF" "e"), "Stra\xC3\x9F" "e");
+  EXPECT_EQ(Cp1252ToUtf8("Stra\337e"), "Stra\xC3\237e");
   EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");      // €
   EXPECT_EQ(Cp1252ToUtf8("\x9F"), "\xC5\xB8");          // Ÿ
   EXPECT_EQ(Cp1252ToUtf8("\xB0"), "\xC2\xB0");          // °
   EXPECT_EQ(Cp1252ToUtf8("\x81\x9D"), "\xC2\x81\xC2\x9D");  // undefined: C1 controls
-  EXPECT_EQ(Utf8ToCp1252("\xE2\x80\x9E" "a\xE2\x80\x9C"), "\x84" "a\x93");  // „a“
+  EXPECT_EQ(Utf8ToCp1252("\xE2\x80\236a\xE2\x80\x9C"), "\204a\x93");  // „a“
   EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");   // U+0080 has no code: 0x80 is the euro
   EXPECT_EQ(Utf8ToCp1252("\xE6\x97\xA5"), "?");  // a CJK character
   EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");

@@ -14,23 +14,23 @@ inline constexpr std::string_view kErrorCaption = "FEHLER";
 inline constexpr std::string_view kNoteCaption = "HINWEIS";
 // GpsShift=BETA2007, and a GPS position the grid does not cover.
 inline constexpr std::string_view kGpsOutsideGrid =
-    "Die Position liegt au\xDF" "erhalb des BeTA2007-Gitters:\n\r"
+    "Die Position liegt au\337erhalb des BeTA2007-Gitters:\n\r"
     "die GPS-Koordinaten wurden mit den sieben Parametern umgerechnet.";
 
 // A validated field that holds no number.
 inline constexpr std::string_view kBadNumber = "Bitte Ziffern eingeben!";
 // Before a file name, for a file that cannot be opened or written.
-inline constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben \xF6" "ffnen: ";
+inline constexpr std::string_view kCannotWrite = "Kann Datei nicht zum Schreiben \366ffnen: ";
 // The extended dialog's commands that need a completed conversion.
 inline constexpr std::string_view kNoValidData =
-    "Es liegen keine g\xFC" "ltigen Daten vor!\n\r"
-    "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFC" "hren.";
+    "Es liegen keine g\xFCltigen Daten vor!\n\r"
+    "Bitte erst Koordinaten eingeben und eine Berechnung durchf\xFChren.";
 // Ellipsoid axes that make no earth-sized ellipsoid: the engine puts the axis range between
 // the start, kRangeAnd and the end.
 inline constexpr std::string_view kAxesRangeStart = "Die Achsen in km eingeben, zwischen ";
 inline constexpr std::string_view kAxesRangeEnd =
     " km;\n\r"
-    "b darf nicht gr\xF6\xDF" "er als a sein!";
+    "b darf nicht gr\xF6\337er als a sein!";
 // A time zone the location file and the hand-off cannot take. The text is the program's own as
 // it has always read; it quotes no checked limit: the check is the open range -13..13 in which
 // a zone has a text (TimeZoneText), and the derived zone lies in -12..13.
@@ -41,25 +41,25 @@ inline constexpr std::string_view kNoLocationName = "Kein Ortsname eingegeben!";
 // Typed values beyond what the main window's conversions can serve: the engine puts the
 // limits it checks between a text's start, kRangeAnd and its end.
 inline constexpr std::string_view kRangeAnd = " und ";
-inline constexpr std::string_view kLaengeRangeStart = "Die L\xE4" "nge mu\xDF zwischen\n\r";
+inline constexpr std::string_view kLaengeRangeStart = "Die L\xE4nge mu\xDF zwischen\n\r";
 inline constexpr std::string_view kBreiteRangeStart = "Die Breite mu\xDF zwischen\n\r";
 inline constexpr std::string_view kDegreesRangeEnd = " Grad liegen!";
-inline constexpr std::string_view kHoeheRangeStart = "Die H\xF6" "he mu\xDF zwischen\n\r";
+inline constexpr std::string_view kHoeheRangeStart = "Die H\xF6he mu\xDF zwischen\n\r";
 inline constexpr std::string_view kHoeheRangeEnd = " m liegen!";
 inline constexpr std::string_view kRechtswertRangeStart =
-    "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+    "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
     "Der Rechtswert mu\xDF zwischen ";
 // The Hochwert's limits are the quarter meridian of the current ellipsoid.
 inline constexpr std::string_view kHochwertRangeStart =
-    "Gauss-Kr\xFC" "ger-Koordinaten bitte in km eingeben!\n\r"
+    "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
     "Der Hochwert mu\xDF zwischen ";
 inline constexpr std::string_view kCartesianRangeStart =
     "Kartesische Koordinaten bitte in km eingeben!\n\r"
-    "X, Y und Z m\xFC" "ssen zwischen ";
+    "X, Y und Z m\xFCssen zwischen ";
 inline constexpr std::string_view kKmRangeEnd = " km liegen.";
 // The point's height as km below and above the ellipsoid, in place of kRangeAnd.
 inline constexpr std::string_view kPointHeightRangeStart = "Der Punkt mu\xDF zwischen ";
 inline constexpr std::string_view kPointHeightRangeAnd = " km unter und\n\r";
-inline constexpr std::string_view kPointHeightRangeEnd = " km \xFC" "ber dem Ellipsoid liegen!";
+inline constexpr std::string_view kPointHeightRangeEnd = " km \374ber dem Ellipsoid liegen!";
 
 }  // namespace vermatik

@@ -6,7 +6,7 @@
 //
 // Texts are code page 1252 bytes with "&" before a mnemonic letter ("&&" for an ampersand).
 // Write non-ASCII letters as escapes and end the escape with a string break, because a hex
-// escape goes on while hex digits follow: "v  Gauss-&Kr\xFC" "ger  v".
+// escape goes on while hex digits follow: "v  Gauss-&Kr\xFCger  v".
 
 #include <QPoint>
 #include <QRect>
