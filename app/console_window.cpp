@@ -1,15 +1,15 @@
 #include "app/console_window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QEventLoop>
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
 #include <QString>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -231,10 +231,9 @@ bool ConsoleWindow::OpenWindow() {
   if (screen != nullptr && !inSight.isEmpty()) {
     if (const QScreen* at = QGuiApplication::screenAt(inSight.center())) screen = at;
   }
-  const QRect place =
-      screen != nullptr
-          ? ConsolePlacement(screen->availableGeometry(), inSight, wanted + frame, minimum + frame)
-          : QRect(QPoint(0, 0), wanted + frame);
+  const QRect place = screen != nullptr ? ConsolePlacement(screen->availableGeometry(), inSight,
+                                                           wanted + frame, minimum + frame)
+                                        : QRect(QPoint(0, 0), wanted + frame);
   view_->resize(place.size() - frame);
   view_->move(place.topLeft());
   view_->show();

@@ -37,9 +37,9 @@ struct BatchHooks {
 // Every line yields a data line. A line whose position or projection is not finite (1E400,
 // digits beyond the double range, a latitude beyond the poles), or whose kilometres do not fit
 // the 14-character fields (absurd axes such as BesselB=1), is written with kInvalidField in
-// both fields, so that no column ever shifts and output data line n still belongs to input position n, and the console
-// gets "Zeile N: keine gültige Position" (N counting the input's lines), with echo off too;
-// Rechtswert and Hochwert keep the last finite result and the run goes on.
+// both fields, so that no column ever shifts and output data line n still belongs to input position
+// n, and the console gets "Zeile N: keine gültige Position" (N counting the input's lines), with
+// echo off too; Rechtswert and Hochwert keep the last finite result and the run goes on.
 //
 // The output is written as OpenTextWrite says: the new file takes the output's name only when
 // it is whole and synced, the old one becoming the backup. A read or write error after both

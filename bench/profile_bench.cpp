@@ -44,8 +44,7 @@ Figures InChild(const std::function<int()>& body) {
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
   Figures figures;
-  figures.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
   figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return figures;

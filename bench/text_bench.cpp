@@ -58,7 +58,8 @@ void BM_Snprintf(benchmark::State& state) {
   std::size_t i = 0;
   std::array<char, 64> buffer{};
   for (auto _ : state) {
-    const int n = std::snprintf(buffer.data(), buffer.size(), "%.4f", kValues[i++ % kValues.size()]);
+    const int n =
+        std::snprintf(buffer.data(), buffer.size(), "%.4f", kValues[i++ % kValues.size()]);
     benchmark::DoNotOptimize(n);
     benchmark::DoNotOptimize(buffer);
   }
@@ -70,7 +71,8 @@ void BM_SnprintfToString(benchmark::State& state) {
   std::size_t i = 0;
   std::array<char, 64> buffer{};
   for (auto _ : state) {
-    const int n = std::snprintf(buffer.data(), buffer.size(), "%14.4f", kValues[i++ % kValues.size()]);
+    const int n =
+        std::snprintf(buffer.data(), buffer.size(), "%14.4f", kValues[i++ % kValues.size()]);
     std::string text(buffer.data(), static_cast<std::size_t>(n));
     benchmark::DoNotOptimize(text);
   }

@@ -102,7 +102,8 @@ void ConvertLine(LineConverter& converter, std::string_view line, bool overlong,
     converter.AppendUnchanged(line, chunk.out);
   } else if (overlong) {
     converter.AppendOverlong(chunk.out);
-    chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, "line longer than 1 MiB"));
+    chunk.messages.emplace_back(chunk.out.size(),
+                                Message(chunk.name, number, "line longer than 1 MiB"));
   } else if (const ConversionFault fault = converter.Convert(line, chunk.out)) {
     chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, fault.reason));
   }
@@ -115,7 +116,8 @@ void ConvertChunk(LineConverter& converter, std::size_t header, Chunk& chunk) {
     const std::size_t end = chunk.lines.find('\n', pos);
     const std::string_view line(chunk.lines.data() + pos, end - pos);
     pos = end + 1;
-    const bool overlong = nextOverlong < chunk.overlong.size() && chunk.overlong[nextOverlong] == index;
+    const bool overlong = nextOverlong < chunk.overlong.size() &&
+                          chunk.overlong[nextOverlong] == index;
     if (overlong) ++nextOverlong;
     ConvertLine(converter, line, overlong, chunk.firstLine + index, header, chunk);
   }
@@ -226,8 +228,8 @@ class Pipeline {
   bool ReadFailed(std::string_view name, std::size_t number, int error) {
     Drain();
     std::fprintf(err_, "%.*s: %.*s: read error after line %zu: %s\n",
-                 static_cast<int>(kProgram.size()), kProgram.data(),
-                 static_cast<int>(name.size()), name.data(), number, std::strerror(error));
+                 static_cast<int>(kProgram.size()), kProgram.data(), static_cast<int>(name.size()),
+                 name.data(), number, std::strerror(error));
     return false;
   }
 

@@ -13,7 +13,6 @@
 namespace vermatik {
 namespace {
 
-
 constexpr int kMetreDecimals = 3;
 constexpr int kKmDecimals = 6;
 constexpr int kDegreeDecimals = 8;
@@ -62,7 +61,8 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
                 "(32 to 40 N); write " +
                 zone + "s for the south, or the zone alone in the north"};
   }
-  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
+                                                     : letter;
   if (band < 'C' || band > 'X' || band == 'I' || band == 'O') {
     return {ConversionError::kZone,
             std::string("UTM zone letter ") + letter +
@@ -186,7 +186,7 @@ bool LineConverter::StaysInMillion(const SystemValues& r) const {
     return true;
   }
   const double million = o_.km && o_.conversion.to == System::Gk ? kStripMillion / kMetresPerKm
-                                                                   : kStripMillion;
+                                                                 : kStripMillion;
   const double above = std::ceil(v / million) * million - v;
   if (!(above < 1.0)) return true;  // more than a metre (or a millimetre) from the edge
   std::string text;

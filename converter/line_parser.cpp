@@ -120,8 +120,8 @@ std::uint32_t EightDigits(std::uint64_t chunk) {
 
 // Every byte of the chunk is '0'..'9': its high half 3, and still 3 after adding 6.
 bool AllDigits(std::uint64_t chunk) {
-  return ((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-         0x3333333333333333;
+  return ((chunk & 0xF0F0F0F0F0F0F0F0) |
+          (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
 }
 
 class Cursor {
@@ -156,7 +156,9 @@ class Cursor {
     while (e < s_.size() && !IsHardSeparator(s_[e])) ++e;
     return s_.substr(k, e - k);
   }
-  std::string_view From(std::size_t k) const { return k < s_.size() ? s_.substr(k) : std::string_view(); }
+  std::string_view From(std::size_t k) const {
+    return k < s_.size() ? s_.substr(k) : std::string_view();
+  }
 
   // A number at k: sign, digits with an optional decimal point (or decimal comma), an
   // exponent only where digits follow its letter (so 11.5E is 11.5 and the letter E).
@@ -186,7 +188,8 @@ class Cursor {
         }
       }
       while (IsDigit(At(k))) {
-        if (++digits <= kFastDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(s_[k] - '0');
+        if (++digits <= kFastDigits)
+          mantissa = mantissa * 10 + static_cast<std::uint64_t>(s_[k] - '0');
         if (fraction) ++decimals;
         ++k;
       }
@@ -245,7 +248,7 @@ class Cursor {
 
   // The length of the mark at k, 0 when there is none.
   std::size_t DegreeMark(std::size_t k) const {
-    if (s_.substr(k, 2) == "\xC2\xB0") return 2;  // UTF-8 degree sign
+    if (s_.substr(k, 2) == "\xC2\xB0") return 2;    // UTF-8 degree sign
     if (At(k) == '\xB0' || At(k) == 'd') return 1;  // Latin-1 degree sign; cs2cs's "d"
     return 0;
   }
@@ -597,8 +600,9 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
       reason = "too many numbers: " + Quoted(c.WordAt(restAt)) + " after the " +
                std::to_string(total) + " a line holds";
       if (shape.angles) {
-        reason += " (latitude, longitude, height); degrees, minutes and seconds need their "
-                  "marks (48°30'15.2\") or hemisphere letters (48 30 15.2 N)";
+        reason +=
+            " (latitude, longitude, height); degrees, minutes and seconds need their "
+            "marks (48°30'15.2\") or hemisphere letters (48 30 15.2 N)";
       }
     } else {
       reason = NotANumber(c, restAt, Scan::NoNumber);

@@ -68,7 +68,8 @@ bool LineReader::Refill() {
 std::size_t LineReader::Find(char c, std::size_t& cache) {
   if (cache >= pos_ && cache != 0) return cache;
   const void* hit = std::memchr(buffer_.data() + pos_, c, len_ - pos_);
-  cache = hit == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
+  cache = hit == nullptr ? kNone
+                         : static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
   return cache;
 }
 

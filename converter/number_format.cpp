@@ -41,7 +41,8 @@ void AppendFixed(std::string& out, double v, int decimals, char mark) {
   }
   // Fixed notation of the largest double needs 309 digits, and 17 decimals.
   char text[340];
-  const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
   // (inf and nan have no point)
   if (char* point = result.ptr - decimals - 1; decimals > 0 && point >= text && *point == '.') {
     *point = mark;

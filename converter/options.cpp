@@ -188,8 +188,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       const int high = strip ? kStrips : (zone ? kUtmZones : (header ? kMaxHeader : kMaxPrecision));
       if (!ParseInt(v, n) || n < low || n > high) {
         error = "option " + std::string(name) + " takes a whole number from " +
-                std::to_string(low) + " to " + std::to_string(high) + ", not \"" +
-                std::string(v) + "\"";
+                std::to_string(low) + " to " + std::to_string(high) + ", not \"" + std::string(v) +
+                "\"";
         return std::nullopt;
       }
       if (strip) {
@@ -274,7 +274,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (c.neighbour && c.to != System::Gk) misplaced = "--neighbour needs gk as output";
   if (c.neighbour && c.strip) misplaced = "--neighbour and --strip exclude each other";
   if (c.zone && c.to != System::Utm) misplaced = "--zone needs utm as output";
-  if (o.zonePrefix && !Uses(c, System::Utm)) misplaced = "--zone-prefix needs utm as input or output";
+  if (o.zonePrefix && !Uses(c, System::Utm))
+    misplaced = "--zone-prefix needs utm as input or output";
   if (o.dms && !IsGeographic(c.to)) misplaced = "--dms needs geo or gps as output";
   if (o.lonlat && !IsGeographic(c.from) && !IsGeographic(c.to)) {
     misplaced = "--lonlat needs geo or gps as input or output";

@@ -13,12 +13,12 @@ namespace vermatik {
 
 struct ConverterOptions {
   ConversionSettings conversion;
-  bool km = false;          // Gauss-Krueger in kilometres
-  bool zonePrefix = false;  // UTM zone folded into the easting's millions
-  bool lonlat = false;      // geographic columns as longitude, latitude
-  bool id = false;          // the first field is a point number
-  bool dms = false;         // degrees written as degrees, minutes, seconds
-  bool crlf = false;        // output lines end in CR LF
+  bool km = false;            // Gauss-Krueger in kilometres
+  bool zonePrefix = false;    // UTM zone folded into the easting's millions
+  bool lonlat = false;        // geographic columns as longitude, latitude
+  bool id = false;            // the first field is a point number
+  bool dms = false;           // degrees written as degrees, minutes, seconds
+  bool crlf = false;          // output lines end in CR LF
   bool decimalComma = false;  // numbers written with a decimal comma
   int header = 0;             // lines at the start of each input that pass unchanged
   bool zoneColumn = true;     // UTM output with its zone column (not with an EPSG code)

@@ -9,7 +9,7 @@
 namespace vermatik {
 namespace {
 
-constexpr double kStripWidth = 3.0;     // degrees
+constexpr double kStripWidth = 3.0;  // degrees
 // Both grids put the central meridian half a million into the strip's or zone's million.
 static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
 constexpr double kFalseEasting = kUtmFalseEasting;
@@ -19,7 +19,7 @@ constexpr double kOnMeridian = 1e-12;
 // A round trip may leave a domain's edge by its rounding: this much beyond the reach (a tenth
 // of a millimetre) counts as on it, and a grid value within a micrometre outside its million
 // is put on the million's edge.
-constexpr double kReachEdge = 1e-9;  // degrees
+constexpr double kReachEdge = 1e-9;    // degrees
 constexpr double kMillionEdge = 1e-6;  // metres
 
 const TransverseMercator& GaussKruegerProjection() {

@@ -16,9 +16,9 @@
 namespace vermatik {
 namespace {
 
-constexpr double kBandHeight = 8.0;        // degrees of latitude per UTM band
+constexpr double kBandHeight = 8.0;  // degrees of latitude per UTM band
 constexpr double kLowestBand = -80.0;
-constexpr double kHighestBandTop = 84.0;   // band X reaches 12 degrees, to 84 N
+constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees, to 84 N
 // A latitude this close to its band's edge counts as in it: a centimetre, what the printed
 // millimetres of a position on the edge leave.
 constexpr double kBandTolerance = 1e-7;

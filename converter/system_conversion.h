@@ -41,9 +41,9 @@ struct ConversionSettings {
   System from = System::Geo;
   System to = System::Gk;
   DatumShift shift = DatumShift::Helmert;
-  bool neighbour = false;                // the window's Nachbarstreifen
-  std::optional<std::int32_t> strip;     // Gauss-Krueger output in this strip
-  std::optional<int> zone;               // UTM output in this zone
+  bool neighbour = false;             // the window's Nachbarstreifen
+  std::optional<std::int32_t> strip;  // Gauss-Krueger output in this strip
+  std::optional<int> zone;            // UTM output in this zone
   // Input named by an EPSG code: Rechtswerte must lie in this strip (or carry none),
   // UTM lines hold no zone and are in this one.
   std::optional<std::int32_t> inputStrip = std::nullopt;

@@ -51,8 +51,8 @@ bool ClipboardAppendText(std::string_view text, bool newlineFirst) {
   ClipboardText& clipboard = CurrentClipboard();
   const std::optional<QString> old = clipboard.Text();
   if (!old) return clipboard.SetText(ToQt(text));
-  return clipboard.SetText(*old + ToQt(newlineFirst ? std::string(kCrLf) + std::string(text)
-                                                    : std::string(text)));
+  return clipboard.SetText(
+      *old + ToQt(newlineFirst ? std::string(kCrLf) + std::string(text) : std::string(text)));
 }
 
 void CopyResultsToClipboard(FieldDialog& dialog) {

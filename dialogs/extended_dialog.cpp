@@ -66,8 +66,7 @@ bool ExtendedDialog::MayClose() {
   state.BesselA = taken.axes.a;
   state.BesselB = taken.axes.b;
   if (taken.fault != AxisFault::kNone) {
-    RefuseField(taken.fault == AxisFault::kA ? kIdBesselA : kIdBesselB, AxesRangeText(),
-                failed);
+    RefuseField(taken.fault == AxisFault::kA ? kIdBesselA : kIdBesselB, AxesRangeText(), failed);
   }
   return !failed;
 }
@@ -125,7 +124,8 @@ void ExtendedDialog::RunBatchFromDialog() {
   state.GaussFile = GetItemText(kIdGaussFile, kMaxFileNameText);
   // The flags are written back unchanged, so that the keys are there for hand editing. The run
   // goes on without them stored; the console says so first.
-  if (!StoreBatchSettings(state)) CurrentConsole().WriteLine(std::string(kCannotWrite) + ProfilePath());
+  if (!StoreBatchSettings(state))
+    CurrentConsole().WriteLine(std::string(kCannotWrite) + ProfilePath());
 
   BatchHooks hooks;
   hooks.beep = &Beep;

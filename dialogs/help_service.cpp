@@ -34,8 +34,7 @@ QString DocumentName(std::string_view helpFile) {
 
 // The shell between the program and xdg-open: xdg-open gets no descriptor of the program's
 // (its viewer may run for hours), and its exit status goes into descriptor 3, the pipe.
-constexpr const char* kStatusShell =
-    "\"$1\" \"$2\" </dev/null >/dev/null 2>&1 3>&-; echo $? >&3";
+constexpr const char* kStatusShell = "\"$1\" \"$2\" </dev/null >/dev/null 2>&1 3>&-; echo $? >&3";
 
 // Reads the shell's one line and reaps it; failedLater when xdg-open did not succeed.
 void WatchExitStatus(pid_t shell, int pipeEnd, std::function<void()> failedLater) {
@@ -79,8 +78,8 @@ bool OpenInDesktopViewer(const QUrl& url, const std::function<void()>& failedLat
   std::string program = xdgOpen.toStdString();
   std::string file = url.toLocalFile().toStdString();
   std::string dashC = "-c";
-  std::vector<char*> argv = {name.data(), dashC.data(), script.data(), name.data(),
-                             program.data(), file.data(), nullptr};
+  std::vector<char*> argv = {name.data(),    dashC.data(), script.data(), name.data(),
+                             program.data(), file.data(),  nullptr};
   pid_t shell = -1;
   const int failed = ::posix_spawn(&shell, "/bin/sh", &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -115,9 +114,10 @@ void DesktopHelpService::ShowIndex(QWidget*, std::string_view helpFile) {
     return;
   }
   const auto noViewer = [path] {
-    ShowError("Die Hilfe kann nicht angezeigt werden: Es ist kein Programm zum Anzeigen von "
-              "HTML-Dateien eingerichtet.\r\n\r\nDie Hilfe steht in der Datei\r\n" +
-              Utf8ToCp1252(path));
+    ShowError(
+        "Die Hilfe kann nicht angezeigt werden: Es ist kein Programm zum Anzeigen von "
+        "HTML-Dateien eingerichtet.\r\n\r\nDie Hilfe steht in der Datei\r\n" +
+        Utf8ToCp1252(path));
   };
   if (!open_(QUrl::fromLocalFile(file), noViewer)) noViewer();
 }

@@ -39,8 +39,8 @@ std::vector<std::string> ReportLines(const CoordinateState& state) {
   return {
       state.OrtsName + " " + state.Land + crLf,
       "L" + RealToText(a, 10, 5) + (state.Laenge >= 0.0 ? " Ost " : " West") + AngleText(a),
-      "B" + RealToText(b, 10, 5) + (state.Breite >= 0.0 ? " Nord" : " S\374d ") +
-          AngleText(b) + crLf,
+      "B" + RealToText(b, 10, 5) + (state.Breite >= 0.0 ? " Nord" : " S\374d ") + AngleText(b) +
+          crLf,
       "Gau\xDF-Kr\xFCger-Koordinaten",
       east,
       Km("H", state.Hochwert) + crLf,

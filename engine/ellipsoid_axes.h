@@ -33,7 +33,6 @@ struct AxesTakenOver {
 // holds none) sets its axis, the other keeps current. A resulting pair that AreAxesInRange
 // refuses is not taken over at all; the fault then names the field to correct (b where a alone
 // would do, else a; the field that holds a number where only one does).
-AxesTakenOver TakeOverAxes(std::optional<double> aKm, std::optional<double> bKm,
-                           Ellipsoid current);
+AxesTakenOver TakeOverAxes(std::optional<double> aKm, std::optional<double> bKm, Ellipsoid current);
 
 }  // namespace vermatik

@@ -76,9 +76,7 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
 // Cartesian input in km, shifted when gps; the height comes out of the conversion.
 // With gpsShift kBeta2007 a GPS point goes through the grid on its WGS84 geographic position.
 Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
-                            Ellipsoid bessel,
-                            GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert);
-
+                            Ellipsoid bessel, GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert);
 
 // Writes a completed conversion into the state and sets Gueltig.
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state);

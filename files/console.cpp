@@ -1,8 +1,8 @@
 #include "files/console.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 #include "text/cp1252.h"
 

@@ -25,11 +25,16 @@ unsigned char FoldCase(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   if (c >= 192 && c <= 222 && c != 215) return static_cast<unsigned char>(c + 32);
   switch (c) {
-    case 138: return 154;
-    case 140: return 156;
-    case 142: return 158;
-    case 159: return 255;
-    default: return c;
+    case 138:
+      return 154;
+    case 140:
+      return 156;
+    case 142:
+      return 158;
+    case 159:
+      return 255;
+    default:
+      return c;
   }
 }
 
@@ -142,9 +147,8 @@ std::string BackupName(std::string_view name, std::string_view ext) {
   const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
   const std::size_t lastDot = name.rfind('.');
   // A leading dot makes a hidden name, not an extension.
-  std::string result(name.substr(0, lastDot != std::string_view::npos && lastDot > start
-                                        ? lastDot
-                                        : name.size()));
+  std::string result(
+      name.substr(0, lastDot != std::string_view::npos && lastDot > start ? lastDot : name.size()));
   if (dot == std::string_view::npos) result += '.';
   result += ext;
   return result;

@@ -98,8 +98,8 @@ class LineCursor {
 // What a look-up of one key in one section finds.
 struct Lookup {
   Line keyLine;
-  std::size_t valueBegin = kNone;  // kNone: the key is missing
-  bool sectionFound = false;       // a section of the name exists
+  std::size_t valueBegin = kNone;   // kNone: the key is missing
+  bool sectionFound = false;        // a section of the name exists
   std::size_t afterLastFilled = 0;  // end of the last non-blank line of the first such section
 };
 
@@ -154,8 +154,8 @@ std::string UpperCased(std::string_view name) {
 }
 
 std::string_view ValueOf(std::string_view content, const Lookup& found) {
-  std::string_view value = TrimmedBlanks(
-      content.substr(found.valueBegin, found.keyLine.end - found.valueBegin));
+  std::string_view value =
+      TrimmedBlanks(content.substr(found.valueBegin, found.keyLine.end - found.valueBegin));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -274,8 +274,8 @@ int ReplaceContent(const std::string& path, std::string_view bytes, const struct
   std::string temporary;
   // Owner-only at first: nobody else may open it before owner, group and mode are the old
   // file's, because an open descriptor would later read the bytes whatever the mode became.
-  const int fd = CreateTemporaryBeside(path, old != nullptr ? (old->st_mode & 0600) : 0666,
-                                       temporary);
+  const int fd =
+      CreateTemporaryBeside(path, old != nullptr ? (old->st_mode & 0600) : 0666, temporary);
   if (fd < 0) return errno;
   int error = 0;
   if (old != nullptr) {
@@ -386,8 +386,8 @@ bool IniWrite(const std::string& path, std::string_view section,
               ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
               LockWithin(fd, LOCK_EX, RemainingMs(deadline));
     // The file we locked may have been replaced while we waited: then lock the new one.
-    const bool current = ok && ::stat(target.c_str(), &named) == 0 &&
-                         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
+    const bool current = ok && ::stat(target.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+                         named.st_ino == info.st_ino;
     if (ok && !current) {
       ::close(fd);
       continue;

@@ -50,8 +50,8 @@ int AppendRegular(int fd, off_t size, std::string_view bytes) {
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (error != 0) {
     // The bytes given back lie within the old length, so they need no new room on the disk.
-    [[maybe_unused]] const bool undone =
-        ::ftruncate(fd, size) == 0 && WriteAllAt(fd, replaced, at) == 0 && ::fsync(fd) == 0;
+    [[maybe_unused]] const bool undone = ::ftruncate(fd, size) == 0 &&
+                                         WriteAllAt(fd, replaced, at) == 0 && ::fsync(fd) == 0;
   }
   return error;
 }

@@ -54,8 +54,8 @@ void TextReader::ReadLine(std::string& line) {
   while (Fill()) {
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* at = std::find_if(
-        begin, stop, [](char c) { return c == '\r' || c == '\n' || c == kCtrlZ; });
+    const char* at =
+        std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n' || c == kCtrlZ; });
     const std::size_t length = static_cast<std::size_t>(at - begin);
     line.append(begin, std::min(length, kMaxText - line.size()));
     pos_ += length;
@@ -183,8 +183,8 @@ bool OpenTextWrite(TextWriter& file, std::string_view name, bool backup) {
   file.Close();
   file.error_ = 0;
   const std::string path = FileSystemName(PrepareLongFile(name));
-  const std::string backupPath =
-      backup ? FileSystemName(ShortFileName(BackupName(name, "bak"))) : std::string();
+  const std::string backupPath = backup ? FileSystemName(ShortFileName(BackupName(name, "bak")))
+                                        : std::string();
   const int fd = file.replacement_.Open(path, backupPath, file.error_);
   if (fd < 0) return false;
   file.fd_ = fd;

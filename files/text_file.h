@@ -2,8 +2,8 @@
 
 // Text files as the program reads and writes them: a line ends at a carriage return, at a line
 // feed, or at both as CR LF (files from Windows and from Linux alike), Ctrl-Z marks the end of
-// the file, and written lines end with CR LF. Reads and writes go through 64 KiB buffers, so files of
-// millions of lines cost no system call per line. Names are 1252 texts (files/file_names.h).
+// the file, and written lines end with CR LF. Reads and writes go through 64 KiB buffers, so files
+// of millions of lines cost no system call per line. Names are 1252 texts (files/file_names.h).
 //
 // Failures never stop the program here: each file keeps the errno of its first failed read or
 // write in Error(), and the caller decides (the batch run stops with the run-time error report).

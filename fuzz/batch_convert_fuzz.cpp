@@ -80,8 +80,7 @@ Expected Model(const std::string& bytes, const CoordinateState& state) {
     }
     line(data);
     if (!valid) {
-      expected.console +=
-          "Zeile " + std::to_string(input.number) + ": keine g\xFCltige Position\n";
+      expected.console += "Zeile " + std::to_string(input.number) + ": keine g\xFCltige Position\n";
     }
   }
   return expected;

@@ -30,8 +30,8 @@ void CheckAngle(const std::string& line, double degrees) {
   double whole = 0;
   double minutes = 0;
   double seconds = 0;
-  FUZZ_CHECK(std::sscanf(line.c_str() + side + 5, "%lf\xB0%lf'%lf\"", &whole, &minutes,
-                         &seconds) == 3);
+  FUZZ_CHECK(std::sscanf(line.c_str() + side + 5, "%lf\xB0%lf'%lf\"", &whole, &minutes, &seconds) ==
+             3);
   FUZZ_CHECK(minutes >= 0 && minutes <= 59 && minutes == std::trunc(minutes));
   FUZZ_CHECK(seconds >= 0 && seconds < 60.0);
   const double total = whole + minutes / 60 + seconds / 3600;

@@ -61,7 +61,8 @@ constexpr double kMillion = 1000000.0;
 constexpr double kSouthFalseNorthing = 10000000.0;
 
 bool SouthLetter(char letter) {
-  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
+                                                     : letter;
   return letter == 's' || (band >= 'C' && band <= 'M' && letter != 'N' && letter != 'n');
 }
 
@@ -111,7 +112,8 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
     back.conversion.strip = static_cast<std::int32_t>(std::floor(rechtswert / kMillion));
   }
   if (o.conversion.from == System::Utm) {
-    back.conversion.zone = static_cast<int>(o.zonePrefix ? std::floor(expected[0] / kMillion) : expected[0]);
+    back.conversion.zone =
+        static_cast<int>(o.zonePrefix ? std::floor(expected[0] / kMillion) : expected[0]);
   }
   std::string backward;
   const vermatik::ConversionFault fault =
@@ -150,13 +152,18 @@ void CheckReadsBack(const vermatik::ConverterOptions& o, const vermatik::Beta200
                                           360.0) *
                                std::cos(expected[0] * M_PI / 180.0),
                            0.0, kMetresPerDegree);
-    if (!ok) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), backward.c_str());
+    if (!ok)
+      std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(),
+                   backward.c_str());
     FUZZ_CHECK(ok);
     from = 2;
   }
   for (int i = from; i < in.count; ++i) {
-    const bool ok = within(out.values[i], expected[i], o.conversion.from == System::Gk && i < 2 ? km : 1.0);
-    if (!ok) std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(), backward.c_str());
+    const bool ok =
+        within(out.values[i], expected[i], o.conversion.from == System::Gk && i < 2 ? km : 1.0);
+    if (!ok)
+      std::fprintf(stderr, "%s\n-> %s\n-> %s\n", std::string(line).c_str(), forward.c_str(),
+                   backward.c_str());
     FUZZ_CHECK(ok);
   }
 }

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#define FUZZ_CHECK(condition) \
-  ((condition) ? static_cast<void>(0) : ::vermatik::fuzz::CheckFailed(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition)         \
+  ((condition) ? static_cast<void>(0) \
+               : ::vermatik::fuzz::CheckFailed(#condition, __FILE__, __LINE__))
 
 namespace vermatik::fuzz {
 

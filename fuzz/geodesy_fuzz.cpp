@@ -26,9 +26,12 @@ constexpr double kPi = std::numbers::pi;
 
 Ellipsoid Axes(fuzz::FuzzInput& input) {
   switch (input.Byte() % 4) {
-    case 0: return BesselEllipsoid;
-    case 1: return Wgs84Ellipsoid;
-    case 2: return Ellipsoid{};  // cleared settings: Bessel
+    case 0:
+      return BesselEllipsoid;
+    case 1:
+      return Wgs84Ellipsoid;
+    case 2:
+      return Ellipsoid{};  // cleared settings: Bessel
     default: {
       const double a = input.Double();
       return Ellipsoid{a, input.Double()};

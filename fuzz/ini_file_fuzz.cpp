@@ -118,10 +118,11 @@ void CheckOneChange(std::string before, std::string after) {
   if (removed == 1) {
     const std::string& was = old[prefix];
     const std::string& is = now[prefix];
-    const bool endAdded =
-        !HasLineEnd(was) && (is == was + "\r\n" || is == was + "\n" || is == was + "\r");
+    const bool endAdded = !HasLineEnd(was) &&
+                          (is == was + "\r\n" || is == was + "\n" || is == was + "\r");
     const std::size_t equals = was.find('=');
-    const bool keyLine = equals != std::string::npos && is.compare(0, equals + 1, was, 0, equals + 1) == 0;
+    const bool keyLine = equals != std::string::npos &&
+                         is.compare(0, equals + 1, was, 0, equals + 1) == 0;
     FUZZ_CHECK(endAdded || keyLine);
   }
 }
@@ -175,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double readBack = ReadProfileReal(section, key, fallback);
   if (std::isfinite(real) && std::fabs(real) < 1e200) {
     const int d = std::min(std::abs(static_cast<int>(decimals)), 18);
-    FUZZ_CHECK(std::fabs(readBack - real) <= 0.5 * std::pow(10.0, -d) * (1 + 1e-9) +
-                                                 std::fabs(real) * 1e-15);
+    FUZZ_CHECK(std::fabs(readBack - real) <=
+               0.5 * std::pow(10.0, -d) * (1 + 1e-9) + std::fabs(real) * 1e-15);
   } else {
     FUZZ_CHECK(readBack == fallback || std::isfinite(readBack));
   }

@@ -41,9 +41,12 @@ void Check(const Conversion& conversion, Ellipsoid axes) {
 
 Ellipsoid Axes(fuzz::FuzzInput& input) {
   switch (input.Byte() % 4) {
-    case 0: return BesselEllipsoid;
-    case 1: return Ellipsoid{};  // cleared settings: Bessel
-    case 2: return Ellipsoid{input.Number(1e7), input.Number(1e7)};
+    case 0:
+      return BesselEllipsoid;
+    case 1:
+      return Ellipsoid{};  // cleared settings: Bessel
+    case 2:
+      return Ellipsoid{input.Number(1e7), input.Number(1e7)};
     default: {
       const double a = input.Double();
       return Ellipsoid{a, input.Double()};

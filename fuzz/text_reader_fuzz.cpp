@@ -1,6 +1,7 @@
 // The batch run's line reader over any file bytes, read as the batch run reads: a line, then
 // white space skipped, until the end or a Ctrl-Z. The lines must be those of the plain rule
-// (a line ends at CR, LF or CR LF, at most 255 bytes of a line count), whatever the place of the 64 KiB buffer boundary, and the loop must end.
+// (a line ends at CR, LF or CR LF, at most 255 bytes of a line count), whatever the place of the 64
+// KiB buffer boundary, and the loop must end.
 
 #include <string>
 #include <vector>

@@ -124,8 +124,8 @@ Latitude BowringLatitude(double p, double z, const InverseTerms& terms) {
   }
   const double scale = 1.0 / std::sqrt(step.num * step.num + step.den * step.den);
   // den > 0 but for points deep inside; there atan2 keeps the quadrant.
-  const double phi =
-      step.den > 0.0 ? std::atan(step.num / step.den) : std::atan2(step.num, step.den);
+  const double phi = step.den > 0.0 ? std::atan(step.num / step.den)
+                                    : std::atan2(step.num, step.den);
   // The height takes sin and cos as a pair on the unit circle: a common error in their scale
   // goes into it times the distance from the centre (a last bit off is 4 nm at 10 000 km up),
   // so one Newton step takes the pair's length back to 1 to rounding.
@@ -167,8 +167,7 @@ Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellips
   const double sinPhi = std::sin(lat);
   const double cosPhi = std::cos(lat);
   const double nRadius = a / std::sqrt(1.0 - ecc2 * sinPhi * sinPhi);
-  return {(nRadius + height) * cosPhi * std::cos(lon),
-          (nRadius + height) * cosPhi * std::sin(lon),
+  return {(nRadius + height) * cosPhi * std::cos(lon), (nRadius + height) * cosPhi * std::sin(lon),
           ((1.0 - ecc2) * nRadius + height) * sinPhi};
 }
 
@@ -185,8 +184,8 @@ GeoRadians CartesianToGeo(Cartesian xyz, Ellipsoid ellipsoid) {
   const double p2 = xyz.x * xyz.x + xyz.y * xyz.y;
   const double r2 = p2 + xyz.z * xyz.z;
   const double inner = kBowringInnerRadius * axes.a;
-  const bool bowring = xyz.z != 0.0 && p2 >= kAxisDistance * kAxisDistance &&
-                       r2 >= inner * inner && r2 <= kBowringOuterSquare;
+  const bool bowring = xyz.z != 0.0 && p2 >= kAxisDistance * kAxisDistance && r2 >= inner * inner &&
+                       r2 <= kBowringOuterSquare;
   const double p = bowring ? std::sqrt(p2) : std::hypot(xyz.x, xyz.y);
   const Latitude lat = bowring ? BowringLatitude(p, xyz.z, terms)
                                : IteratedLatitude(p, xyz.z, axes.a, terms.e2);

@@ -47,6 +47,7 @@ constexpr double kDegreesPerRadian = 180.0 / kPi;
 // phi_f - mu as sum of b_k sin(2k mu): row k gives b_k by the powers n .. n^5, that is
 // b_1 = 3n/2 - 27n^3/32 + 269n^5/512, b_2 = 21n^2/16 - 55n^4/32, b_3 = 151n^3/96 - 417n^5/128,
 // b_4 = 1097n^4/512, b_5 = 8011n^5/2560.
+// clang-format off
 constexpr double kFootpointInN[5][5] = {
     {1.5, 0.0, -27.0 / 32.0, 0.0, 269.0 / 512.0},
     {0.0, 21.0 / 16.0, 0.0, -55.0 / 32.0, 0.0},
@@ -54,6 +55,7 @@ constexpr double kFootpointInN[5][5] = {
     {0.0, 0.0, 0.0, 1097.0 / 512.0, 0.0},
     {0.0, 0.0, 0.0, 0.0, 8011.0 / 2560.0},
 };
+// clang-format on
 
 // A Hochwert this far past the quarter meridian still means the pole.
 constexpr double kPoleSlack = 1e-3;  // metres
@@ -104,8 +106,7 @@ FootpointTrig FootpointSinCos(double phi, double shift, double sinMu, double cos
   if (!(std::fabs(shift) <= kSmallShift)) return {std::sin(phi), std::cos(phi)};
   const double s2 = shift * shift;
   const double sinShift = shift * (1.0 - s2 * (1.0 / 6.0) * (1.0 - s2 * (1.0 / 20.0)));
-  const double cosShift =
-      1.0 - s2 * 0.5 * (1.0 - s2 * (1.0 / 12.0) * (1.0 - s2 * (1.0 / 30.0)));
+  const double cosShift = 1.0 - s2 * 0.5 * (1.0 - s2 * (1.0 / 12.0) * (1.0 - s2 * (1.0 / 30.0)));
   return {sinMu * cosShift + cosMu * sinShift, cosMu * cosShift - sinMu * sinShift};
 }
 
@@ -160,8 +161,8 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const double lat6 = 61.0 + t2 * (90.0 + 45.0 * t2) + eta2 * (46.0 - t2 * (252.0 + 90.0 * t2));
   const double lat8 = 1385.0 + t2 * (3633.0 + t2 * (4095.0 + 1575.0 * t2));
   const double latSeries =
-      d2 * (0.5 - d2 * (lat4 * (1.0 / 24.0) -
-                        d2 * (lat6 * (1.0 / 720.0) - d2 * lat8 * (1.0 / 40320.0))));
+      d2 * (0.5 -
+            d2 * (lat4 * (1.0 / 24.0) - d2 * (lat6 * (1.0 / 720.0) - d2 * lat8 * (1.0 / 40320.0))));
   const double lat = (phi - t * v2 * latSeries) * kDegreesPerRadian;
   if (!(std::fabs(lat) <= 90.0)) return kNoResult;
 
@@ -170,8 +171,8 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
   const double lon5 = 5.0 + t2 * (28.0 + 24.0 * t2) + eta2 * (6.0 + 8.0 * t2);
   const double lon7 = 61.0 + t2 * (662.0 + t2 * (1320.0 + 720.0 * t2));
   const double lonSeries =
-      d * (1.0 - d2 * (lon3 * (1.0 / 6.0) -
-                       d2 * (lon5 * (1.0 / 120.0) - d2 * lon7 * (1.0 / 5040.0))));
+      d *
+      (1.0 - d2 * (lon3 * (1.0 / 6.0) - d2 * (lon5 * (1.0 / 120.0) - d2 * lon7 * (1.0 / 5040.0))));
   return {LatitudeDegrees(lat),
           LongitudeDegrees(lonSeries * invCos * kDegreesPerRadian + 3.0 * strip)};
 }

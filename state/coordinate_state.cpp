@@ -34,7 +34,7 @@ void InitCoordinateState(std::string_view commandLine) {
   // Any other value than BETA2007 (in any letter case) keeps the window as it always was.
   const std::string shift = ReadProfileString(kVermatikSection, "GpsShift", "Helmert");
   s.GpsShift = TrimBlanks(UpperCaseAnsi(shift)) == "BETA2007" ? GpsShiftMethod::kBeta2007
-                                                               : GpsShiftMethod::kHelmert;
+                                                              : GpsShiftMethod::kHelmert;
   s.FileCon = HasFileConSwitch(commandLine);
   s.Hoehe = 0.0;
   s.OrtsName.clear();

@@ -33,23 +33,23 @@ struct CoordinateState {
   double Breite = 0.0;  // geographic latitude, degrees, north positive (Bessel datum)
   double BesselA = BesselEllipsoid.a;  // semi-major axis, m
   double BesselB = BesselEllipsoid.b;  // semi-minor axis, m
-  double X = 0.0;  // geocentric cartesian coordinates, m
+  double X = 0.0;                      // geocentric cartesian coordinates, m
   double Y = 0.0;
   double Z = 0.0;
-  double Hoehe = 0.0;       // height, m
-  double Rechtswert = 0.0;  // Gauss-Krueger easting, m (strip * 1000000 + 500000 + offset)
-  double Hochwert = 0.0;    // Gauss-Krueger northing, m
-  std::string GeoFile = "Geo.dat";      // batch input file name
+  double Hoehe = 0.0;               // height, m
+  double Rechtswert = 0.0;          // Gauss-Krueger easting, m (strip * 1000000 + 500000 + offset)
+  double Hochwert = 0.0;            // Gauss-Krueger northing, m
+  std::string GeoFile = "Geo.dat";  // batch input file name
   std::string GaussFile = "Gauss.dat";  // batch output file name
   std::string OrtsName;                 // location name for the hand-off
   std::string Land;                     // country for the hand-off
-  bool FileCon = false;     // the command line holds "FILECON": batch mode
-  bool EchoOutput = true;   // the batch run echoes its lines to the console
-  bool MitHeader = true;    // the batch run writes its header lines
-  bool Gueltig = false;     // a conversion has completed since start-up
+  bool FileCon = false;                 // the command line holds "FILECON": batch mode
+  bool EchoOutput = true;               // the batch run echoes its lines to the console
+  bool MitHeader = true;                // the batch run writes its header lines
+  bool Gueltig = false;                 // a conversion has completed since start-up
   GpsShiftMethod GpsShift = GpsShiftMethod::kHelmert;
   std::uint16_t OrtChangedMsg = 0;  // number of the message "wm_OrtChanged"; 0 until known
-  float Zeitzone = 100.0f;  // hours east of UT; 100: not yet chosen
+  float Zeitzone = 100.0f;          // hours east of UT; 100: not yet chosen
 };
 
 // The single instance, for the whole run.

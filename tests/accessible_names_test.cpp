@@ -81,8 +81,8 @@ TEST(AccessibleNames, ExtendedDialogFields) {
 // static texts: "role: name". Each child names node as its parent, as a reader going up sees.
 std::string Outline(QAccessibleInterface* node, int depth = 0) {
   const std::map<QAccessible::Role, std::string> kRoles = {
-      {QAccessible::Dialog, "dialog"},         {QAccessible::Grouping, "group"},
-      {QAccessible::RadioButton, "radio"},     {QAccessible::EditableText, "edit"},
+      {QAccessible::Dialog, "dialog"},     {QAccessible::Grouping, "group"},
+      {QAccessible::RadioButton, "radio"}, {QAccessible::EditableText, "edit"},
       {QAccessible::PushButton, "button"},
   };
   const auto role = kRoles.find(node->role());

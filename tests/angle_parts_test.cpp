@@ -23,8 +23,8 @@ TEST(SplitAngle, SecondsNeverShowAsSixty) {
   const Case cases[] = {
       {7.1234567, "7 7 24.4"},
       {51.5, "51 30 0.0"},
-      {51.99999, "52 0 0.0"},          // the 0.05" carry
-      {51.999986, "51 59 59.9"},        // just below it
+      {51.99999, "52 0 0.0"},     // the 0.05" carry
+      {51.999986, "51 59 59.9"},  // just below it
       // Within a few units of the last place of a boundary, and so large that v * 60 keeps
       // fewer fraction bits than Frac(v) * 60: the rounding of v * 60 misses the carry (found
       // by clipboard_report_fuzz; the report adds 1e-7 to what it shows).

@@ -86,12 +86,16 @@ TEST_F(BatchConvertTest, HeaderTitlesAndEchoOnFileAndConsole) {
     return text;
   };
   EXPECT_EQ(ReadBytes("Gauss.dat"),
-            withEnds(header + "     Rechts   " "     Hoch     |     4595.0603     5819.3018|",
+            withEnds(header + "     Rechts   "
+                              "     Hoch     |     4595.0603     5819.3018|",
                      "\r\n"));
   EXPECT_EQ(console_.Text(),
-            withEnds(header +
-                         "       Breite " "       Laenge " "   " "     Rechts   " "     Hoch     |"
-                         "       52.5000       13.4000 >      4595.0603     5819.3018|",
+            withEnds(header + "       Breite "
+                              "       Laenge "
+                              "   "
+                              "     Rechts   "
+                              "     Hoch     |"
+                              "       52.5000       13.4000 >      4595.0603     5819.3018|",
                      "\n"));
   EXPECT_EQ(beeps_, 1);
   EXPECT_NEAR(State().Rechtswert, 4595060.2569, 1e-3);
@@ -122,7 +126,9 @@ TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
       {"CR only", "52 13\r53 14\r", {{52, 13}, {53, 14}}},
       {"LF", "52 13\n53 14\n", {{52, 13}, {53, 14}}},
       {"LF, then empty lines", "52 13\n\n\n53 14\n\n", {{52, 13}, {53, 14}}},
-      {"CR, LF and CR LF mixed", "52 13\r53 14\n54 15\r\n55 16", {{52, 13}, {53, 14}, {54, 15}, {55, 16}}},
+      {"CR, LF and CR LF mixed",
+       "52 13\r53 14\n54 15\r\n55 16",
+       {{52, 13}, {53, 14}, {54, 15}, {55, 16}}},
       {"decimal commas", "48,5;11,25\r\n", {{48.5, 11.25}}},
       {"comma after a number", "48.5, 11.25\r\n", {{48.5, 0}}},
       {"plus skipped", "+33.9 18.4\r\n", {{33.9, 18.4}}},
@@ -265,8 +271,7 @@ TEST_F(BatchConvertTest, ValuesWiderThanTheFieldsAreMarkedInvalid) {
   FormatInvalidLine(invalid);
   const std::string output = ReadBytes("Gauss.dat");
   // The equator's point stays within the fields; 52 degrees north does not.
-  const GaussKrueger equator =
-      GeoToGaussKrueger(0, 0, Ellipsoid{6377397.155, 1}, false);
+  const GaussKrueger equator = GeoToGaussKrueger(0, 0, Ellipsoid{6377397.155, 1}, false);
   std::string first;
   FormatDataLine(equator.Rechtswert, equator.Hochwert, first);
   ASSERT_EQ(first.size(), 28u);

@@ -230,8 +230,8 @@ TEST_F(BatchFaultTest, DevicesAndPipesAreWrittenThrough) {
   WriteBytes("Geo.dat", "52.5 13.4\r\n");
   const std::string line = "     4595.0603     5819.3018\r\n";
   const auto Settings = [this](const std::string& geoFile, const std::string& gaussFile) {
-    WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=" + geoFile + "\r\nGaussFile=" +
-                                   gaussFile + "\r\nEchoOutput=False\r\nMitHeader=False\r\n");
+    WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=" + geoFile + "\r\nGaussFile=" + gaussFile +
+                                   "\r\nEchoOutput=False\r\nMitHeader=False\r\n");
   };
   Settings("Geo.dat", "/dev/stdout");
   Finished run = RunBatch();
@@ -336,7 +336,8 @@ TEST_F(BatchFaultTest, TwoRunsAtOnceGiveOneWholeOutputOrOneRefuses) {
     const std::string run = i == 0 ? "a" : "b";
     fs::create_directory(run);
     WriteBytes(run + "/Geo.dat", inputs[i]);
-    WriteBytes(run + "/Vermatik.ini", "[Vermatik]\r\nGaussFile=../Gauss.dat\r\nEchoOutput=False\r\n");
+    WriteBytes(run + "/Vermatik.ini",
+               "[Vermatik]\r\nGaussFile=../Gauss.dat\r\nEchoOutput=False\r\n");
     const pid_t pid = StartBatch(run);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

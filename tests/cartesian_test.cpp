@@ -158,7 +158,7 @@ TEST(CartesianToGeo, AgreesWithTheHistoricIteration) {
           const double want = HistoricLatitude(xyz, e);
           const double s = std::sin(want);
           const double wantHeight = std::hypot(xyz.x, xyz.y) * std::cos(want) + xyz.z * s -
-                                     e.a * std::sqrt(1.0 - (1.0 - e.b * e.b / (e.a * e.a)) * s * s);
+                                    e.a * std::sqrt(1.0 - (1.0 - e.b * e.b / (e.a * e.a)) * s * s);
           SCOPED_TRACE(testing::Message() << lat << ", " << lon << ", " << height);
           ASSERT_NEAR(Degrees(geo.lat.value), Degrees(want), 1e-11);
           ASSERT_NEAR(geo.height, wantHeight, 1e-5);

@@ -90,8 +90,8 @@ TEST_F(CommandLineRun, OtherArgumentsKeepTheirMeaning) {
   EXPECT_EQ(batch.status, 0) << batch.err;
   EXPECT_NE(ReadBytes("Gauss.dat").find("     2571.6864     5540.7588\r\n"), std::string::npos);
 
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--version", "Close"}, {"--HELP"}, {"-help"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--version", "Close"}, {"--HELP"}, {"-help"}}) {
     SCOPED_TRACE(args.front());
     const Finished dialog = Run(args);
     EXPECT_EQ(dialog.status, 1);

@@ -85,8 +85,7 @@ TEST_F(ConsoleWindowTest, KeepsABoundedScrollBack) {
     ASSERT_EQ(shown.blockCount(), blocks);
     const int firstKept = lines + 2 - blocks;
     EXPECT_EQ(shown.lastBlock().text(), "last");
-    for (QTextBlock block = shown.firstBlock(); block != shown.lastBlock();
-         block = block.next()) {
+    for (QTextBlock block = shown.firstBlock(); block != shown.lastBlock(); block = block.next()) {
       ASSERT_EQ(block.text(), QString("line %1").arg(firstKept + block.blockNumber()));
     }
   }
@@ -149,8 +148,8 @@ TEST_F(ConsoleWindowTest, OpensBesideTheMainWindow) {
   ASSERT_NE(console.View(), nullptr);
   EXPECT_FALSE(console.View()->frameGeometry().intersects(mainWindow.frameGeometry()))
       << console.View()->frameGeometry().x() << "," << console.View()->frameGeometry().y();
-  EXPECT_TRUE(console.View()->screen()->availableGeometry().contains(
-      console.View()->frameGeometry()));
+  EXPECT_TRUE(
+      console.View()->screen()->availableGeometry().contains(console.View()->frameGeometry()));
 }
 
 // Lines of the console's full width show whole beside the vertical scroll bar, with no

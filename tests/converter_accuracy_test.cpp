@@ -8,9 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -96,8 +96,8 @@ TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
 }
 
 TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
-  const ConversionSettings there{System::Gps, System::Geo, DatumShift::Helmert, false,
-                                 std::nullopt, std::nullopt};
+  const ConversionSettings there{System::Gps, System::Geo,  DatumShift::Helmert,
+                                 false,       std::nullopt, std::nullopt};
   const ConversionSettings back{System::Geo, System::Gps,  DatumShift::Helmert,
                                 false,       std::nullopt, std::nullopt};
   double worst = 0.0;
@@ -139,17 +139,21 @@ TEST(ConverterHeights, PassOnLinesAndStayEllipsoidalBesideXyz) {
     // GPS (its ellipsoidal height) to Bessel X/Y/Z, and WGS84 X/Y/Z to a Bessel height.
     const SystemValues seven = convert(System::Gps, System::Xyz, DatumShift::Helmert, line);
     const SystemValues beta = convert(System::Gps, System::Xyz, DatumShift::Beta2007, line);
-    worstApart = std::fmax(worstApart, std::hypot(seven.a - beta.a, seven.b - beta.b, seven.c - beta.c));
+    worstApart =
+        std::fmax(worstApart, std::hypot(seven.a - beta.a, seven.b - beta.b, seven.c - beta.c));
     const SystemValues wgs = convert(System::Gps, System::XyzGps, DatumShift::Helmert, line);
     const SystemValues besselSeven = convert(System::XyzGps, System::Geo, DatumShift::Helmert, wgs);
     const SystemValues besselBeta = convert(System::XyzGps, System::Geo, DatumShift::Beta2007, wgs);
     EXPECT_NEAR(besselBeta.c, besselSeven.c, 1e-6);
     EXPECT_GT(std::fabs(besselSeven.c - 1493.2), 30.0);  // the datums' ellipsoids part
     // And back: Bessel's ellipsoidal height to WGS84 X/Y/Z.
-    const SystemValues backSeven = convert(System::Geo, System::XyzGps, DatumShift::Helmert, besselSeven);
-    const SystemValues backBeta = convert(System::Geo, System::XyzGps, DatumShift::Beta2007, besselSeven);
-    worstApart = std::fmax(worstApart, std::hypot(backSeven.a - backBeta.a, backSeven.b - backBeta.b,
-                                                  backSeven.c - backBeta.c));
+    const SystemValues backSeven =
+        convert(System::Geo, System::XyzGps, DatumShift::Helmert, besselSeven);
+    const SystemValues backBeta =
+        convert(System::Geo, System::XyzGps, DatumShift::Beta2007, besselSeven);
+    worstApart = std::fmax(
+        worstApart,
+        std::hypot(backSeven.a - backBeta.a, backSeven.b - backBeta.b, backSeven.c - backBeta.c));
   }
   EXPECT_LT(worstApart, 5.0);
 }
@@ -164,10 +168,10 @@ TEST(ConverterOfficialValues, GaussKruegerAndUtmBothWays) {
   double worstBack = 0.0;
   for (const Beta2007TestValue& v : kBeta2007TestValues) {
     SCOPED_TRACE(std::to_string(v.rechtswert) + " " + std::to_string(v.hochwert));
-    const ConversionSettings there{System::Gk, System::Utm, DatumShift::Beta2007, false,
-                                   std::nullopt, v.zone};
-    const ConversionSettings back{System::Utm, System::Gk, DatumShift::Beta2007, false,
-                                  v.strip, std::nullopt};
+    const ConversionSettings there{System::Gk, System::Utm,  DatumShift::Beta2007,
+                                   false,      std::nullopt, v.zone};
+    const ConversionSettings back{System::Utm, System::Gk, DatumShift::Beta2007,
+                                  false,       v.strip,    std::nullopt};
     SystemValues utm;
     SystemValues gk;
     SystemValues utmIn;
@@ -182,9 +186,10 @@ TEST(ConverterOfficialValues, GaussKruegerAndUtmBothWays) {
     worstThere = std::fmax(worstThere, std::hypot(utm.a - v.easting, utm.b - v.northing));
     worstBack = std::fmax(worstBack, std::hypot(gk.a - v.rechtswert, gk.b - v.hochwert));
   }
-  std::printf("BKG test values, %zu pairs: Gauss-Krueger to UTM %.4f mm, UTM to Gauss-Krueger "
-              "%.4f mm at most\n",
-              std::size(kBeta2007TestValues), worstThere * 1000.0, worstBack * 1000.0);
+  std::printf(
+      "BKG test values, %zu pairs: Gauss-Krueger to UTM %.4f mm, UTM to Gauss-Krueger "
+      "%.4f mm at most\n",
+      std::size(kBeta2007TestValues), worstThere * 1000.0, worstBack * 1000.0);
   EXPECT_LT(worstThere, 0.0001);
   EXPECT_LT(worstBack, 0.0001);
 }
@@ -229,8 +234,7 @@ class ConverterAgainstCs2cs : public ScratchDirTest {
 
   // The worst distance between ours and theirs, in metres, one point at a time.
   static double Worst(const ConversionSettings& s, const std::vector<Point>& points,
-                      const std::vector<std::pair<double, double>>& theirs,
-                      bool theirsNorthFirst) {
+                      const std::vector<std::pair<double, double>>& theirs, bool theirsNorthFirst) {
     std::string error;
     const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
     EXPECT_TRUE(grid) << error;
@@ -277,10 +281,11 @@ TEST_F(ConverterAgainstCs2cs, GeoToGaussKruegerInEveryGermanStrip) {
   for (int strip = 2; strip <= 5; ++strip) {
     SCOPED_TRACE(strip);
     const std::vector<Point> points = Within(3.0 * strip);
-    const auto theirs = Run("cs2cs -f %.6f EPSG:4314 EPSG:" + std::to_string(31464 + strip), points);
-    EXPECT_LT(Worst(Settings(System::Geo, System::Gk, DatumShift::Helmert, strip), points, theirs,
-                    true),
-              0.00001);
+    const auto theirs =
+        Run("cs2cs -f %.6f EPSG:4314 EPSG:" + std::to_string(31464 + strip), points);
+    EXPECT_LT(
+        Worst(Settings(System::Geo, System::Gk, DatumShift::Helmert, strip), points, theirs, true),
+        0.00001);
   }
 }
 
@@ -378,8 +383,9 @@ std::string WindowHelmert() {
 TEST_F(ConverterAgainstCs2cs, SevenParametersAgainstAPipeline) {
   const std::string bessel = "+ellps=bessel";
   const std::string wgs84 = "+a=6378137.0 +b=6356752.31425";
-  const std::string head = "cct -d 6 +proj=pipeline +step +proj=axisswap +order=2,1 "
-                           "+step +proj=unitconvert +xy_in=deg +xy_out=rad ";
+  const std::string head =
+      "cct -d 6 +proj=pipeline +step +proj=axisswap +order=2,1 "
+      "+step +proj=unitconvert +xy_in=deg +xy_out=rad ";
   // GPS to Gauss-Krueger strip 3, the way of the window's GPS switch.
   const std::vector<Point> strip3 = Within(9.0);
   const auto gk = Run(head + "+step +proj=cart " + wgs84 + " +step " + WindowHelmert() +
@@ -393,10 +399,11 @@ TEST_F(ConverterAgainstCs2cs, SevenParametersAgainstAPipeline) {
   // the exact inverse): some 48 m apart, which moves the position by 0.7 mm.
   const std::vector<Point> zone32 = Within(9.0);
   const auto utm = Run(head + "+step +proj=cart " + bessel + " +step +inv " + WindowHelmert() +
-                           " +step +inv +proj=cart " + wgs84 + " +step +proj=utm +zone=32 +ellps=GRS80",
+                           " +step +inv +proj=cart " + wgs84 +
+                           " +step +proj=utm +zone=32 +ellps=GRS80",
                        zone32);
-  EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Helmert, std::nullopt, 32),
-                  zone32, utm, false),
+  EXPECT_LT(Worst(Settings(System::Geo, System::Utm, DatumShift::Helmert, std::nullopt, 32), zone32,
+                  utm, false),
             0.001);
 }
 

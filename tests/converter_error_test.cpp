@@ -26,7 +26,7 @@ struct LineErrorCase {
   const char* good;  // a line that converts
   const char* input;
   const char* output;
-  const char* message;  // on standard error, after "vermatik-convert: -:2: "
+  const char* message;   // on standard error, after "vermatik-convert: -:2: "
   ConversionError kind;  // what the converter's fault names to correct
 };
 
@@ -284,8 +284,8 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
     const Converted run = Convert(c.args, "50 7\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string("vermatik-convert: ") + c.message +
-                           " (see vermatik-convert --help)\n");
+    EXPECT_EQ(run.err,
+              std::string("vermatik-convert: ") + c.message + " (see vermatik-convert --help)\n");
   }
 }
 

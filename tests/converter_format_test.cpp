@@ -21,7 +21,8 @@ std::string Fixed(double v, int decimals) {
 
 std::string Reference(double v, int decimals) {
   char text[400];
-  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr;
+  const auto end =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr;
   std::string s(text, end);
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
@@ -41,11 +42,19 @@ TEST(ConverterFormat, FixedAgreesWithToCharsEverywhere) {
     int decimals;
     const char* text;
   } cases[] = {
-      {0.125, 2, "0.12"},         {0.375, 2, "0.38"},   {2.5, 0, "2"},
-      {3.5, 0, "4"},              {-0.125, 2, "-0.12"}, {0.1249999999, 2, "0.12"},
-      {1e300, 2, nullptr},        {-0.0, 3, "0.000"},   {-0.0004, 3, "0.000"},
+      {0.125, 2, "0.12"},
+      {0.375, 2, "0.38"},
+      {2.5, 0, "2"},
+      {3.5, 0, "4"},
+      {-0.125, 2, "-0.12"},
+      {0.1249999999, 2, "0.12"},
+      {1e300, 2, nullptr},
+      {-0.0, 3, "0.000"},
+      {-0.0004, 3, "0.000"},
       // The doubles nearest these lie just below the half.
-      {5540758.7875, 3, "5540758.787"}, {9.9999995, 6, "9.999999"}, {123.0, 0, "123"},
+      {5540758.7875, 3, "5540758.787"},
+      {9.9999995, 6, "9.999999"},
+      {123.0, 0, "123"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Fixed(c.v, c.decimals), c.text ? std::string(c.text) : Reference(c.v, c.decimals))
@@ -83,7 +92,7 @@ TEST(ConverterFormat, DegreesMinutesSeconds) {
       {-33.5, 0, Axis::Latitude, "33°30'00\"S"},
       {-70.25, 2, Axis::Longitude, "70°15'00.00\"W"},
       {7.0, 3, Axis::Longitude, "7°00'00.000\"E"},
-      {48.99999999, 2, Axis::Latitude, "49°00'00.00\"N"},  // 59.99996" carries into the degree
+      {48.99999999, 2, Axis::Latitude, "49°00'00.00\"N"},    // 59.99996" carries into the degree
       {-0.0000000001, 3, Axis::Latitude, "0°00'00.000\"N"},  // no S for a zero
       {179.9999999999, 5, Axis::Longitude, "180°00'00.00000\"E"},
   };

@@ -78,7 +78,8 @@ std::vector<Example> ReadmeExamples() {
 
 // The man page's .EX blocks, its escapes undone.
 std::vector<Example> ManPageExamples() {
-  const std::vector<std::string> all = Lines(ReadFile(VERMATIK_SOURCE_DIR "/help/vermatik-convert.1"));
+  const std::vector<std::string> all =
+      Lines(ReadFile(VERMATIK_SOURCE_DIR "/help/vermatik-convert.1"));
   std::vector<std::string> lines;
   std::vector<bool> inBlock;
   bool in = false;
@@ -87,10 +88,15 @@ std::vector<Example> ManPageExamples() {
       in = line == ".EX";
       continue;
     }
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"\\-", "-"}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\(de", "\xC2\xB0"}, {"\\e", "\\"},
-             {"\\&", ""}}) {
-      for (std::size_t at; (at = line.find(from)) != std::string::npos;) line.replace(at, from.size(), to);
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"\\-", "-"},
+                                                          {"\\(aq", "'"},
+                                                          {"\\(dq", "\""},
+                                                          {"\\(de", "\xC2\xB0"},
+                                                          {"\\e", "\\"},
+                                                          {"\\&", ""}}) {
+      for (std::size_t at; (at = line.find(from)) != std::string::npos;)
+        line.replace(at, from.size(), to);
     }
     lines.push_back(line);
     inBlock.push_back(in);

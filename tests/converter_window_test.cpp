@@ -69,12 +69,12 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
       const Conversion start = ConvertDecimal(lon, lat, 120.0, {}, Bessel1841Ellipsoid);
       const ConvertedPosition& p = start.position;
       for (const bool gps : {false, true}) {
-        const Conversion window =
-            ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, gps, false, Bessel1841Ellipsoid);
+        const Conversion window = ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, gps,
+                                                   false, Bessel1841Ellipsoid);
         ASSERT_EQ(window.error, ConversionError::kNone);
         const System from = gps ? System::XyzGps : System::Xyz;
-        const SystemValues in{p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0,
-                              p.Z / 1000.0 * 1000.0, false, 0};
+        const SystemValues in{p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0, p.Z / 1000.0 * 1000.0,
+                              false, 0};
         const SystemValues geo = Converted(from, System::Geo, in);
         EXPECT_EQ(geo.a, window.position.Breite);
         EXPECT_EQ(geo.b, window.position.Laenge);
@@ -84,8 +84,8 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
         EXPECT_NEAR(gk.b, window.position.Hochwert, kSeriesInStrip);
         EXPECT_EQ(gk.c, window.position.Hoehe);
       }
-      const Conversion grid = ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0,
-                                                  120.0, Bessel1841Ellipsoid);
+      const Conversion grid = ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, 120.0,
+                                                  Bessel1841Ellipsoid);
       ASSERT_EQ(grid.error, ConversionError::kNone);
       const SystemValues in{p.Rechtswert / 1000.0 * 1000.0, p.Hochwert / 1000.0 * 1000.0, 120.0,
                             true, 0};
@@ -110,8 +110,8 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   GeographicSwitches gpsOnGrid;
   gpsOnGrid.gps = true;
   gpsOnGrid.gpsShift = GpsShiftMethod::kBeta2007;
-  const ConversionSettings beta{System::Gps, System::Gk, DatumShift::Beta2007, false,
-                                std::nullopt, std::nullopt};
+  const ConversionSettings beta{System::Gps, System::Gk,   DatumShift::Beta2007,
+                                false,       std::nullopt, std::nullopt};
   for (const auto& [lat, lon] : {std::pair{50.0, 7.0}, {52.52, 13.405}, {47.5, 10.0}}) {
     const Conversion window = ConvertDecimal(lon, lat, 80.0, gpsOnGrid, Bessel1841Ellipsoid);
     ASSERT_EQ(window.error, ConversionError::kNone);
@@ -123,26 +123,26 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     EXPECT_EQ(gk.c, 80.0);  // a line's height passes
     // The window's Bessel height and X/Y/Z: the grid holds no heights, the seven parameters
     // give the ellipsoidal height, as the converter's X/Y/Z through the grid takes it.
-    const Conversion seven = ConvertDecimal(lon, lat, 80.0, {false, false, true, false},
-                                            Bessel1841Ellipsoid);
+    const Conversion seven =
+        ConvertDecimal(lon, lat, 80.0, {false, false, true, false}, Bessel1841Ellipsoid);
     EXPECT_EQ(window.position.Hoehe, seven.position.Hoehe);
     EXPECT_NEAR(window.position.Hoehe, 80.0 - 47.0, 10.0);  // the datums part by 40 to 55 m
-    const ConversionSettings betaXyz{System::Gps, System::Xyz, DatumShift::Beta2007, false,
-                                     std::nullopt, std::nullopt};
+    const ConversionSettings betaXyz{System::Gps, System::Xyz,  DatumShift::Beta2007,
+                                     false,       std::nullopt, std::nullopt};
     SystemValues xyz;
     ASSERT_EQ(ConvertPosition(betaXyz, grid.get(), {lat, lon, 80.0, true, 0}, xyz).reason, "");
     EXPECT_EQ(window.position.X, xyz.a);
     EXPECT_EQ(window.position.Y, xyz.b);
     EXPECT_EQ(window.position.Z, xyz.c);
-    EXPECT_LT(std::hypot(xyz.a - seven.position.X, xyz.b - seven.position.Y,
-                         xyz.c - seven.position.Z),
-              5.0);  // the two shifts within metres of each other
+    EXPECT_LT(
+        std::hypot(xyz.a - seven.position.X, xyz.b - seven.position.Y, xyz.c - seven.position.Z),
+        5.0);  // the two shifts within metres of each other
 
     // The same point typed as GPS cartesian coordinates goes through the grid as well.
     const Conversion wgs = ConvertDecimal(lon, lat, 80.0, {}, Wgs84Ellipsoid);
-    const Conversion cartesian = ConvertCartesian(
-        wgs.position.X / 1000.0, wgs.position.Y / 1000.0, wgs.position.Z / 1000.0, true, false,
-        Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
+    const Conversion cartesian = ConvertCartesian(wgs.position.X / 1000.0, wgs.position.Y / 1000.0,
+                                                  wgs.position.Z / 1000.0, true, false,
+                                                  Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
     ASSERT_EQ(cartesian.error, ConversionError::kNone);
     EXPECT_FALSE(cartesian.gpsOutsideGrid);
     EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, kSeriesInStrip);
@@ -159,10 +159,9 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   EXPECT_FALSE(seven.gpsOutsideGrid);
   EXPECT_EQ(outside.position.Rechtswert, seven.position.Rechtswert);
   EXPECT_EQ(outside.position.Hochwert, seven.position.Hochwert);
-  const Conversion outsideXyz =
-      ConvertCartesian(seven.position.X / 1000.0, seven.position.Y / 1000.0,
-                       seven.position.Z / 1000.0, true, false, BesselEllipsoid,
-                       GpsShiftMethod::kBeta2007);
+  const Conversion outsideXyz = ConvertCartesian(
+      seven.position.X / 1000.0, seven.position.Y / 1000.0, seven.position.Z / 1000.0, true, false,
+      BesselEllipsoid, GpsShiftMethod::kBeta2007);
   EXPECT_TRUE(outsideXyz.gpsOutsideGrid);
 }
 

@@ -85,10 +85,12 @@ TEST_F(CoordinateStateTest, SettingsComeFromVermatikIni) {
              "[Vermatik]\r\n"
              "BesselA=6378137\r\n"
              "BesselB=6356752.31425\r\n"
-             "GeoFile=" + std::string(300, 'g') + "\r\n"
-             "GaussFile=out.dat\r\n"
-             "EchoOutput=0\r\n"
-             "MitHeader=False\r\n");
+             "GeoFile=" +
+                 std::string(300, 'g') +
+                 "\r\n"
+                 "GaussFile=out.dat\r\n"
+                 "EchoOutput=0\r\n"
+                 "MitHeader=False\r\n");
   InitCoordinateState("");
   EXPECT_EQ(State().BesselA, 6378137.0);
   EXPECT_EQ(State().BesselB, 6356752.31425);

@@ -35,9 +35,11 @@ TEST(FormPointSize, KeepsTheFormsSizeOnUsualDesktopsAndGrowsAboveThem) {
     double desktop;
     double form;
   } kCases[] = {
-      {0, 9},  {6, 9},     {9, 9},      {10, 9},  {11, 9},   {11.5, 10.35}, {12, 10.8},
-      {16, 14.4}, {20, 18}, {40, 36},   {41, 36}, {1e300, 36}, {kInf, 36},  {-kInf, 9},
-      {std::numeric_limits<double>::quiet_NaN(), 9},
+      {0, 9},     {6, 9},     {9, 9},
+      {10, 9},    {11, 9},    {11.5, 10.35},
+      {12, 10.8}, {16, 14.4}, {20, 18},
+      {40, 36},   {41, 36},   {1e300, 36},
+      {kInf, 36}, {-kInf, 9}, {std::numeric_limits<double>::quiet_NaN(), 9},
   };
   for (const auto& c : kCases) {
     EXPECT_DOUBLE_EQ(FormPointSize(kFormFont.pointSize, c.desktop), c.form) << c.desktop;
@@ -52,7 +54,8 @@ class DesktopFontTest : public ScratchDirTest {
     std::filesystem::create_directories(dir_ + "/qt6ct");
     WriteBytes(dir_ + "/qt6ct/qt6ct.conf",
                "[Fonts]\n"
-               "general=\"DejaVu Sans," + std::to_string(points) +
+               "general=\"DejaVu Sans," +
+                   std::to_string(points) +
                    ",-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n"
                    "fixed=\"DejaVu Sans Mono,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n");
   }
@@ -90,8 +93,7 @@ TEST_F(DesktopFontTest, FormsBoxesAndConsoleFollowTheThemesGeneralFont) {
       }
       for (const std::string& fault : LayoutFaults(DrawingOf(VermatikForm(), main.Controls())))
         ADD_FAILURE() << fault;
-      for (const std::string& fault :
-           LayoutFaults(DrawingOf(ErweitertForm(), extended.Controls())))
+      for (const std::string& fault : LayoutFaults(DrawingOf(ErweitertForm(), extended.Controls())))
         ADD_FAILURE() << fault;
       if (c.width != 0) {
         EXPECT_EQ(main.size(), QSize(c.width, c.height));

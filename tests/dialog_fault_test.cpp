@@ -167,8 +167,7 @@ TEST_F(DialogFaultTest, LocationFileOnAFullDiskStaysWhole) {
     while (filler.write(block.data(), block.size()) && filler.flush()) {
     }
   }
-  WriteBytes("Sternrad.Ini",
-             "[Astronomieprogramm Einstellungen]\r\nOrtsDatName=disk/ORTE.DAT\r\n");
+  WriteBytes("Sternrad.Ini", "[Astronomieprogramm Einstellungen]\r\nOrtsDatName=disk/ORTE.DAT\r\n");
   Open("");
   Type(kIdOrtsName, "Berlin");
   Type(kIdZeitzone, "1");

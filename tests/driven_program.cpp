@@ -73,9 +73,21 @@ const std::pair<int, const char*> kTyped[] = {
 };
 
 constexpr int kShown[] = {
-    kIdLaengeGrad, kIdLaengeMinuten, kIdLaengeSekunden, kIdBreiteGrad, kIdBreiteMinuten,
-    kIdBreiteSekunden, kIdLaengeDezimal, kIdBreiteDezimal, kIdRechtswert, kIdHochwert,
-    kIdUtmZone, kIdX, kIdY, kIdZ, kIdHoehe,
+    kIdLaengeGrad,
+    kIdLaengeMinuten,
+    kIdLaengeSekunden,
+    kIdBreiteGrad,
+    kIdBreiteMinuten,
+    kIdBreiteSekunden,
+    kIdLaengeDezimal,
+    kIdBreiteDezimal,
+    kIdRechtswert,
+    kIdHochwert,
+    kIdUtmZone,
+    kIdX,
+    kIdY,
+    kIdZ,
+    kIdHoehe,
 };
 
 void CloseExtendedDialog() {

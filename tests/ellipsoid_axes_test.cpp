@@ -23,7 +23,7 @@ TEST(TakeOverAxes, EachNumberSetsItsAxisUnlessThePairIsRefused) {
       {std::nullopt, std::nullopt, bessel, AxisFault::kNone},  // nothing would result
       {std::nullopt, 7000.0, bessel, AxisFault::kB},
       {6300.0, std::nullopt, bessel, AxisFault::kA},
-      {6356.0, 6377.0, bessel, AxisFault::kB},   // b greater than a
+      {6356.0, 6377.0, bessel, AxisFault::kB},  // b greater than a
       {0.0, 6356.0, bessel, AxisFault::kA},
       {6377.0, -6356.0, bessel, AxisFault::kB},
       {6377397.155, 6356.0, bessel, AxisFault::kA},  // metres

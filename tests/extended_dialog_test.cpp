@@ -106,9 +106,9 @@ TEST_F(ExtendedDialogTest, FormKeepsTheResourcesTabOrderAndHasNoDefaultButton) {
   for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
     EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
   }
-  const std::vector<int> order{kIdOrtsName, kIdLand,     kIdSternrad,       kIdOrtsdatei, kIdBesselA,
-                               kIdBesselB,  kIdOk,       kIdCancel,         kIdZeitzone,
-                               kIdZwischenablage, kIdGeoFile, kIdGaussFile, kIdGo};
+  const std::vector<int> order{
+      kIdOrtsName, kIdLand,     kIdSternrad,       kIdOrtsdatei, kIdBesselA,   kIdBesselB, kIdOk,
+      kIdCancel,   kIdZeitzone, kIdZwischenablage, kIdGeoFile,   kIdGaussFile, kIdGo};
   QWidget* widget = dialog->Item(order.front());
   for (std::size_t i = 1; i < order.size(); ++i) {
     widget = widget->nextInFocusChain();
@@ -385,8 +385,8 @@ TEST_F(ExtendedDialogTest, OkTakesEachAxisThatHoldsANumber) {
   const Case cases[] = {
       {"abc", "6000", a0, 6000000.0, {number}, kIdBesselA},
       {"6400", "", 6400000.0, b0, {number}, kIdBesselB},
-      {"abc", "7000", a0, b0, {number, axes}, kIdBesselB},  // 7000 > a: the pair is unsound
-      {"6300", "x", a0, b0, {number, axes}, kIdBesselA},    // 6300 < b
+      {"abc", "7000", a0, b0, {number, axes}, kIdBesselB},         // 7000 > a: the pair is unsound
+      {"6300", "x", a0, b0, {number, axes}, kIdBesselA},           // 6300 < b
       {"6377397.155", "6356078.963", a0, b0, {axes}, kIdBesselA},  // metres in km fields
       {"6377.397155", "6356078.963", a0, b0, {axes}, kIdBesselB},
   };
@@ -418,12 +418,11 @@ TEST_F(ExtendedDialogTest, OkRefusesAxesThatMakeNoEllipsoid) {
     int badField;
   };
   const Case cases[] = {
-      {"0", "6356", kIdBesselA},       {"6377", "0", kIdBesselB},
-      {"-6377", "-6378", kIdBesselA},  {"6377", "-6356", kIdBesselB},
-      {"6356", "6377", kIdBesselB},    // b greater than a
-      {"1e306", "1", kIdBesselA},       // a in metres is infinite
-      {"1e200", "1", kIdBesselA},       // its square is
-      {"6377", "1e-160", kIdBesselB},   // the square of b is no longer a normal number
+      {"0", "6356", kIdBesselA},      {"6377", "0", kIdBesselB},    {"-6377", "-6378", kIdBesselA},
+      {"6377", "-6356", kIdBesselB},  {"6356", "6377", kIdBesselB},  // b greater than a
+      {"1e306", "1", kIdBesselA},                                    // a in metres is infinite
+      {"1e200", "1", kIdBesselA},                                    // its square is
+      {"6377", "1e-160", kIdBesselB},  // the square of b is no longer a normal number
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " " + c.b);

@@ -25,9 +25,9 @@ TEST(ExtendedView, DerivesTheTimeZoneAndKeepsIt) {
     const char* shown;
   };
   const Case cases[] = {
-      {7.2, 100.0f, "0"},   {10.0, 100.0f, "1"}, {7.5, 100.0f, "0"},  // 0.5 goes to the even 0
-      {-74.0, 100.0f, "-5"}, {100.0, 5.5f, "5.5"},                      // 5.5 is near enough
-      {100.0, 3.0f, "7"},   {180.0, 14.0f, "-10"},                      // kept, then a day back
+      {7.2, 100.0f, "0"},     {10.0, 100.0f, "1"},   {7.5, 100.0f, "0"},  // 0.5 goes to the even 0
+      {-74.0, 100.0f, "-5"},  {100.0, 5.5f, "5.5"},                       // 5.5 is near enough
+      {100.0, 3.0f, "7"},     {180.0, 14.0f, "-10"},                      // kept, then a day back
       {-180.0, -13.0f, "11"},
   };
   for (const Case& c : cases) {

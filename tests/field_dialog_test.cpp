@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -157,7 +157,7 @@ TEST_F(FieldDialogTest, TextsCrossAsCodePage1252AndAreCut) {
   EXPECT_EQ(dialog.GetItemText(kLabel), "Gr\xF6\337e \x80");
 
   dialog.SetItemText(kFirst, std::string(300, 'a'));
-  EXPECT_EQ(Edit(kFirst)->text().size(), 255);  // a text holds 255 characters
+  EXPECT_EQ(Edit(kFirst)->text().size(), 255);                   // a text holds 255 characters
   EXPECT_EQ(dialog.GetItemText(kFirst), std::string(253, 'a'));  // read with room for 253
 
   // Pasted lines: only the first counts.
@@ -357,7 +357,7 @@ TEST_F(FieldDialogTest, TabOrderFollowsTheTableAndGroupBoxesLieBeneath) {
     w = w->nextInFocusChain();
   } while (w != dialog.Item(kFirst));
   EXPECT_EQ(order, (std::vector<QWidget*>{dialog.Item(kFirst), dialog.Item(kSecond),
-                                           dialog.Item(kMark), dialog.Item(kButton)}));
+                                          dialog.Item(kMark), dialog.Item(kButton)}));
 
   // A click inside the frame reaches the control it frames.
   const QWidget& mark = *dialog.Item(kMark);
@@ -408,8 +408,8 @@ TEST(QtMessageUi, BoxesSpeakGermanAndKeepAnEmptyCaptionEmpty) {
       {MessageButtons::kOkCancel, {QStringLiteral("OK"), QStringLiteral("Abbrechen")}},
   };
   for (const auto& [buttons, texts] : kCases) {
-    const auto box = MakeMessageBox(nullptr, "Vermatik beenden ?", "", MessageIcon::kQuestion,
-                                    buttons);
+    const auto box =
+        MakeMessageBox(nullptr, "Vermatik beenden ?", "", MessageIcon::kQuestion, buttons);
     std::vector<QString> shown;
     for (const QAbstractButton* button : box->buttons()) shown.push_back(button->text());
     std::sort(shown.begin(), shown.end());

@@ -13,14 +13,9 @@ TEST(ConvertFieldText, ReadsNumbersWithOneDecimalComma) {
     double value;
   };
   for (const Case& c : {
-           Case{"7,5", 7.5},
-           Case{" 12", 12.0},
-           Case{"1e3", 1000.0},
-           Case{"-.5", -0.5},
-           Case{".", 0.0},
-           Case{",", 0.0},  // a lone comma is a lone point
-           Case{"-3,25e1", -32.5},
-           Case{"1e-400", 0.0},  // underflow is a number
+           Case{"7,5", 7.5}, Case{" 12", 12.0}, Case{"1e3", 1000.0}, Case{"-.5", -0.5},
+           Case{".", 0.0}, Case{",", 0.0},               // a lone comma is a lone point
+           Case{"-3,25e1", -32.5}, Case{"1e-400", 0.0},  // underflow is a number
        }) {
     const NumberConversion r = ConvertFieldText(c.text);
     EXPECT_EQ(r.errorPos, 0) << c.text;
@@ -40,7 +35,7 @@ TEST(ConvertFieldText, ReportsTheOffendingPosition) {
            Case{"7,5,1", 4},  // only one comma is taken
            Case{"1,2.3", 4},
            Case{"abc", 1},
-           Case{"1e", 3},    // one past the end
+           Case{"1e", 3},     // one past the end
            Case{"1e400", 1},  // beyond the double range
            Case{"-1,5e999", 1},
        }) {

@@ -64,7 +64,10 @@ TEST_F(FileNamesTest, WindowsDirectoryFollowsXdgConfigHomeThenHome) {
   EXPECT_EQ(WindowsDirectory(), "/home/\xFC/.config");  // UTF-8 on disk, 1252 inside
   ::unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(WindowsDirectory(), "/home/\xFC/.config");
-  if (home) ::setenv("HOME", home->c_str(), 1); else ::unsetenv("HOME");
+  if (home)
+    ::setenv("HOME", home->c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST_F(FileNamesTest, CurrentDirectoryIn1252WithoutTrailingSlash) {
@@ -95,13 +98,13 @@ TEST_F(FileNamesTest, ShortFileNameFindsTheStoredLetterCaseOfTheLastComponent) {
   const Case cases[] = {
       {"sub/Vermatik.ini", "sub/VERMATIK.INI"},
       {dir_ + "/sub/vermatik.INI", dir_ + "/sub/VERMATIK.INI"},
-      {"sub/VERMATIK.INI", "sub/VERMATIK.INI"},    // exact name: unchanged
-      {"\xE4rger.dat", "\xC4RGER.DAT"},            // 1252 letters fold too
-      {"Orte.Dat", "ORTE.DAT"},                    // of several, the first in byte order
-      {"orte.dat", "orte.dat"},                    // but the exact one first of all
-      {"a\xF7", "a\xF7"},                          // division sign is no letter
+      {"sub/VERMATIK.INI", "sub/VERMATIK.INI"},  // exact name: unchanged
+      {"\xE4rger.dat", "\xC4RGER.DAT"},          // 1252 letters fold too
+      {"Orte.Dat", "ORTE.DAT"},                  // of several, the first in byte order
+      {"orte.dat", "orte.dat"},                  // but the exact one first of all
+      {"a\xF7", "a\xF7"},                        // division sign is no letter
       {"missing.dat", "missing.dat"},
-      {"SUB/vermatik.ini", "SUB/vermatik.ini"},    // only the last component
+      {"SUB/vermatik.ini", "SUB/vermatik.ini"},  // only the last component
       {"sub/", "sub/"},
       {"", ""},
   };

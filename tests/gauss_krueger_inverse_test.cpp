@@ -98,7 +98,8 @@ GeoDegrees HistoricInverse(double rechtswert, double hochwert) {
   for (int pass = 0; pass < 50; ++pass) {
     const double old = phi;
     phi = (hochwert + b1 * std::sin(2 * old) - c1 * std::sin(4 * old) + d1 * std::sin(6 * old) -
-           e1 * std::sin(8 * old)) / alpha;
+           e1 * std::sin(8 * old)) /
+          alpha;
     if (std::fabs(phi - old) <= 1e-11) break;
   }
   const double t = std::tan(phi);

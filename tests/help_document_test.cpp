@@ -47,8 +47,7 @@ TEST(HelpDocument, ShowsNoMnemonicMarks) {
   // "&amp;Ost" shows as "&Ost"; a bare "&Ost" is not even HTML. Entities such as "&nbsp;" are
   // fine.
   std::smatch mark;
-  EXPECT_FALSE(std::regex_search(html, mark, std::regex("&amp;[A-Za-z\\xC3]")))
-      << mark.str();
+  EXPECT_FALSE(std::regex_search(html, mark, std::regex("&amp;[A-Za-z\\xC3]"))) << mark.str();
   EXPECT_FALSE(std::regex_search(html, mark, std::regex("&[A-Za-z]+[^A-Za-z;]"))) << mark.str();
 }
 
@@ -56,7 +55,7 @@ TEST(HelpDocument, NamesTheHeightAsTheWindowsDo) {
   const std::string html = HelpDocument();
   const std::string usage = UsageText("", "");
   EXPECT_NE(html.find("\xC3\274ber NN"), std::string::npos);  // "über NN", as in the report
-  EXPECT_NE(html.find("id=\"hoehe\""), std::string::npos);     // the section that explains it
+  EXPECT_NE(html.find("id=\"hoehe\""), std::string::npos);    // the section that explains it
   EXPECT_EQ(html.find("\xC3\274ber dem Ellipsoid in Metern"), std::string::npos);
 }
 

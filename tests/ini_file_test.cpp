@@ -92,8 +92,8 @@ TEST_F(IniFileTest, ReadTakesEveryLineEndAndSkipsAByteOrderMark) {
   for (const std::string end : {"\r\n", "\n", "\r"}) {
     for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
       SCOPED_TRACE(testing::PrintToString(mark + end));
-      WriteBytes("p.ini", mark + "[Vermatik]" + end + "GeoFile=a.dat" + end + end + "[Ini]" +
-                              end + "IniFile=x.ini" + end);
+      WriteBytes("p.ini", mark + "[Vermatik]" + end + "GeoFile=a.dat" + end + end + "[Ini]" + end +
+                              "IniFile=x.ini" + end);
       EXPECT_EQ(IniRead("p.ini", "Vermatik", "GeoFile"), "a.dat");
       EXPECT_EQ(IniRead("p.ini", "Ini", "IniFile"), "x.ini");
       EXPECT_EQ(IniRead("p.ini", "Vermatik", "IniFile"), std::nullopt);
@@ -107,20 +107,27 @@ TEST_F(IniFileTest, ReadTakesEveryLineEndAndSkipsAByteOrderMark) {
 // Several keys go in with one reading and one replacement: all of them or, when one cannot be
 // written, none.
 TEST_F(IniFileTest, SeveralKeysAreWrittenTogetherOrNotAtAll) {
-  const std::string original = "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
-                               "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
+  const std::string original =
+      "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
+      "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
   WriteBytes("s.ini", original);
-  const IniEntry refused[] = {{"Ort.Name", "Berlin"}, {"Ort.Laenge", "13.4"},
-                              {"Ort.Breite", "two\r\nlines"}, {"BasisZeitzone", "2"}};
+  const IniEntry refused[] = {{"Ort.Name", "Berlin"},
+                              {"Ort.Laenge", "13.4"},
+                              {"Ort.Breite", "two\r\nlines"},
+                              {"BasisZeitzone", "2"}};
   EXPECT_FALSE(IniWrite("s.ini", "Astronomieprogramm Einstellungen", refused));
   EXPECT_EQ(ReadBytes("s.ini"), original);
 
-  const IniEntry entries[] = {{"Ort.Name", "Berlin"}, {"Ort.Laenge", "13.4"},
-                              {"Ort.Breite", "52.52"}, {"BasisZeitzone", "2"}, {"Neu", "x"}};
+  const IniEntry entries[] = {{"Ort.Name", "Berlin"},
+                              {"Ort.Laenge", "13.4"},
+                              {"Ort.Breite", "52.52"},
+                              {"BasisZeitzone", "2"},
+                              {"Neu", "x"}};
   EXPECT_TRUE(IniWrite("s.ini", "Astronomieprogramm Einstellungen", entries));
-  EXPECT_EQ(ReadBytes("s.ini"), "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Berlin\r\n"
-                                "Ort.Laenge=13.4\r\nOrt.Breite=52.52\r\nBasisZeitzone=2\r\n"
-                                "Neu=x\r\n");
+  EXPECT_EQ(ReadBytes("s.ini"),
+            "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Berlin\r\n"
+            "Ort.Laenge=13.4\r\nOrt.Breite=52.52\r\nBasisZeitzone=2\r\n"
+            "Neu=x\r\n");
   EXPECT_EQ(Entries(), 1);
 }
 

@@ -21,12 +21,12 @@ TEST_F(InstallTest, InstalledProgramConvertsAndFindsItsHelp) {
       VERMATIK_CMAKE, {"--install", VERMATIK_BUILD_DIR, "--prefix", prefix}, dir_);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
-  for (const char* file : {"bin/vermatik", "share/vermatik/vermatik.html",
-                           "share/man/man1/vermatik.1", "bin/vermatik-convert",
-                           "share/man/man1/vermatik-convert.1", "share/applications/vermatik.desktop",
-                           "share/icons/hicolor/scalable/apps/vermatik.svg",
-                           "share/metainfo/de.zelvinor.vermatik.metainfo.xml",
-                           "share/doc/vermatik/copyright", "share/doc/vermatik/changelog"}) {
+  for (const char* file :
+       {"bin/vermatik", "share/vermatik/vermatik.html", "share/man/man1/vermatik.1",
+        "bin/vermatik-convert", "share/man/man1/vermatik-convert.1",
+        "share/applications/vermatik.desktop", "share/icons/hicolor/scalable/apps/vermatik.svg",
+        "share/metainfo/de.zelvinor.vermatik.metainfo.xml", "share/doc/vermatik/copyright",
+        "share/doc/vermatik/changelog"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
   }
   // The icon drawn for each panel size, a PNG of that size in the theme folder of its size.

@@ -48,8 +48,7 @@ class AppendLocationRecordTest : public ScratchDirTest {
     Type(kIdOrtsName, name);
     Type(kIdLand, country);
     Type(kIdZeitzone, zone);
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Item(kIdOrtsdatei)),
-                      Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Item(kIdOrtsdatei)), Qt::LeftButton);
   }
 
   RecordingMessageUi ui;

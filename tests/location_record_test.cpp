@@ -32,8 +32,7 @@ TEST(LocationRecord, ExamplesByteForByte) {
       // Sharp s becomes two letters before the cut to 32.
       {"\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF", "", 0.0, 0.0, 2.0f,
        "ssssssssssssssssssssssssssssssss  0.00N   0.00E GMT+2  "},
-      {"Pol", "", -90.0, 180.0, 12.0f,
-       "Pol                              90.00S 180.00E GMT+12 "},
+      {"Pol", "", -90.0, 180.0, 12.0f, "Pol                              90.00S 180.00E GMT+12 "},
       {"Dateline", "", 0.0, 190.0, -12.0f,
        "Dateline                          0.00N 170.00W GMT-12 "},
   };
@@ -53,11 +52,21 @@ TEST(LocationRecord, TimeZoneTexts) {
     const char* text;  // nullptr: refused
   };
   const Case cases[] = {
-      {0.0f, " GMT"},        {-0.0f, " GMT"},       {1.0f, " MEZ"},
-      {2.0f, " GMT+2"},      {-5.0f, " GMT-5"},     {5.5f, " GMT+5.5"},
-      {-3.5f, " GMT-3.5"},   {12.75f, " GMT+12.75"}, {-12.5f, " GMT-12.5"},
-      {0.1f, " GMT+0.1"},    {12.999f, " GMT+13"},   {13.0f, nullptr},
-      {-13.0f, nullptr},     {100.0f, nullptr},      {std::numeric_limits<float>::infinity(), nullptr},
+      {0.0f, " GMT"},
+      {-0.0f, " GMT"},
+      {1.0f, " MEZ"},
+      {2.0f, " GMT+2"},
+      {-5.0f, " GMT-5"},
+      {5.5f, " GMT+5.5"},
+      {-3.5f, " GMT-3.5"},
+      {12.75f, " GMT+12.75"},
+      {-12.5f, " GMT-12.5"},
+      {0.1f, " GMT+0.1"},
+      {12.999f, " GMT+13"},
+      {13.0f, nullptr},
+      {-13.0f, nullptr},
+      {100.0f, nullptr},
+      {std::numeric_limits<float>::infinity(), nullptr},
       {std::numeric_limits<float>::quiet_NaN(), nullptr},
   };
   for (const Case& c : cases) {
@@ -89,8 +98,8 @@ TEST(LocationRecord, LongitudeIntoMinus180To180) {
     double out;
   };
   const Case cases[] = {
-      {190.0, -170.0},  {180.0, 180.0},   {-180.0, -180.0}, {540.0, 180.0}, {-540.0, -180.0},
-      {900.25, 180.25 - 360.0},           {-190.5, 169.5},  {7.5, 7.5},     {-0.0, -0.0},
+      {190.0, -170.0},          {180.0, 180.0},  {-180.0, -180.0}, {540.0, 180.0}, {-540.0, -180.0},
+      {900.25, 180.25 - 360.0}, {-190.5, 169.5}, {7.5, 7.5},       {-0.0, -0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);

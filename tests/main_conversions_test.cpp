@@ -27,8 +27,8 @@ TEST(DmsToDegrees, TheDegreesCarryTheSign) {
     double degrees;
   };
   const Case cases[] = {
-      {{0.0, 30.0, 0.0}, 0.5},   {{-7.0, 30.0, 0.0}, -7.5}, {{7.0, -30.0, 0.0}, 6.5},
-      {{7.0, 0.0, 36.0}, 7.01},  {{-0.0, 30.0, 0.0}, 0.5},  {{-1.0, -30.0, 0.0}, -0.5},
+      {{0.0, 30.0, 0.0}, 0.5},  {{-7.0, 30.0, 0.0}, -7.5}, {{7.0, -30.0, 0.0}, 6.5},
+      {{7.0, 0.0, 36.0}, 7.01}, {{-0.0, 30.0, 0.0}, 0.5},  {{-1.0, -30.0, 0.0}, -0.5},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(DmsToDegrees(c.angle), c.degrees, 1e-12) << c.angle.grad << " " << c.angle.minuten;
@@ -36,12 +36,13 @@ TEST(DmsToDegrees, TheDegreesCarryTheSign) {
 }
 
 TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
-  const Conversion west = ConvertDecimal(-7.5, 33.0, 0.0, {true, true, false, false}, BesselEllipsoid);
+  const Conversion west =
+      ConvertDecimal(-7.5, 33.0, 0.0, {true, true, false, false}, BesselEllipsoid);
   ASSERT_EQ(west.error, ConversionError::kNone);
   EXPECT_EQ(west.position.Laenge, 7.5);
   EXPECT_EQ(west.position.Breite, -33.0);
-  const Conversion dms =
-      ConvertDms({-7.0, 30.0, 0.0}, {50.0, 0.0, 0.0}, 0.0, {true, false, false, false}, BesselEllipsoid);
+  const Conversion dms = ConvertDms({-7.0, 30.0, 0.0}, {50.0, 0.0, 0.0}, 0.0,
+                                    {true, false, false, false}, BesselEllipsoid);
   EXPECT_EQ(dms.position.Laenge, 7.5);
 }
 
@@ -213,7 +214,8 @@ TEST(ConversionRanges, EveryTextInFull) {
       {ConversionError::kHochwert, BesselEllipsoid,
        "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
        "Der Hochwert mu\xDF zwischen -10000.856 und 10000.856 km liegen."},
-      {ConversionError::kHochwert, {0.0, 0.0},
+      {ConversionError::kHochwert,
+       {0.0, 0.0},
        "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!\n\r"
        "Der Hochwert mu\xDF zwischen -10000.856 und 10000.856 km liegen."},
       {ConversionError::kHochwert, wgs84,
@@ -303,8 +305,9 @@ TEST(MainView, AnglesHeightAndUtmLabelAsTheFieldsShowThem) {
   CoordinateState state;
   state.Gueltig = true;
   state.Laenge = 7.0;
-  for (const auto& [breite, label] : {std::pair{50.0, "UTM-Zone 32 U"}, std::pair{80.0, "UTM-Zone 32 X"},
-                                      std::pair{80.0001, ""}, std::pair{-80.0001, ""}}) {
+  for (const auto& [breite, label] :
+       {std::pair{50.0, "UTM-Zone 32 U"}, std::pair{80.0, "UTM-Zone 32 X"}, std::pair{80.0001, ""},
+        std::pair{-80.0001, ""}}) {
     state.Breite = breite;
     EXPECT_EQ(ViewOf(state).utmZone, label) << breite;
   }

@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/help_service.h"
@@ -129,8 +129,7 @@ struct DmsCase {
 // The same text goes into the longitude and the latitude fields, so both axes follow one rule.
 TEST_F(MainDialogTest, DmsInputCombinesSignsAndSwitches) {
   const DmsCase cases[] = {
-      {"0", "30", "0", false, 0.5},
-      {"0", "30", "0", true, -0.5},
+      {"0", "30", "0", false, 0.5},   {"0", "30", "0", true, -0.5},
       {"-7", "30", "", true, 7.5},     // the typed sign and the switch cancel
       {"7", "-30", "", false, 6.5},    // minutes keep their own sign
       {"7,5", "", "", false, 7.5},     // decimal comma in a validated field
@@ -487,30 +486,53 @@ struct RangeCase {
 };
 
 // Every edit field of the window, to see that a refusal leaves each as it was.
-constexpr int kEdits[] = {kIdLaengeGrad, kIdLaengeMinuten, kIdLaengeSekunden, kIdLaengeDezimal,
-                          kIdBreiteGrad, kIdBreiteMinuten, kIdBreiteSekunden, kIdBreiteDezimal,
-                          kIdRechtswert, kIdHochwert,      kIdX,              kIdY,
-                          kIdZ,          kIdHoehe};
+constexpr int kEdits[] = {kIdLaengeGrad,
+                          kIdLaengeMinuten,
+                          kIdLaengeSekunden,
+                          kIdLaengeDezimal,
+                          kIdBreiteGrad,
+                          kIdBreiteMinuten,
+                          kIdBreiteSekunden,
+                          kIdBreiteDezimal,
+                          kIdRechtswert,
+                          kIdHochwert,
+                          kIdX,
+                          kIdY,
+                          kIdZ,
+                          kIdHoehe};
 
 // Values no conversion can serve (metres in km fields, beyond the poles, far out in space) get
 // one beep and one box in the program's style, the focus in the field, and change nothing.
 TEST_F(MainDialogTest, ValuesOutOfRangeAreRefusedAndChangeNothing) {
   const RangeCase cases[] = {
-      {kIdVonGaussKrueger, {{kIdRechtswert, "3477276"}, {kIdHochwert, "5552701"}}, kIdRechtswert,
+      {kIdVonGaussKrueger,
+       {{kIdRechtswert, "3477276"}, {kIdHochwert, "5552701"}},
+       kIdRechtswert,
        "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!"},
-      {kIdVonGaussKrueger, {{kIdRechtswert, "3477.276"}, {kIdHochwert, "5552701"}}, kIdHochwert,
+      {kIdVonGaussKrueger,
+       {{kIdRechtswert, "3477.276"}, {kIdHochwert, "5552701"}},
+       kIdHochwert,
        "Gauss-Kr\xFCger-Koordinaten bitte in km eingeben!"},
-      {kIdVonDezimal, {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "95"}}, kIdBreiteDezimal,
+      {kIdVonDezimal,
+       {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "95"}},
+       kIdBreiteDezimal,
        "Die Breite"},
-      {kIdVonDezimal, {{kIdLaengeDezimal, "1e300"}, {kIdBreiteDezimal, "50"}}, kIdLaengeDezimal,
+      {kIdVonDezimal,
+       {{kIdLaengeDezimal, "1e300"}, {kIdBreiteDezimal, "50"}},
+       kIdLaengeDezimal,
        "Die L\xE4nge"},
       {kIdVonGradMinSek,
        {{kIdLaengeGrad, "7"}, {kIdBreiteGrad, "89"}, {kIdBreiteMinuten, "120"}},
-       kIdBreiteGrad, "Die Breite"},
-      {kIdVonGradMinSek, {{kIdLaengeGrad, "7"}, {kIdLaengeSekunden, "1e999"}, {kIdBreiteGrad, "50"}},
-       kIdLaengeGrad, "Die L\xE4nge"},
-      {kIdVonDezimal, {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "50"}, {kIdHoehe, "1e300"}},
-       kIdHoehe, "Die H\xF6he"},
+       kIdBreiteGrad,
+       "Die Breite"},
+      {kIdVonGradMinSek,
+       {{kIdLaengeGrad, "7"}, {kIdLaengeSekunden, "1e999"}, {kIdBreiteGrad, "50"}},
+       kIdLaengeGrad,
+       "Die L\xE4nge"},
+      {kIdVonDezimal,
+       {{kIdLaengeDezimal, "7"}, {kIdBreiteDezimal, "50"}, {kIdHoehe, "1e300"}},
+       kIdHoehe,
+       "Die H\xF6he"},
       {kIdVonKartesisch, {{kIdX, "1e308"}, {kIdY, "0"}, {kIdZ, "0"}}, kIdX, "Kartesische"},
       {kIdVonKartesisch, {{kIdX, "4076"}, {kIdY, "500"}, {kIdZ, "4862294"}}, kIdZ, "Kartesische"},
       {kIdVonKartesisch, {{kIdX, "0"}, {kIdY, "0"}, {kIdZ, "0"}}, kIdX, "Der Punkt"},
@@ -567,8 +589,8 @@ TEST_F(MainDialogTest, ValuesOnTheEdgesOfTheRangesConvert) {
 
 TEST(HelpServiceTest, DocumentLivesBesideTheProgram) {
   OffscreenApplication();
-  const std::string beside =
-      QCoreApplication::applicationDirPath().toStdString() + "/vermatik.html";
+  const std::string beside = QCoreApplication::applicationDirPath().toStdString() +
+                             "/vermatik.html";
   EXPECT_EQ(HelpDocumentPath("Vermatik.hlp"), beside);
   EXPECT_EQ(HelpDocumentPath("vermatik.hlp"), beside);
   EXPECT_TRUE(DesktopHelpService().Quit(nullptr, "Vermatik.hlp"));
@@ -609,8 +631,9 @@ TEST(HelpServiceTest, ADocumentThatCannotBeShownGivesABoxWithItsPath) {
   std::remove(document.c_str());
 
   RecordingMessageUi ui;
-  DesktopHelpService([](const QUrl&, const std::function<void()>&) { return true; })
-      .ShowIndex(nullptr, "probe.hlp");
+  DesktopHelpService([](const QUrl&, const std::function<void()>&) {
+    return true;
+  }).ShowIndex(nullptr, "probe.hlp");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Hilfedatei\r\n" + document + "\r\nnicht gefunden!");
 }
@@ -636,9 +659,8 @@ TEST_F(HelpViewerTest, XdgOpenFindingNoViewerGivesTheBox) {
       return QCoreApplication::instance()->findChildren<QSocketNotifier*>().size();
     };
     const auto before = watchers();
-    EXPECT_TRUE(OpenInDesktopViewer(QUrl::fromLocalFile(QString::fromStdString(document)), [] {
-      ShowError("no viewer");
-    }));
+    EXPECT_TRUE(OpenInDesktopViewer(QUrl::fromLocalFile(QString::fromStdString(document)),
+                                    [] { ShowError("no viewer"); }));
     // Bounded only so that a fault ends the test; the stand-in ends at once.
     for (int round = 0; round < 1000 && watchers() != before; ++round) {
       QTest::qWait(10);
@@ -665,9 +687,9 @@ TEST_F(MainDialogTest, TextsFitTheirControls) {
       option.text = button->text();
       const bool push = qobject_cast<QPushButton*>(button) != nullptr;
       room = button->style()
-                 ->subElementRect(push ? QStyle::SE_PushButtonContents
-                                       : QStyle::SE_RadioButtonContents,
-                                  &option, button)
+                 ->subElementRect(
+                     push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option,
+                     button)
                  .width() +
              (push ? kBearingSlack : 0);
     } else if (qobject_cast<QLineEdit*>(control) != nullptr) {

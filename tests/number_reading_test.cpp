@@ -53,18 +53,18 @@ TEST(ConvertNumber, ReportsTheFirstMisfit) {
   };
   for (const Case& c : {
            Case{"", 1},
-           Case{"   ", 4},      // ends too early: one past the end
+           Case{"   ", 4},  // ends too early: one past the end
            Case{"-", 2},
            Case{"+", 2},
-           Case{"12 ", 3},      // a trailing blank is an error
+           Case{"12 ", 3},  // a trailing blank is an error
            Case{"7.5.1", 4},
            Case{"7,5", 2},
            Case{"abc", 1},
-           Case{"\t1", 1},      // only spaces are blanks
+           Case{"\t1", 1},  // only spaces are blanks
            Case{"- 5", 2},
-           Case{"1e", 3},       // ends right after the exponent letter
-           Case{"1e+", 4},      // ... or right after its sign
-           Case{"12Ex", 4},     // no exponent digit: the letter's follower is the misfit
+           Case{"1e", 3},    // ends right after the exponent letter
+           Case{"1e+", 4},   // ... or right after its sign
+           Case{"12Ex", 4},  // no exponent digit: the letter's follower is the misfit
            Case{"12E+x", 5},
            Case{"12E x", 4},
            Case{"1e5 ", 4},
@@ -136,9 +136,9 @@ TEST(ConvertNumber, AgreesWithFromCharsEverywhere) {
     ASSERT_EQ(std::bit_cast<std::uint64_t>(r.value), std::bit_cast<std::uint64_t>(expected))
         << text;
   }
-  for (const char* text : {"9007199254740993", "9007199254740992", "1234567890123456789",
-                           "12345678901234567891", "1e22", "1e23", "1.5e-22", "4.9e-324",
-                           "0.0000000000000000000001", "-0.0", "8.5e15"}) {
+  for (const char* text :
+       {"9007199254740993", "9007199254740992", "1234567890123456789", "12345678901234567891",
+        "1e22", "1e23", "1.5e-22", "4.9e-324", "0.0000000000000000000001", "-0.0", "8.5e15"}) {
     double expected = 0.0;
     std::from_chars(text, text + std::strlen(text), expected);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(ConvertNumber(text).value),
@@ -154,9 +154,9 @@ TEST(ConvertNumber, TellsTheNumberBeforeAMisfit) {
     const char* text;
     bool numberBefore;
   } cases[] = {
-      {"12.5 7.25", true}, {"-0 1", true},  {"1e5x", true},   {"1e400 2", true},
-      {"1e-400;", true},   {". x", true},   {"+.5,", true},   {"0.1234567890123456789 1", true},
-      {"12E x", false},    {"1e+x", false}, {"1e+", false},   {"x", false},
+      {"12.5 7.25", true}, {"-0 1", true},  {"1e5x", true}, {"1e400 2", true},
+      {"1e-400;", true},   {". x", true},   {"+.5,", true}, {"0.1234567890123456789 1", true},
+      {"12E x", false},    {"1e+x", false}, {"1e+", false}, {"x", false},
       {"- 1", false},      {"12", false},   {"  ", false},
   };
   for (const auto& c : cases) {
@@ -165,7 +165,8 @@ TEST(ConvertNumber, TellsTheNumberBeforeAMisfit) {
     EXPECT_EQ(r.numberBefore, c.numberBefore) << text;
     if (!r.numberBefore) continue;
     ASSERT_GT(r.errorPos, 0) << text;
-    const double alone = ConvertNumber(text.substr(0, static_cast<std::size_t>(r.errorPos - 1))).value;
+    const double alone =
+        ConvertNumber(text.substr(0, static_cast<std::size_t>(r.errorPos - 1))).value;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(r.valueBefore), std::bit_cast<std::uint64_t>(alone))
         << text;
   }

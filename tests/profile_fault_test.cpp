@@ -166,14 +166,15 @@ std::string LocationIn(const std::string& path) {
 // of one and the same hand-off (round r writes name r, longitude r, latitude r/2 and zone
 // r mod 12), never a mix of an old and a new location.
 TEST_F(ProfileFaultTest, KilledHandOffsLeaveOneWholeLocation) {
-  std::string profile = "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Start\r\n"
-                        "Ort.Laenge=0\r\nOrt.Breite=0\r\nBasisZeitzone=0\r\n[Fenster]\r\n";
+  std::string profile =
+      "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Start\r\n"
+      "Ort.Laenge=0\r\nOrt.Breite=0\r\nBasisZeitzone=0\r\n[Fenster]\r\n";
   for (int i = 0; i < 30000; ++i) profile += "Eintrag" + std::to_string(i) + "=Wert\r\n";
   WriteBytes("Sternrad.Ini", profile);
   const std::string path = dir_ + "/Sternrad.Ini";
   const auto expected = [](long r) {
-    return "Ort" + std::to_string(r) + ";" + std::to_string(r) + ";" + std::to_string(r / 2) +
-           ";" + std::to_string(r % 12) + ";";
+    return "Ort" + std::to_string(r) + ";" + std::to_string(r) + ";" + std::to_string(r / 2) + ";" +
+           std::to_string(r % 12) + ";";
   };
   std::mt19937 random(20261225);
   std::uniform_int_distribution<int> pause(5, 40);
@@ -211,8 +212,9 @@ TEST_F(ProfileFaultTest, FullDiskKeepsAllFourOldKeys) {
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
   ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
-  std::string profile = "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
-                        "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
+  std::string profile =
+      "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
+      "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
   while (profile.size() < 16 * 1024) profile += "; Kommentar, der Platz braucht\r\n";
   WriteBytes("disk/Sternrad.Ini", profile);
   {
@@ -247,7 +249,8 @@ TEST_F(ProfileFaultTest, RacingWritersLoseNoKey) {
     ASSERT_GE(writer, 0);
     if (writer == 0) {
       bool all = true;
-      for (int i = 1; i <= kWrites; ++i) all = IniWrite(path, "Vermatik", key, std::to_string(i)) && all;
+      for (int i = 1; i <= kWrites; ++i)
+        all = IniWrite(path, "Vermatik", key, std::to_string(i)) && all;
       ::_exit(all ? 0 : 1);
     }
     writers.push_back(writer);
@@ -319,7 +322,8 @@ TEST_F(ProfileFaultTest, ProfileIsFoundInAnyCurrentDirectory) {
     }
     return path.substr(dir_.size() + 1);
   };
-  const std::string places[] = {padded(250), padded(299), "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82",
+  const std::string places[] = {padded(250), padded(299),
+                                "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82",
                                 "\xE6\xB8\xAC\xE9\x87\x8F", "bytes\xFF\xFE"};
   for (const std::string& place : places) {
     SCOPED_TRACE(testing::PrintToString(place));
@@ -338,7 +342,8 @@ TEST_F(ProfileFaultTest, ProfileIsFoundInAnyCurrentDirectory) {
               "[Vermatik]\r\nGeoFile=hier.dat\r\nGaussFile=dort.dat\r\n");
     EXPECT_EQ(EntriesOf(full), std::vector<std::string>{"Vermatik.ini"});
   }
-  EXPECT_EQ(EntriesOf(dir_).size(), 4u);  // the places (two share their first directory), nothing else
+  EXPECT_EQ(EntriesOf(dir_).size(),
+            4u);  // the places (two share their first directory), nothing else
 }
 
 // A profile that is a link is written through only where the kernel's fs.protected_symlinks

@@ -85,7 +85,8 @@ TEST_F(ProfileTest, RedirectedReadsAndWritesGoToTheSharedFileOneLevelOnly) {
   const std::string pointer = "[Ini]\r\nIniFile=SHARED.INI\r\nUseWinDir=TRUE\r\n";
   WriteBytes("Vermatik.ini", pointer + "[Vermatik]\r\nGeoFile=local.dat\r\n");
   // The shared file's own redirect is never followed.
-  WriteBytes("win/SHARED.INI", "[Ini]\r\nIniFile=OTHER.INI\r\n[Vermatik]\r\nGeoFile=shared.dat\r\n");
+  WriteBytes("win/SHARED.INI",
+             "[Ini]\r\nIniFile=OTHER.INI\r\n[Vermatik]\r\nGeoFile=shared.dat\r\n");
   SelectProfile("Vermatik.ini");
   EXPECT_EQ(ProfilePath(), win_ + "/SHARED.INI");
   EXPECT_EQ(ReadProfileString("Vermatik", "GeoFile", "Geo.dat"), "shared.dat");
@@ -153,14 +154,16 @@ TEST_F(ProfileTest, ReadProfileRealNeedsAWholeNumber) {
 
 TEST_F(ProfileTest, ReadProfileBoolKnowsFourWords) {
   struct Case {
-    const char* value;  // nullptr: no such key
+    const char* value;             // nullptr: no such key
     std::optional<bool> expected;  // nullopt: the default
   };
   const Case cases[] = {
-      {"true", true},     {"TRUE", true},      {"1", true},      {"True", true},
-      {"False", false},   {"0", false},        {"FALSEHOOD", false},  // cut to FALSE
-      {"yes", std::nullopt}, {"2", std::nullopt}, {"", std::nullopt}, {"TRUE1", std::nullopt},
-      {"F", std::nullopt},   {"01", std::nullopt}, {nullptr, std::nullopt},
+      {"true", true},          {"TRUE", true},      {"1", true},
+      {"True", true},          {"False", false},    {"0", false},
+      {"FALSEHOOD", false},  // cut to FALSE
+      {"yes", std::nullopt},   {"2", std::nullopt}, {"", std::nullopt},
+      {"TRUE1", std::nullopt}, {"F", std::nullopt}, {"01", std::nullopt},
+      {nullptr, std::nullopt},
   };
   SetProfilePath("p.ini");
   for (const Case& c : cases) {
@@ -189,8 +192,8 @@ TEST_F(ProfileTest, WritesUseTheProfileFormats) {
     const char* text;
   };
   const Case cases[] = {
-      {52.5, -3, "52.5"}, {7.0, -3, "7"}, {7.0, 2, "7.00"}, {-0.00049, 3, "-0.000"},
-      {12.3456, -3, "12.346"}, {1234.5, 0, "1235"},
+      {52.5, -3, "52.5"},      {7.0, -3, "7"},          {7.0, 2, "7.00"},
+      {-0.00049, 3, "-0.000"}, {12.3456, -3, "12.346"}, {1234.5, 0, "1235"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(WriteProfileReal("S", "R", c.value, c.decimals));

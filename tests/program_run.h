@@ -30,12 +30,11 @@ struct Finished {
 };
 
 // Runs program with args and waits for it to end. runtimeDir becomes XDG_RUNTIME_DIR (as in a
-// desktop session); an empty one leaves it unset (ssh, cron, containers). Standard output and error pass
-// through the files stdout.txt and stderr.txt of the current directory; with closedOutput
+// desktop session); an empty one leaves it unset (ssh, cron, containers). Standard output and error
+// pass through the files stdout.txt and stderr.txt of the current directory; with closedOutput
 // standard output is a pipe that nobody reads any more. extraEnvironment ("NAME=value") is
 // added last.
-inline Finished RunWithoutDisplay(const std::string& program,
-                                  const std::vector<std::string>& args,
+inline Finished RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
                                   const std::string& runtimeDir, bool closedOutput = false,
                                   const std::vector<std::string>& extraEnvironment = {}) {
   constexpr const char* kOutName = "stdout.txt";
@@ -76,8 +75,8 @@ inline Finished RunWithoutDisplay(const std::string& program,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kOutName,
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kErrName,
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kErrName, O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   // The program starts with the default signal actions, whatever this process ignores.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

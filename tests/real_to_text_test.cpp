@@ -36,9 +36,9 @@ TEST(RealToText, FixedPointAndPadding) {
       {7.0, 1, 2, "7.00"},
       {-12.5, 8, 1, "   -12.5"},
       {0.0, 1, 2, "0.00"},
-      {0.75, 1, 2, "0.75"},      // a single "0" before the point
+      {0.75, 1, 2, "0.75"},        // a single "0" before the point
       {123456.0, 3, 0, "123456"},  // longer than the width: never cut
-      {5.0, -4, 1, "5.0"},       // a negative width pads nothing
+      {5.0, -4, 1, "5.0"},         // a negative width pads nothing
   });
 }
 
@@ -119,8 +119,7 @@ TEST(RealToText, AgreesWithTheDecimalStringReferenceEverywhere) {
   std::mt19937_64 random(15);
   std::uniform_real_distribution<double> magnitude(-20.0, 20.0);
   const auto expectSame = [](double x, int width, int decimals) {
-    ASSERT_EQ(RealToText(x, width, decimals),
-              oracle::RealToTextByDecimalDigits(x, width, decimals))
+    ASSERT_EQ(RealToText(x, width, decimals), oracle::RealToTextByDecimalDigits(x, width, decimals))
         << std::hexfloat << x << " width=" << width << " decimals=" << decimals;
   };
   for (int i = 0; i < 300000; ++i) {

@@ -17,7 +17,6 @@
 #include "text/date_text.h"
 #include "text/messages.h"
 
-
 namespace vermatik {
 namespace {
 
@@ -39,7 +38,8 @@ std::string ExpectedGaussFile(const std::string& creditLine) {
          "Date:       " + TodayText() + "\r\n" +
          "Input File: Geo.dat\r\n"
          "\r\n"
-         "     Rechts   " "     Hoch     \r\n"
+         "     Rechts   "
+         "     Hoch     \r\n"
          "     2571.6864     5540.7588\r\n"
          "     3500.0000     5317.8852\r\n";
 }
@@ -81,8 +81,11 @@ TEST_F(StartupTest, BatchModeConvertsTheInputFile) {
                                   "Date:       " + TodayText() + "\n" +
                                   "Input File: Geo.dat\n"
                                   "\n"
-                                  "       Breite " "       Laenge " "   "
-                                  "     Rechts   " "     Hoch     \n"
+                                  "       Breite "
+                                  "       Laenge "
+                                  "   "
+                                  "     Rechts   "
+                                  "     Hoch     \n"
                                   "       50.0000        7.0000 >      2571.6864     5540.7588\n"
                                   "       48.0000        9.0000 >      3500.0000     5317.8852\n";
   EXPECT_EQ(run.out, expectedOut);
@@ -128,14 +131,13 @@ TEST_P(UnseenBatchRunTest, ConvertsWithNothingOnStandardError) {
 }
 
 // No X server listens on display 4711, and no compositor on the socket "nowhere".
-INSTANTIATE_TEST_SUITE_P(Startup, UnseenBatchRunTest,
-                         ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"DISPLAY=:4711"},
-                                           std::vector<std::string>{"WAYLAND_DISPLAY=nowhere"},
-                                           // The user's own platform, as the README's hint
-                                           // for XWayland sets it, left set over ssh.
-                                           std::vector<std::string>{"QT_QPA_PLATFORM=xcb",
-                                                                    "DISPLAY=:4711"}));
+INSTANTIATE_TEST_SUITE_P(
+    Startup, UnseenBatchRunTest,
+    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:4711"},
+                      std::vector<std::string>{"WAYLAND_DISPLAY=nowhere"},
+                      // The user's own platform, as the README's hint
+                      // for XWayland sets it, left set over ssh.
+                      std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"}));
 
 TEST_F(StartupTest, MissingInputEndsWithStatusOne) {
   const Finished run = Run({"FILECON"});
@@ -176,8 +178,8 @@ void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.label; }
 class NoDisplayTest : public StartupTest, public ::testing::WithParamInterface<NoDisplayCase> {};
 
 TEST_P(NoDisplayTest, DialogModeRefusesToStart) {
-  const Finished run = RunWithoutDisplay(VERMATIK_EXE, GetParam().args, "", false,
-                                         GetParam().environment);
+  const Finished run =
+      RunWithoutDisplay(VERMATIK_EXE, GetParam().args, "", false, GetParam().environment);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   ASSERT_FALSE(run.err.empty());
@@ -188,16 +190,22 @@ TEST_P(NoDisplayTest, DialogModeRefusesToStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, NoDisplayTest,
-    ::testing::Values(
-        NoDisplayCase{"NoneSet", {}, {}, "unset"},
-        NoDisplayCase{"FileConSplit", {"FILE", "CON"}, {}, "unset"},
-        NoDisplayCase{"StaleX11", {}, {"DISPLAY=:4711"}, "DISPLAY=:4711 cannot be reached"},
-        NoDisplayCase{"StaleWaylandAndX11", {}, {"WAYLAND_DISPLAY=nowhere", "DISPLAY=:4711"},
-                      "WAYLAND_DISPLAY=nowhere, DISPLAY=:4711 cannot be reached"},
-        NoDisplayCase{"UsersPlatformStaleX11", {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"},
-                      "DISPLAY=:4711 cannot be reached, QT_QPA_PLATFORM=xcb"},
-        NoDisplayCase{"UsersPlatformNoDisplay", {}, {"QT_QPA_PLATFORM=wayland"},
-                      "unset, QT_QPA_PLATFORM=wayland"}),
+    ::testing::Values(NoDisplayCase{"NoneSet", {}, {}, "unset"},
+                      NoDisplayCase{"FileConSplit", {"FILE", "CON"}, {}, "unset"},
+                      NoDisplayCase{
+                          "StaleX11", {}, {"DISPLAY=:4711"}, "DISPLAY=:4711 cannot be reached"},
+                      NoDisplayCase{"StaleWaylandAndX11",
+                                    {},
+                                    {"WAYLAND_DISPLAY=nowhere", "DISPLAY=:4711"},
+                                    "WAYLAND_DISPLAY=nowhere, DISPLAY=:4711 cannot be reached"},
+                      NoDisplayCase{"UsersPlatformStaleX11",
+                                    {},
+                                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"},
+                                    "DISPLAY=:4711 cannot be reached, QT_QPA_PLATFORM=xcb"},
+                      NoDisplayCase{"UsersPlatformNoDisplay",
+                                    {},
+                                    {"QT_QPA_PLATFORM=wayland"},
+                                    "unset, QT_QPA_PLATFORM=wayland"}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
       return std::string(info.param.label);
     });

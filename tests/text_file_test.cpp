@@ -66,9 +66,13 @@ TEST_F(TextFileTest, LineRules) {
       {"Ctrl-Z first", "\032abc\r", {""}, {""}},
       {"Ctrl-Z after blanks", "a\r\n \t\032b", {"a", " \t"}, {"a"}},
       {"300 bytes", std::string(300, 'x') + "\r\nnext", {x255, "next"}, {x255, "next"}},
-      {"CR LF across the read buffers", std::string(64 * 1024 - 1, 'x') + "\r\nb",
-       {x255, "b"}, {x255, "b"}},
-      {"blank and empty lines", "a\r\n  \r\n\r\n\tb\r\n\r\n", {"a", "  ", "", "\tb", ""},
+      {"CR LF across the read buffers",
+       std::string(64 * 1024 - 1, 'x') + "\r\nb",
+       {x255, "b"},
+       {x255, "b"}},
+      {"blank and empty lines",
+       "a\r\n  \r\n\r\n\tb\r\n\r\n",
+       {"a", "  ", "", "\tb", ""},
        {"a", "b"}},
       {"empty first line", "\r\n5 6\r\n", {"", "5 6"}, {"", "5 6"}},
       {"1252 bytes pass", "\xE4\xF6\xFC\xDF\r\n", {"\xE4\xF6\xFC\xDF"}, {"\xE4\xF6\xFC\xDF"}},
@@ -346,7 +350,7 @@ TEST_F(TextFileTest, AppendNeverCreatesTheFile) {
 TEST_F(TextFileTest, FailedAppendLeavesTheFileByteForByte) {
   const std::string record(55, 'r');
   for (const std::string& before : {std::string(100, 'a') + "\r\n",
-                                   std::string(100, 'a') + "\r\n\x1A" + std::string(20, 'z')}) {
+                                    std::string(100, 'a') + "\r\n\x1A" + std::string(20, 'z')}) {
     WriteBytes("ORTE.DAT", before);
     rlimit saved;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);

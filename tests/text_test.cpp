@@ -36,9 +36,9 @@ TEST(Text, TrimBlanksRemovesSpacesOnly) {
 TEST(Text, UpperCaseAnsiFollowsCodePage1252) {
   EXPECT_EQ(UpperCaseAnsi("filecon{}"), "FILECON{}");
   EXPECT_EQ(UpperCaseAnsi("\xE4\xF6\xFC"), "\xC4\xD6\xDC");  // ä ö ü
-  EXPECT_EQ(UpperCaseAnsi("\xF7"), "\xD7");                    // ÷ becomes ×, as the rule says
-  EXPECT_EQ(UpperCaseAnsi("\xDF\xFF"), "\xDF\xFF");            // ß and ÿ stay
-  EXPECT_EQ(UpperCaseAnsi("\x9A\xE0"), "\x9A\xC0");            // š is outside the rule
+  EXPECT_EQ(UpperCaseAnsi("\xF7"), "\xD7");                  // ÷ becomes ×, as the rule says
+  EXPECT_EQ(UpperCaseAnsi("\xDF\xFF"), "\xDF\xFF");          // ß and ÿ stay
+  EXPECT_EQ(UpperCaseAnsi("\x9A\xE0"), "\x9A\xC0");          // š is outside the rule
 }
 
 TEST(Text, ReplaceSharpSWidensAndCuts) {
@@ -103,12 +103,12 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip) {
 
 TEST(Cp1252, MapsTheWindowsCodes) {
   EXPECT_EQ(Cp1252ToUtf8("Stra\337e"), "Stra\xC3\237e");
-  EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");      // €
-  EXPECT_EQ(Cp1252ToUtf8("\x9F"), "\xC5\xB8");          // Ÿ
-  EXPECT_EQ(Cp1252ToUtf8("\xB0"), "\xC2\xB0");          // °
-  EXPECT_EQ(Cp1252ToUtf8("\x81\x9D"), "\xC2\x81\xC2\x9D");  // undefined: C1 controls
+  EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");                    // €
+  EXPECT_EQ(Cp1252ToUtf8("\x9F"), "\xC5\xB8");                        // Ÿ
+  EXPECT_EQ(Cp1252ToUtf8("\xB0"), "\xC2\xB0");                        // °
+  EXPECT_EQ(Cp1252ToUtf8("\x81\x9D"), "\xC2\x81\xC2\x9D");            // undefined: C1 controls
   EXPECT_EQ(Utf8ToCp1252("\xE2\x80\236a\xE2\x80\x9C"), "\204a\x93");  // „a“
-  EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");   // U+0080 has no code: 0x80 is the euro
+  EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");      // U+0080 has no code: 0x80 is the euro
   EXPECT_EQ(Utf8ToCp1252("\xE6\x97\xA5"), "?");  // a CJK character
   EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");
 }
@@ -119,14 +119,14 @@ TEST(Cp1252, MalformedUtf8BecomesQuestionMarks) {
     const char* expected;
   };
   for (const Case& c : {
-           Case{"a\xC3", "a?"},                   // cut off at the end
-           Case{"\xC3(", "?("},                   // continuation missing
-           Case{"\xFF\xFE", "??"},                // never a lead byte
-           Case{"\x80x", "?x"},                   // lone continuation
-           Case{"\xC0\xAF", "??"},                // overlong "/"
-           Case{"\xED\xA0\x80", "???"},           // surrogate
-           Case{"\xF4\x90\x80\x80", "????"},      // beyond U+10FFFF
-           Case{"\xE2\x82", "?"},                 // one maximal part, one mark
+           Case{"a\xC3", "a?"},               // cut off at the end
+           Case{"\xC3(", "?("},               // continuation missing
+           Case{"\xFF\xFE", "??"},            // never a lead byte
+           Case{"\x80x", "?x"},               // lone continuation
+           Case{"\xC0\xAF", "??"},            // overlong "/"
+           Case{"\xED\xA0\x80", "???"},       // surrogate
+           Case{"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
+           Case{"\xE2\x82", "?"},             // one maximal part, one mark
        }) {
     EXPECT_EQ(Utf8ToCp1252(c.utf8), c.expected) << c.utf8;
   }

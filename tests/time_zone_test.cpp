@@ -15,9 +15,10 @@ TEST(DerivedTimeZone, EndsInRangeForAnyValue) {
     float zone;
     double laenge;
   };
-  const Case cases[] = {{kInf, 30.0},   {kNaN, 30.0},  {-kInf, 1e300},        {1e30f, 1.5e31},
-                        {-1e30f, -1.5e31}, {100.0f, std::nan("")}, {37.0f, 1e9},
-                        {100.0f, -std::numeric_limits<double>::infinity()}};
+  const Case cases[] = {{kInf, 30.0},      {kNaN, 30.0},
+                        {-kInf, 1e300},    {1e30f, 1.5e31},
+                        {-1e30f, -1.5e31}, {100.0f, std::nan("")},
+                        {37.0f, 1e9},      {100.0f, -std::numeric_limits<double>::infinity()}};
   for (const Case& c : cases) {
     const float zone = DerivedTimeZone(c.zone, c.laenge);
     EXPECT_TRUE(zone >= -12.0f && zone <= 13.0f) << c.zone << " " << c.laenge << " -> " << zone;

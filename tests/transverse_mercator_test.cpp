@@ -59,15 +59,21 @@ struct ProjectionCase {
 // Forward against PROJ, and our inverse of our forward, over every latitude within the reach.
 TEST(TransverseMercator, AgreesWithProjsExactTmercOnAnyEllipsoid) {
   const ProjectionCase cases[] = {
-      {"Gauss-Krueger strip 3 on Bessel 1841", "+proj=tmerc +ellps=bessel +k=1 +lon_0=9 +x_0=3500000",
-       Bessel1841Ellipsoid, 1.0, 9.0, 3500000.0, 0.0, 4.5},
-      {"UTM 32 on GRS80", "+proj=tmerc +ellps=GRS80 +k=0.9996 +lon_0=9 +x_0=500000",
-       Grs80Ellipsoid, 0.9996, 9.0, 500000.0, 0.0, 7.0},
+      {"Gauss-Krueger strip 3 on Bessel 1841",
+       "+proj=tmerc +ellps=bessel +k=1 +lon_0=9 +x_0=3500000", Bessel1841Ellipsoid, 1.0, 9.0,
+       3500000.0, 0.0, 4.5},
+      {"UTM 32 on GRS80", "+proj=tmerc +ellps=GRS80 +k=0.9996 +lon_0=9 +x_0=500000", Grs80Ellipsoid,
+       0.9996, 9.0, 500000.0, 0.0, 7.0},
       {"UTM 34 south", "+proj=tmerc +ellps=GRS80 +k=0.9996 +lon_0=21 +x_0=500000 +y_0=10000000",
        Grs80Ellipsoid, 0.9996, 21.0, 500000.0, 10000000.0, 7.0},
       {"International 1924, another scale and origin",
        "+proj=tmerc +ellps=intl +k=0.9999 +lon_0=-73.5 +x_0=304800 +y_0=-100000",
-       {6378388.0, 6378388.0 * (1.0 - 1.0 / 297.0)}, 0.9999, -73.5, 304800.0, -100000.0, 7.0},
+       {6378388.0, 6378388.0 * (1.0 - 1.0 / 297.0)},
+       0.9999,
+       -73.5,
+       304800.0,
+       -100000.0,
+       7.0},
   };
   for (const ProjectionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,8 +90,8 @@ TEST(TransverseMercator, AgreesWithProjsExactTmercOnAnyEllipsoid) {
         const double lon = c.lon0 + d;
         const GridMetres ours = TransverseMercatorForward(tm, LatLon(lat, lon), c.lon0);
         const PJ_COORD theirs = proj.Forward(lat, lon);
-        worstForward = std::fmax(worstForward, std::hypot(ours.easting - theirs.xy.x,
-                                                          ours.northing - theirs.xy.y));
+        worstForward = std::fmax(
+            worstForward, std::hypot(ours.easting - theirs.xy.x, ours.northing - theirs.xy.y));
         const GeoDegrees back = TransverseMercatorInverse(tm, ours, c.lon0);
         worstInverse = std::fmax(worstInverse,
                                  std::hypot(back.lat.value - lat,
@@ -93,8 +99,8 @@ TEST(TransverseMercator, AgreesWithProjsExactTmercOnAnyEllipsoid) {
                                      kMetresPerDegree);
       }
     }
-    std::printf("%s, within %.1f degrees: forward %.6f mm from PROJ, round trip %.6f mm\n",
-                c.name, c.reach, worstForward * 1000.0, worstInverse * 1000.0);
+    std::printf("%s, within %.1f degrees: forward %.6f mm from PROJ, round trip %.6f mm\n", c.name,
+                c.reach, worstForward * 1000.0, worstInverse * 1000.0);
     EXPECT_LT(worstForward, 1e-5);  // metres: a hundredth of a millimetre
     EXPECT_LT(worstInverse, 1e-5);
   }
@@ -198,9 +204,9 @@ TEST(UtmZones, FloorRuleBesideTheWindowsLabelRule) {
     int floorZone;
     const char* label;  // at 50 N
   } cases[] = {
-      {5.999, 31, "31 U"}, {6.0, 32, "32 U"}, {6.001, 32, "32 U"},
+      {5.999, 31, "31 U"},  {6.0, 32, "32 U"},  {6.001, 32, "32 U"},
       {11.999, 32, "32 U"}, {12.0, 33, "32 U"}, {12.001, 33, "33 U"},
-      {-180.0, 1, "60 U"}, {180.0, 1, "60 U"}, {539.0, 60, "60 U"},
+      {-180.0, 1, "60 U"},  {180.0, 1, "60 U"}, {539.0, 60, "60 U"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lon);

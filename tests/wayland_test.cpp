@@ -93,7 +93,8 @@ class HeadlessWeston {
     const std::string log = "--log=" + runtimeDir_ + "/weston.log";
     const std::string socket = std::string("--socket=") + kSocketName;
     std::vector<std::string> args = {VERMATIK_WESTON, "--backend=headless-backend.so",
-                                      "--no-config", "--idle-time=0", socket, log};
+                                     "--no-config",   "--idle-time=0",
+                                     socket,          log};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -206,8 +207,8 @@ class WaylandTest : public ScratchDirTest {
     const std::string report = dir_ + "/report-" + platform + ".txt";
     environment.push_back("QT_QPA_PLATFORM=" + platform);
     environment.push_back("VERMATIK_DRIVER_REPORT=" + report);
-    const Finished run = RunWithoutDisplay(VERMATIK_DRIVEN_PROGRAM, {}, runtimeDir, false,
-                                           environment);
+    const Finished run =
+        RunWithoutDisplay(VERMATIK_DRIVEN_PROGRAM, {}, runtimeDir, false, environment);
     status = run.status;
     errors_ = run.err;
     return ReadReport(report);
@@ -229,7 +230,7 @@ TEST_F(WaylandTest, DrivenSessionAndBatchRunOnWeston) {
   // granted and crashes on a key event without one, which on a desktop only a seat delivers;
   // so the typing goes through Qt's compose context, as on X11.
   const std::vector<std::string> environment = {std::string("WAYLAND_DISPLAY=") + kSocketName,
-                                                 "QT_IM_MODULE=compose"};
+                                                "QT_IM_MODULE=compose"};
   const Report wayland = RunSession(weston.runtimeDir(), environment, "wayland", status);
   EXPECT_EQ(status, 0) << errors_ << weston.Log();
   EXPECT_EQ(wayland, ExpectedReport("wayland")) << errors_ << weston.Log();

@@ -34,7 +34,8 @@ inline constexpr std::string_view kAxesRangeEnd =
 // A time zone the location file and the hand-off cannot take. The text is the program's own as
 // it has always read; it quotes no checked limit: the check is the open range -13..13 in which
 // a zone has a text (TimeZoneText), and the derived zone lies in -12..13.
-inline constexpr std::string_view kZoneRangeError = "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";
+inline constexpr std::string_view kZoneRangeError =
+    "Zeitzone mu\xDF zwischen\n\r-12 und 12 liegen!";
 // The location file needs a name.
 inline constexpr std::string_view kNoLocationName = "Kein Ortsname eingegeben!";
 

@@ -6,9 +6,9 @@ namespace vermatik {
 
 // Result of the strict conversion of a whole text to a number.
 struct NumberConversion {
-  double value = 0.0;      // 0 whenever errorPos != 0
-  int errorPos = 0;        // 0: success; else 1-based position of the first misfit char
-  bool outOfRange = false; // syntax fine but beyond the double range (value is +-inf)
+  double value = 0.0;       // 0 whenever errorPos != 0
+  int errorPos = 0;         // 0: success; else 1-based position of the first misfit char
+  bool outOfRange = false;  // syntax fine but beyond the double range (value is +-inf)
   // The misfit follows a whole number (say a blank after it): valueBefore is what the
   // conversion of the text before the misfit gives, so a reader need not convert it again.
   bool numberBefore = false;

@@ -39,8 +39,7 @@ void Finish(std::string& out, const char* text, std::size_t fullLength, std::siz
 
 // Where decimals < 0 asks for it, drops trailing zeros (and then the point); the blanks are
 // reckoned before, and no blank comes back for them.
-void FinishFixed(std::string& out, const char* text, std::size_t length, int width,
-                 int decimals) {
+void FinishFixed(std::string& out, const char* text, std::size_t length, int width, int decimals) {
   std::size_t kept = length;
   if (decimals < 0) {
     while (text[kept - 1] == '0') --kept;  // stops at the point at the latest

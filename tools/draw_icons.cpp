@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (scale > 0) {
-      previewPainter.drawImage(QPoint(x * scale, 4 * scale),
-                               icon.scaled(size * scale, size * scale, Qt::IgnoreAspectRatio,
-                                           Qt::FastTransformation));
+      previewPainter.drawImage(
+          QPoint(x * scale, 4 * scale),
+          icon.scaled(size * scale, size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     x += size + 8;
   }

@@ -26,7 +26,6 @@
 namespace vermatik {
 namespace {
 
-
 int MulDivRounded(int units, int base, int divisor) {
   return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));
 }
@@ -189,10 +188,9 @@ DialogBaseUnits ChooseUnits(QDialog& dialog, const FormSpec& form, const FormCon
       candidates.push_back({w, h});
     }
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](DialogBaseUnits a, DialogBaseUnits b) {
-                     return a.charWidth * a.charHeight < b.charWidth * b.charHeight;
-                   });
+  std::stable_sort(candidates.begin(), candidates.end(), [](DialogBaseUnits a, DialogBaseUnits b) {
+    return a.charWidth * a.charHeight < b.charWidth * b.charHeight;
+  });
   DialogBaseUnits best = font;
   std::size_t fewest = static_cast<std::size_t>(-1);
   for (const DialogBaseUnits base : candidates) {
@@ -239,8 +237,8 @@ void Nest(QDialog& dialog, const FormSpec& form, FormControls& controls) {
     QWidget* first = controls.Find(spec.ids[0]);
     QWidget* second = controls.Find(spec.ids[1]);
     if (first == nullptr || second == nullptr || first == second) continue;
-    auto* group = new SwitchGroup(ToQt(spec.name),
-                                  frameOf(unitsOf[spec.ids[0]] | unitsOf[spec.ids[1]]));
+    auto* group =
+        new SwitchGroup(ToQt(spec.name), frameOf(unitsOf[spec.ids[0]] | unitsOf[spec.ids[1]]));
     controls.switchGroups_.push_back({group, {first, second}});
     groupOf[first] = group;
     groupOf[second] = group;
@@ -292,9 +290,8 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   // A group box comes late in a table but frames earlier controls: it goes beneath them.
   // Lowered from the bottom one up, the group boxes end in the window's order from top to
   // bottom, the order in which a screen reader goes through them.
-  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
-    return a.second > b.second;
-  });
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   for (const auto& [group, y] : groups) group->lower();
   Nest(dialog, form, controls);
 

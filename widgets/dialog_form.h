@@ -54,7 +54,7 @@ enum ControlFlag : unsigned {
 struct ControlSpec {
   int id = kNoId;
   ControlKind kind = ControlKind::kLabel;
-  std::string_view text;  // initial text, 1252 bytes
+  std::string_view text;                    // initial text, 1252 bytes
   int x = 0, y = 0, width = 0, height = 0;  // dialog units
   unsigned flags = kNoFlags;
   // What a screen reader calls the control, 1252 bytes; empty: its text without the mnemonic

@@ -28,8 +28,6 @@
 namespace vermatik {
 namespace {
 
-
-
 // The UTF-16 index of a character counted in 1252 bytes, where each byte stands for one code
 // point of the field (a character outside 1252 read as one "?").
 int Utf16Index(const QString& text, int characters) {
@@ -81,8 +79,7 @@ std::optional<double> FieldDialog::ItemNumberIfAny(int id, bool& failed) {
   return std::nullopt;
 }
 
-void FieldDialog::RefuseField(int id, std::string_view text, bool& failed, int start,
-                              int length) {
+void FieldDialog::RefuseField(int id, std::string_view text, bool& failed, int start, int length) {
   MessageUi& ui = CurrentMessageUi();
   if (!failed) ui.Beep();
   ui.Box(this, text, kErrorCaption, MessageIcon::kStop, MessageButtons::kOk);
@@ -175,8 +172,7 @@ void FieldDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool AskYesNo(std::string_view text, std::string_view caption) {
-  return CurrentMessageUi().Box(QApplication::activeWindow(), text, caption,
-                                MessageIcon::kQuestion,
+  return CurrentMessageUi().Box(QApplication::activeWindow(), text, caption, MessageIcon::kQuestion,
                                 MessageButtons::kYesNo) == MessageAnswer::kYes;
 }
 

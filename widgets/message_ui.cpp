@@ -17,7 +17,6 @@ namespace {
 
 MessageUi* installedUi = nullptr;
 
-
 // Texts of the program end lines with CR LF and sometimes LF CR; either pair is one break.
 std::string LineBreaks(std::string_view text) {
   std::string out;
@@ -29,8 +28,7 @@ std::string LineBreaks(std::string_view text) {
       continue;
     }
     out += '\n';
-    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') &&
-        text[i + 1] != c) {
+    if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) {
       ++i;
     }
   }
@@ -48,20 +46,28 @@ MessageAnswer FirstButton(MessageButtons buttons) {
 
 QMessageBox::Icon QtIcon(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::kStop: return QMessageBox::Critical;
-    case MessageIcon::kQuestion: return QMessageBox::Question;
-    case MessageIcon::kWarning: return QMessageBox::Warning;
-    case MessageIcon::kInformation: return QMessageBox::Information;
-    case MessageIcon::kNone: break;
+    case MessageIcon::kStop:
+      return QMessageBox::Critical;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kNone:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons QtButtons(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::kOk: break;
+    case MessageButtons::kOkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::kYesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::kOk:
+      break;
   }
   return QMessageBox::Ok;
 }
@@ -113,10 +119,14 @@ MessageAnswer QtMessageUi::Box(QWidget* owner, std::string_view text, std::strin
   }
   const std::unique_ptr<QMessageBox> box = MakeMessageBox(owner, text, caption, icon, buttons);
   switch (box->exec()) {
-    case QMessageBox::Ok: return MessageAnswer::kOk;
-    case QMessageBox::Yes: return MessageAnswer::kYes;
-    case QMessageBox::No: return MessageAnswer::kNo;
-    default: break;  // closed by other means
+    case QMessageBox::Ok:
+      return MessageAnswer::kOk;
+    case QMessageBox::Yes:
+      return MessageAnswer::kYes;
+    case QMessageBox::No:
+      return MessageAnswer::kNo;
+    default:
+      break;  // closed by other means
   }
   return buttons == MessageButtons::kYesNo ? MessageAnswer::kNo
          : buttons == MessageButtons::kOk  ? MessageAnswer::kOk

@@ -13,8 +13,6 @@ namespace vermatik {
 
 inline QString ToQt(std::string_view text) { return QString::fromUtf8(Cp1252ToUtf8(text)); }
 
-inline std::string FromQt(const QString& text) {
-  return Utf8ToCp1252(text.toUtf8().toStdString());
-}
+inline std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toUtf8().toStdString()); }
 
 }  // namespace vermatik

@@ -23,7 +23,7 @@ struct RecordedBox {
 
 class RecordingMessageUi final : public MessageUi {
  public:
-  RecordingMessageUi();  // installs itself, remembering the interface it replaces
+  RecordingMessageUi();            // installs itself, remembering the interface it replaces
   ~RecordingMessageUi() override;  // puts that one back
   RecordingMessageUi(const RecordingMessageUi&) = delete;
   RecordingMessageUi& operator=(const RecordingMessageUi&) = delete;
