@@ -5,6 +5,7 @@
 #include "converter/number_format.h"
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/units.h"
 
 namespace vermatik {
 namespace {
@@ -59,8 +60,8 @@ ConversionFault InMillion(double& offset, const char* value, const double* writt
   }
   if (offset >= -kFalseEasting && offset < kFalseEasting) return {};  // as floor reads it
   return {blame, std::string(value) + (written != nullptr ? " " + ShortNumber(*written) : "") +
-                     " would leave the million of " + domain.Name() +
-                     " (more than 500 km from its central meridian)"};
+                     " would leave the million of " + domain.Name() + " (more than " +
+                     ShortNumber(kFalseEasting / kMetresPerKm) + " km from its central meridian)"};
 }
 
 constexpr const char* kStrip = "strip ";
@@ -147,10 +148,12 @@ ConversionFault UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out) {
   if (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0)) {
     return {ConversionError::kNorthing,
             utm.south ? "northing " + ShortNumber(utm.northing) +
-                            " lies north of the equator, beyond the southern hemisphere's 10000000"
+                            " lies north of the equator, beyond the southern hemisphere's " +
+                            ShortNumber(kUtmSouthFalseNorthing)
                       : "northing " + ShortNumber(utm.northing) +
                             " is negative: south of the equator write the zone with s (" +
-                            std::to_string(utm.zone) + "s) and the northing from 10000000"};
+                            std::to_string(utm.zone) + "s) and the northing from " +
+                            ShortNumber(kUtmSouthFalseNorthing)};
   }
   out = UtmToLatLon(utm);
   if (!std::isfinite(out.lat.value) || !std::isfinite(out.lon.value)) {

@@ -263,7 +263,8 @@ ConversionFault ConvertPosition(const ConversionSettings& settings, const Beta20
   const GeoDegrees written{LatitudeDegrees(out.a), LongitudeDegrees(out.b)};
   if (settings.to == System::Mgrs && MgrsZoneOf(written) == 0 && std::isfinite(out.b)) {
     return {ConversionError::kMgrs,
-            "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (80 S to 84 N)"};
+            "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (" +
+                ShortNumber(-kMgrsSouthLimit) + " S to " + ShortNumber(kMgrsNorthLimit) + " N)"};
   }
   const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
                       (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
