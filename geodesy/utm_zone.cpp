@@ -45,7 +45,9 @@ std::string UtmZoneLabel(double lon, double lat) {
 int UtmZoneOf(double lon) {
   constexpr double kZoneWidth = 6.0;
   if (!std::isfinite(lon)) return 0;
-  double reduced = std::fmod(lon + 180.0, 360.0);  // exact, so 6.0 stays on its boundary
+  // Both remainders are exact, so 6.0 stays on its boundary; the first comes before adding
+  // 180, which a longitude beyond 2^53 would swallow.
+  double reduced = std::fmod(std::fmod(lon, 360.0) + 180.0, 360.0);
   if (reduced < 0.0) reduced += 360.0;
   const int zone = static_cast<int>(std::floor(reduced / kZoneWidth)) + 1;
   return zone > kUtmZones ? kUtmZones : zone;

@@ -214,6 +214,10 @@ TEST(UtmZones, FloorRuleBesideTheWindowsLabelRule) {
     EXPECT_EQ(UtmZoneLabel(c.lon, 50.0), c.label);
   }
   EXPECT_EQ(UtmZoneOf(std::nan("")), 0);
+  // Beyond 2^53 degrees adding 180 is lost: the turns are taken off first.
+  EXPECT_EQ(UtmZoneOf(1e300), 31);   // 1e300 is a whole number of turns
+  EXPECT_EQ(UtmZoneOf(1e20), 17);    // 280 degrees beyond its turns
+  EXPECT_EQ(UtmZoneOf(0x1p60), 53);  // 136 degrees
 }
 
 }  // namespace
