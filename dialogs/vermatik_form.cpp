@@ -76,8 +76,8 @@ static_assert(kControls.size() == 52);
 
 // The hemisphere switches, under the labels that stand above them.
 constexpr std::array kSwitchGroups{
-    SwitchGroupSpec{"L\xE4nge", {kIdOst, kIdWest}},
-    SwitchGroupSpec{"Breite", {kIdNord, kIdSued}},
+    SwitchPair{"L\xE4nge", {kIdOst, kIdWest}},
+    SwitchPair{"Breite", {kIdNord, kIdSued}},
 };
 
 }  // namespace

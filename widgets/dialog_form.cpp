@@ -233,12 +233,12 @@ void Nest(QDialog& dialog, const FormSpec& form, FormControls& controls) {
     return frame;
   };
   std::unordered_map<const QWidget*, QWidget*> groupOf;
-  for (const SwitchGroupSpec& spec : form.switchGroups) {
-    QWidget* first = controls.Find(spec.ids[0]);
-    QWidget* second = controls.Find(spec.ids[1]);
+  for (const SwitchPair& pair : form.switchGroups) {
+    QWidget* first = controls.Find(pair.ids[0]);
+    QWidget* second = controls.Find(pair.ids[1]);
     if (first == nullptr || second == nullptr || first == second) continue;
     auto* group =
-        new SwitchGroup(ToQt(spec.name), frameOf(unitsOf[spec.ids[0]] | unitsOf[spec.ids[1]]));
+        new SwitchGroup(ToQt(pair.name), frameOf(unitsOf[pair.ids[0]] | unitsOf[pair.ids[1]]));
     controls.switchGroups_.push_back({group, {first, second}});
     groupOf[first] = group;
     groupOf[second] = group;

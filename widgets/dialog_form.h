@@ -75,7 +75,7 @@ struct FontSpec {
 
 // The switches of one choice, which a screen reader hears as a group of that name (1252
 // bytes).
-struct SwitchGroupSpec {
+struct SwitchPair {
   std::string_view name;
   std::array<int, 2> ids{kNoId, kNoId};
 };
@@ -89,7 +89,7 @@ struct FormSpec {
   FontSpec font;
   // Table order is the tab order of the controls that take the focus.
   std::span<const ControlSpec> controls;
-  std::span<const SwitchGroupSpec> switchGroups = {};
+  std::span<const SwitchPair> switchGroups = {};
 };
 
 // Pixels per average character and per character height of a font.
