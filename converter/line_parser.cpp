@@ -286,27 +286,20 @@ void Fail(ParsedLine& out, std::string error, std::string_view rest) {
   out.rest = rest;
 }
 
-std::string Quoted(std::string_view word) {
-  std::string q = "\"";
-  q.append(word.substr(0, 40));
-  if (word.size() > 40) q += "...";
-  return q + "\"";
-}
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Why the word at k, which does not stand as a number, is none: a unit or letters fixed to
 // its digits are named as such.
 std::string NotANumber(const Cursor& c, std::size_t k, Scan scan) {
   const std::string_view word = c.WordAt(k);
-  if (scan == Scan::NotFinite) return "not a finite number: " + Quoted(word);
+  if (scan == Scan::NotFinite) return "not a finite number: " + QuotedWord(word);
   double v = 0.0;
   std::size_t end = 0;
   if (c.ScanNumber(k, v, end) == Scan::Number && IsLetter(c.At(end))) {
-    return "a unit or letters fixed to a number: " + Quoted(word) +
+    return "a unit or letters fixed to a number: " + QuotedWord(word) +
            " (write numbers alone; text after them, set apart, passes through)";
   }
-  return "not a number: " + Quoted(word);
+  return "not a number: " + QuotedWord(word);
 }
 
 // A plain number at k that must end at a separator or the end of the line.
@@ -424,13 +417,13 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, An
 
   if (parts[1] < 0.0 || parts[1] >= 60.0 || parts[2] < 0.0 || parts[2] >= 60.0 ||
       std::signbit(parts[1]) || std::signbit(parts[2])) {
-    Fail(out, "minutes and seconds must be from 0 to below 60: " + Quoted(c.WordAt(start)),
+    Fail(out, "minutes and seconds must be from 0 to below 60: " + QuotedWord(c.WordAt(start)),
          c.From(start));
     return false;
   }
   if ((partCount > 1 && !IsWhole(parts[0])) || (partCount > 2 && !IsWhole(parts[1]))) {
     Fail(out,
-         "a fraction followed by minutes or seconds: " + Quoted(c.WordAt(start)) +
+         "a fraction followed by minutes or seconds: " + QuotedWord(c.WordAt(start)) +
              " (write 48.5 or 48°30', not 48.5°30')",
          c.From(start));
     return false;
@@ -450,7 +443,7 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, An
       return false;
     }
     if (signWritten) {
-      Fail(out, "a sign and a hemisphere letter together: " + Quoted(c.WordAt(start)),
+      Fail(out, "a sign and a hemisphere letter together: " + QuotedWord(c.WordAt(start)),
            c.From(start));
       return false;
     }
@@ -495,6 +488,14 @@ bool LooksLikeNumber(const Cursor& c, std::size_t k) {
 
 }  // namespace
 
+std::string QuotedWord(std::string_view word) {
+  constexpr std::size_t kShown = 40;  // enough to find the word in its line
+  std::string q = "\"";
+  q.append(word.substr(0, kShown));
+  if (word.size() > kShown) q += "...";
+  return q + "\"";
+}
+
 void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
   out.kind = ParsedLine::Kind::PassThrough;
   out.id = {};
@@ -515,7 +516,7 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
   const bool decimalComma = marks.comma && DecideDecimalComma(body);
   if (marks.comma && !decimalComma && AmbiguousCommas(body)) {
     Fail(out,
-         "commas that could be decimal commas or separators: " + Quoted(body) +
+         "commas that could be decimal commas or separators: " + QuotedWord(body) +
              " (write a point as the decimal mark, or separate the numbers with blanks or "
              "semicolons)",
          {});
@@ -576,7 +577,7 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
   // here or where the line's output is read as latitude and longitude.
   if (restAt < c.size() && c.HemisphereAt(restAt)) {
     Fail(out,
-         "a hemisphere letter after the numbers: " + Quoted(c.WordAt(restAt)) +
+         "a hemisphere letter after the numbers: " + QuotedWord(c.WordAt(restAt)) +
              " (write it fixed to its angle or as part of a word)",
          c.From(restAt));
     return;
@@ -590,14 +591,14 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
       std::size_t to = restAt;
       while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
       reason = "a comma between digits that could be a decimal comma: " +
-               Quoted(line.substr(from, to - from)) +
+               QuotedWord(line.substr(from, to - from)) +
                " (write a point as the decimal mark, or set the numbers apart with blanks)";
     }
     double v = 0.0;
     std::size_t end = 0;
     if (!reason.empty()) {
     } else if (c.ScanNumber(restAt, v, end) == Scan::Number && c.Ends(end)) {
-      reason = "too many numbers: " + Quoted(c.WordAt(restAt)) + " after the " +
+      reason = "too many numbers: " + QuotedWord(c.WordAt(restAt)) + " after the " +
                std::to_string(total) + " a line holds";
       if (shape.angles) {
         reason +=
@@ -607,8 +608,8 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
     } else {
       reason = NotANumber(c, restAt, Scan::NoNumber);
       if (reason.starts_with("not a number")) {
-        reason = "text after the numbers that begins like a number: " + Quoted(c.WordAt(restAt)) +
-                 " (begin it with a word)";
+        reason = "text after the numbers that begins like a number: " +
+                 QuotedWord(c.WordAt(restAt)) + " (begin it with a word)";
       }
     }
     Fail(out, reason, c.From(restAt));

@@ -44,6 +44,9 @@ struct ParsedLine {
   std::string error;                // for Kind::Error: why
 };
 
+// A word as the messages quote it: in double quotes, cut after 40 bytes.
+std::string QuotedWord(std::string_view word);
+
 // Blank lines and lines whose first non-blank character is '#' pass through.
 void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out);
 

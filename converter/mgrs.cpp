@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geodesy/angles.h"
+#include "geodesy/utm_zone.h"
+
 namespace vermatik {
 namespace {
 
@@ -36,20 +39,13 @@ void AppendDigits(std::string& out, std::int64_t v, int width) {
   out.append(text, static_cast<std::size_t>(width));
 }
 
-// A longitude in [-180, 180), exactly.
-double Reduced(double lon) {
-  const double east = std::remainder(lon, 360.0);
-  return east >= 180.0 ? east - 360.0 : east;
-}
-
 }  // namespace
 
 int MgrsZoneOf(GeoDegrees position) {
   const double lat = position.lat.value;
   const double lon = position.lon.value;
   if (!(lat >= kMgrsSouthLimit && lat < kMgrsNorthLimit) || !std::isfinite(lon)) return 0;
-  const double east = Reduced(lon);
-  const int zone = static_cast<int>(std::floor((east + 180.0) / 6.0)) + 1;
+  const double east = RemainderOfTurn(lon);  // 180 lies in no widened zone either way
   if (lat >= 56.0 && lat < 64.0 && east >= 3.0 && east < 12.0) return 32;  // Norway
   if (lat >= 72.0 && east >= 0.0 && east < 42.0) {                         // Svalbard
     if (east < 9.0) return 31;
@@ -57,13 +53,13 @@ int MgrsZoneOf(GeoDegrees position) {
     if (east < 33.0) return 35;
     return 37;
   }
-  return zone > kUtmZones ? kUtmZones : zone;
+  return UtmZoneOf(lon);
 }
 
 bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   const int zone = MgrsZoneOf(position);
   if (zone == 0 || digits < 0 || digits > kMgrsMaxDigits) return false;
-  position.lon = LongitudeDegrees(Reduced(position.lon.value));
+  position.lon = LongitudeDegrees(RemainderOfTurn(position.lon.value));
   const UtmCoordinates utm = LatLonToUtm(position, zone);
   const double northing = utm.northing;  // the south's with its false northing
   const double column = std::floor(utm.easting / kSquare);

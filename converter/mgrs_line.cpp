@@ -71,13 +71,6 @@ void Fail(MgrsLine& out, std::string error, std::string_view rest) {
   out.rest = rest;
 }
 
-std::string Quoted(std::string_view word) {
-  std::string q = "\"";
-  q.append(word.substr(0, 40));
-  if (word.size() > 40) q += "...";
-  return q + "\"";
-}
-
 }  // namespace
 
 void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
@@ -108,20 +101,20 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   const std::size_t zoneEnd = f.Digits(k);
   if (zoneEnd == k || zoneEnd - k > 2) {
     refuse("not an MGRS reference (zone, band, square, digits: 32U MA 77282 51048): " +
-           Quoted(written));
+           QuotedWord(written));
     return;
   }
   out.reference.append(f.Sub(k, zoneEnd));
   k = f.Ends(zoneEnd) ? f.Skip(zoneEnd) : zoneEnd;
   if (!IsLetter(f.At(k))) {
-    refuse("MGRS reference " + Quoted(written) + " has no latitude band letter after its zone");
+    refuse("MGRS reference " + QuotedWord(written) + " has no latitude band letter after its zone");
     return;
   }
   out.reference.push_back(f.At(k++));
   // The two letters of the 100 km square, together.
   k = f.Ends(k) ? f.Skip(k) : k;
   if (!IsLetter(f.At(k)) || !IsLetter(f.At(k + 1)) || IsLetter(f.At(k + 2))) {
-    refuse("MGRS reference " + Quoted(written) + " needs the two letters of its 100 km square");
+    refuse("MGRS reference " + QuotedWord(written) + " needs the two letters of its 100 km square");
     return;
   }
   out.reference.append(f.Sub(k, k + 2));
@@ -134,7 +127,7 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
     out.reference.append(f.Sub(at, end));
     next = end;
   } else if (!f.Ends(k)) {
-    refuse("MGRS reference " + Quoted(written) + " has more than digits after its square");
+    refuse("MGRS reference " + QuotedWord(written) + " has more than digits after its square");
     return;
   }
   if (const std::size_t group = out.reference.size() - letters; group > 0) {
@@ -144,7 +137,7 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
       out.reference.append(f.Sub(second, end));
       next = end;
     } else if (group % 2 != 0) {
-      refuse("MGRS reference " + Quoted(written) +
+      refuse("MGRS reference " + QuotedWord(written) +
              " needs as many digits of easting as of northing");
       return;
     }
@@ -154,7 +147,7 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   if (k < line.size() && LooksNumeric(f, k)) {
     const std::size_t end = f.FieldEnd(k);
     if (!FieldNumber(f.Sub(k, end), out.height)) {
-      refuse("not a height: " + Quoted(f.Sub(k, end)) +
+      refuse("not a height: " + QuotedWord(f.Sub(k, end)) +
              " (a number, or text that starts with no digit)");
       return;
     }
@@ -162,7 +155,7 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
     k = f.Skip(end);
     if (k < line.size() && LooksNumeric(f, k)) {
       refuse("more numbers than an MGRS line takes (reference and height): " +
-             Quoted(f.Sub(k, f.FieldEnd(k))));
+             QuotedWord(f.Sub(k, f.FieldEnd(k))));
       return;
     }
   }
