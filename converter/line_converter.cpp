@@ -6,6 +6,7 @@
 
 #include "converter/mgrs.h"
 #include "converter/number_format.h"
+#include "converter/projections.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
@@ -187,6 +188,15 @@ bool LineConverter::StaysInMillion(const SystemValues& r) const {
   }
   const double million = o_.km && o_.conversion.to == System::Gk ? kStripMillion / kMetresPerKm
                                                                  : kStripMillion;
+  // Most values lie far inside their million: told by a product, which is off by far less than
+  // the margin here, instead of a division on every line.
+  constexpr double kFar = 2.0;  // twice the edge below
+  if (v > 0.0 && v < kStrips * kStripMillion) {
+    const double inverse = o_.km && o_.conversion.to == System::Gk ? kMetresPerKm / kStripMillion
+                                                                   : 1.0 / kStripMillion;
+    const double inMillion = v - static_cast<double>(static_cast<int>(v * inverse)) * million;
+    if (inMillion >= kFar && inMillion <= million - kFar) return true;
+  }
   const double above = std::ceil(v / million) * million - v;
   if (!(above < 1.0)) return true;  // more than a metre (or a millimetre) from the edge
   std::string text;

@@ -124,6 +124,63 @@ bool AllDigits(std::uint64_t chunk) {
           (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
 }
 
+// The line most files hold, read in one pass: nothing but numbers (an optional sign, digits,
+// at most one point) set apart by blanks, tabs or semicolons, as many as the shape takes, each
+// within Clinger's fast path. Any other byte or count leaves the line to the general reading
+// below, which gives such a line the same values (the same division) and no error.
+bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& out) {
+  const char* p = body.data();
+  const char* const end = p + body.size();
+  const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  int n = 0;
+  // A run of digits onto the mantissa, eight at a time where they fit; the count of digits.
+  const auto digitRun = [&](std::uint64_t& mantissa) {
+    const char* const first = p;
+    if constexpr (std::endian::native == std::endian::little) {
+      while (end - p >= 8 && p - first <= kFastDigits - 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, p, sizeof chunk);
+        if (!AllDigits(chunk)) break;
+        mantissa = mantissa * 100000000 + EightDigits(chunk);
+        p += 8;
+      }
+    }
+    // (beyond 19 digits the mantissa wraps, and the count refuses it)
+    for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    return static_cast<int>(p - first);
+  };
+  for (;; ++n) {
+    while (p != end && IsHardSeparator(*p)) ++p;
+    if (p == end) break;
+    if (n == total) return false;
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    std::uint64_t mantissa = 0;
+    int digits = digitRun(mantissa);
+    int decimals = 0;
+    if (p != end && *p == '.') {
+      ++p;
+      decimals = digitRun(mantissa);
+      digits += decimals;
+    }
+    if (digits == 0 || digits > kFastDigits || mantissa >= (std::uint64_t{1} << 53) ||
+        decimals > kMaxExactPower || (p != end && !IsHardSeparator(*p))) {
+      return false;
+    }
+    const double m = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+    const double v = negative ? -m : m;
+    if (shape.angles && n < 2) {
+      out.values[((n == 0) != shape.lonlat) ? 0 : 1] = v;
+    } else {
+      out.values[n] = v;
+    }
+  }
+  if (n < shape.required) return false;
+  out.count = n;
+  out.kind = ParsedLine::Kind::Values;
+  return true;
+}
+
 class Cursor {
  public:
   Cursor(std::string_view s, bool decimalComma, bool letters)
@@ -512,6 +569,7 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
     out.id = line.substr(begin, k - begin);
   }
   const std::string_view body = line.substr(k);
+  if (ReadPlainLine(body, shape, out)) return;
   const LineMarks marks = MarksOf(body);
   const bool decimalComma = marks.comma && DecideDecimalComma(body);
   if (marks.comma && !decimalComma && AmbiguousCommas(body)) {

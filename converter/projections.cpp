@@ -78,7 +78,10 @@ int StripOf(double lon, bool neighbour) {
   if (!std::isfinite(lon)) return 0;
   const double reduced = RemainderOfTurn(lon);  // exact
   const double q = reduced / kStripWidth;
-  double strip = std::nearbyint(q);  // ties to even in the default rounding mode
+  // Ties to even by the rounding of one addition, in the default rounding mode (nearbyint is
+  // a library call on plain x86-64): 1.5 * 2^52 leaves no bits for a fraction of |q| <= 60.
+  constexpr double kNoFraction = 6755399441055744.0;
+  double strip = (q + kNoFraction) - kNoFraction;
   if (neighbour) strip += (q - strip >= -kOnMeridian) ? 1.0 : -1.0;
   int s = static_cast<int>(strip);
   while (s < 1) s += kStrips;  // at most twice: strip is within -61..61

@@ -4,9 +4,9 @@
 // 2011): conformal latitude, the spherical transverse Mercator of it, then the series
 // alpha_j (forward) and beta_j (inverse) in sines of 2j times the complex coordinate, summed
 // by Clenshaw's recurrence in real arithmetic. The forward takes the same steps with fewer
-// library calls (series where the arguments are small, algebra for the double angles; the
-// same values to a few nanometres); the inverse conformal latitude takes Karney's Newton
-// iteration with its pass limit.
+// library calls (series where the arguments are small, algebra for the double angles and the
+// hypotenuse; the same values to a few nanometres); the inverse conformal latitude
+// takes Karney's Newton iteration with its pass limit.
 
 #include "geodesy/transverse_mercator.h"
 
@@ -134,10 +134,16 @@ constexpr double kCos[] = {1.0,
 
 double AtanhSeries(double y) { return y * Even(kAtanh, y * y); }
 double AtanhSmall(double y) { return y * Even(kAtanhSmall, y * y); }
-// |x| <= e atanh(e) < 0.011: four terms.
-double SinhSeries(double x) {
-  const double x2 = x * x;
-  return x * (1.0 + x2 * (1.0 / 6 + x2 * (1.0 / 120 + x2 / 5040)));
+// sinh and cosh of u = e atanh(e sin phi), |u| <= e atanh(e) < 0.011: four terms each, and
+// no square root for the cosh.
+struct Hyperbolic {
+  double sinh;
+  double cosh;
+};
+Hyperbolic HyperbolicSeries(double u) {
+  const double u2 = u * u;
+  return {u * (1.0 + u2 * (1.0 / 6 + u2 * (1.0 / 120 + u2 / 5040))),
+          1.0 + u2 * (1.0 / 2 + u2 * (1.0 / 24 + u2 / 720))};
 }
 // |x| <= kSeriesReach: to x^17 and x^18.
 double SinSeries(double x) { return x * Even(kSin, x * x); }
@@ -218,13 +224,17 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, GeoDegrees po
     const bool near = std::fabs(l) <= kSeriesReach;
     const double sinL = near ? SinSeries(l) : std::sin(l);
     const double cosL = near ? CosSeries(l) : std::cos(l);
-    const double sigma = tm.e <= kSeriesEccentricity ? SinhSeries(tm.e * AtanhSmall(tm.e * sinPhi))
-                                                     : std::sinh(tm.e * std::atanh(tm.e * sinPhi));
-    const double s = sinPhi * Norm(1.0, sigma) - sigma;
+    const double u = tm.e * (tm.e <= kSeriesEccentricity ? AtanhSmall(tm.e * sinPhi)
+                                                         : std::atanh(tm.e * sinPhi));
+    const auto [sigma, coshU] =
+        tm.e <= kSeriesEccentricity ? HyperbolicSeries(u) : Hyperbolic{std::sinh(u), std::cosh(u)};
+    const double s = sinPhi * coshU - sigma;
     const double cCosL = c * cosL;
     const double cSinL = c * sinL;
     const double d2 = s * s + cCosL * cCosL;  // sin xi' = s / d, cos xi' = c cos l / d
-    const double r = Norm(s, c);              // sinh eta' = c sin l / d, cosh eta' = r / d
+    // sinh eta' = c sin l / d, cosh eta' = r / d; r = hypot(s, c) by cosh^2 - sinh^2 = 1, one
+    // square root less on the path every later step waits on
+    const double r = coshU - sigma * sinPhi;
     xi = std::atan2(s, cCosL);
     // Far out without the cancellation of 1 - tanh eta'.
     const double abs = std::fabs(cSinL);
