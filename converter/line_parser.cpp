@@ -163,8 +163,9 @@ bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& ou
       decimals = digitRun(mantissa);
       digits += decimals;
     }
+    static_assert(kFastDigits <= kMaxExactPower);  // so the decimals have their exact power
     if (digits == 0 || digits > kFastDigits || mantissa >= (std::uint64_t{1} << 53) ||
-        decimals > kMaxExactPower || (p != end && !IsHardSeparator(*p))) {
+        (p != end && !IsHardSeparator(*p))) {
       return false;
     }
     const double m = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,46 @@ TEST(ConverterInput, GeographicLines) {
     EXPECT_NEAR(p.values[1], c.lon, 1e-12);
     EXPECT_EQ(p.count, c.count);
     EXPECT_EQ(p.rest, c.rest);
+  }
+}
+
+// Plain numbers read as the nearest double, the same as strtod gives, on both sides of the
+// limits where the reading takes its shorter way (19 digits, 2^53, 22 decimals), and in the
+// order the shape names.
+TEST(ConverterInput, PlainNumbersAreTheNearestDoubles) {
+  const char* const numbers[] = {
+      "48.5",
+      "9.51281659",
+      "-0",
+      "+7.",
+      "-.125",
+      "1234567890123456789",        // 19 digits
+      "12345678901234567890",       // 20
+      "0.1234567890123456789",      // 19 significant, with a leading zero
+      "9007199254740993",           // 2^53 + 1
+      "9007199254740991.5",         // 2^53 - 1 and a half: beyond 2^53 as a mantissa
+      "0.0000000000000000000001",   // 22 decimals
+      "0.00000000000000000000001",  // 23
+      "3534175.0446",
+      "00000000000000000000048.25",
+  };
+  for (const bool lonlat : {false, true}) {
+    const LineShape shape{2, true, true, lonlat, false};
+    for (const char* number : numbers) {
+      SCOPED_TRACE(number);
+      const std::string line = std::string(number) + " \t;" + number + "5 " + number;
+      ParsedLine p;
+      ParseLine(line, shape, p);
+      ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+      const double first = std::strtod(number, nullptr);
+      const double second = std::strtod((std::string(number) + "5").c_str(), nullptr);
+      EXPECT_EQ(p.values[lonlat ? 1 : 0], first);
+      EXPECT_EQ(p.values[lonlat ? 0 : 1], second);
+      EXPECT_EQ(std::signbit(p.values[lonlat ? 1 : 0]), std::signbit(first));
+      EXPECT_EQ(p.values[2], first);
+      EXPECT_EQ(p.count, 3);
+      EXPECT_EQ(p.rest, "");
+    }
   }
 }
 
