@@ -178,22 +178,24 @@ void LineConverter::AppendOverlong(std::string& out) const { WriteFailed(0, {}, 
 bool LineConverter::StaysInMillion(const SystemValues& r) const {
   double v = 0.0;
   int decimals = metres_;
+  double million = kStripMillion;  // in the unit written, and its inverse
+  double inverse = 1.0 / kStripMillion;
   if (o_.conversion.to == System::Gk) {
     v = o_.km ? r.a / kMetresPerKm : r.a;
     decimals = gridDecimals_;
+    if (o_.km) {
+      million = kStripMillion / kMetresPerKm;
+      inverse = kMetresPerKm / kStripMillion;
+    }
   } else if (o_.conversion.to == System::Utm && o_.zonePrefix) {
     v = r.a + r.zone * kStripMillion;
   } else {
     return true;
   }
-  const double million = o_.km && o_.conversion.to == System::Gk ? kStripMillion / kMetresPerKm
-                                                                 : kStripMillion;
   // Most values lie far inside their million: told by a product, which is off by far less than
   // the margin here, instead of a division on every line.
   constexpr double kFar = 2.0;  // twice the edge below
   if (v > 0.0 && v < kStrips * kStripMillion) {
-    const double inverse = o_.km && o_.conversion.to == System::Gk ? kMetresPerKm / kStripMillion
-                                                                   : 1.0 / kStripMillion;
     const double inMillion = v - static_cast<double>(static_cast<int>(v * inverse)) * million;
     if (inMillion >= kFar && inMillion <= million - kFar) return true;
   }

@@ -1,5 +1,6 @@
 #include "converter/line_parser.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -124,6 +125,29 @@ bool AllDigits(std::uint64_t chunk) {
           (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
 }
 
+// The digits from p on, onto the mantissa while the fast path's count allows (eight at a time
+// where they fit), the rest only counted; `digits` counts every digit so far. Returns the
+// number of digits taken. Inlined into each reader, so that p, the mantissa and the count stay
+// in registers: it runs for every number of every line.
+[[gnu::always_inline]] inline int TakeDigits(const char*& p, const char* end,
+                                             std::uint64_t& mantissa, int& digits) {
+  const char* const first = p;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8 && digits + 8 <= kFastDigits) {
+      std::uint64_t chunk = 0;
+      std::memcpy(&chunk, p, sizeof chunk);
+      if (!AllDigits(chunk)) break;
+      mantissa = mantissa * 100000000 + EightDigits(chunk);
+      digits += 8;
+      p += 8;
+    }
+  }
+  for (; p != end && IsDigit(*p); ++p) {
+    if (++digits <= kFastDigits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  return static_cast<int>(p - first);
+}
+
 // The line most files hold, read in one pass: nothing but numbers (an optional sign, digits,
 // at most one point) set apart by blanks, tabs or semicolons, as many as the shape takes, each
 // within Clinger's fast path. Any other byte or count leaves the line to the general reading
@@ -133,22 +157,6 @@ bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& ou
   const char* const end = p + body.size();
   const int total = shape.required + (shape.optionalHeight ? 1 : 0);
   int n = 0;
-  // A run of digits onto the mantissa, eight at a time where they fit; the count of digits.
-  const auto digitRun = [&](std::uint64_t& mantissa) {
-    const char* const first = p;
-    if constexpr (std::endian::native == std::endian::little) {
-      while (end - p >= 8 && p - first <= kFastDigits - 8) {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, p, sizeof chunk);
-        if (!AllDigits(chunk)) break;
-        mantissa = mantissa * 100000000 + EightDigits(chunk);
-        p += 8;
-      }
-    }
-    // (beyond 19 digits the mantissa wraps, and the count refuses it)
-    for (; p != end && IsDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    return static_cast<int>(p - first);
-  };
   for (;; ++n) {
     while (p != end && IsHardSeparator(*p)) ++p;
     if (p == end) break;
@@ -156,12 +164,12 @@ bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& ou
     const bool negative = *p == '-';
     if (negative || *p == '+') ++p;
     std::uint64_t mantissa = 0;
-    int digits = digitRun(mantissa);
+    int digits = 0;
+    TakeDigits(p, end, mantissa, digits);
     int decimals = 0;
     if (p != end && *p == '.') {
       ++p;
-      decimals = digitRun(mantissa);
-      digits += decimals;
+      decimals = TakeDigits(p, end, mantissa, digits);
     }
     static_assert(kFastDigits <= kMaxExactPower);  // so the decimals have their exact power
     if (digits == 0 || digits > kFastDigits || mantissa >= (std::uint64_t{1} << 53) ||
@@ -232,30 +240,16 @@ class Cursor {
     std::uint64_t mantissa = 0;
     int digits = 0;  // significant or not
     int decimals = 0;
-    const auto digitRun = [&](bool fraction) {
-      // Eight digits at a time while they fit the fast path's count (the same mantissa).
-      if constexpr (std::endian::native == std::endian::little) {
-        while (k + 8 <= s_.size() && digits + 8 <= kFastDigits) {
-          std::uint64_t chunk = 0;
-          std::memcpy(&chunk, s_.data() + k, sizeof chunk);
-          if (!AllDigits(chunk)) break;
-          mantissa = mantissa * 100000000 + EightDigits(chunk);
-          digits += 8;
-          if (fraction) decimals += 8;
-          k += 8;
-        }
-      }
-      while (IsDigit(At(k))) {
-        if (++digits <= kFastDigits)
-          mantissa = mantissa * 10 + static_cast<std::uint64_t>(s_[k] - '0');
-        if (fraction) ++decimals;
-        ++k;
-      }
+    const auto digitRun = [&] {
+      const char* p = s_.data() + std::min(k, s_.size());
+      const int taken = TakeDigits(p, s_.data() + s_.size(), mantissa, digits);
+      k = static_cast<std::size_t>(p - s_.data());
+      return taken;
     };
-    digitRun(false);
+    digitRun();
     if (At(k) == '.' || (At(k) == ',' && IsDecimalComma(k))) {
       ++k;
-      digitRun(true);
+      decimals = digitRun();
     }
     if (digits == 0) return Scan::NoNumber;
     bool exponent = false;

@@ -5,8 +5,8 @@
 // alpha_j (forward) and beta_j (inverse) in sines of 2j times the complex coordinate, summed
 // by Clenshaw's recurrence in real arithmetic. The forward takes the same steps with fewer
 // library calls (series where the arguments are small, algebra for the double angles and the
-// hypotenuse; the same values to a few nanometres); the inverse conformal latitude
-// takes Karney's Newton iteration with its pass limit.
+// hypotenuse; the same values to a few nanometres); the inverse conformal latitude takes
+// Karney's Newton iteration with its pass limit.
 
 #include "geodesy/transverse_mercator.h"
 
