@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "converter/mgrs.h"
-
 namespace vermatik {
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "converter/mgrs.h"
 #include "converter/number_format.h"
 #include "converter/projections.h"
 #include "engine/beta2007_grid.h"
@@ -11,6 +10,7 @@
 #include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/mgrs.h"
 #include "geodesy/utm_zone.h"
 
 namespace vermatik {

@@ -1,0 +1,186 @@
+#include "geodesy/mgrs.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "geodesy/angles.h"
+#include "geodesy/utm.h"
+#include "geodesy/utm_zone.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kSquare = 100000.0;     // the lettered squares, metres
+constexpr double kRowCycle = 2000000.0;  // 20 row letters
+constexpr double kBandHeight = 8.0;      // degrees
+constexpr int kBands = 20;               // C..X; X is 12 degrees high
+constexpr double kMgrsReach = 6.0;       // degrees from the central meridian read
+constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
+constexpr std::string_view kRowLetters = "ABCDEFGHJKLMNPQRSTUV";
+constexpr std::string_view kColumnLetters[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
+constexpr int kEvenZoneRowShift = 5;
+
+int BandOf(double lat) {
+  const int band = static_cast<int>(std::floor((lat - kMgrsSouthLimit) / kBandHeight));
+  return band < kBands ? band : kBands - 1;  // X reaches from 72 to 84 N
+}
+
+double BandSouth(int band) { return kMgrsSouthLimit + band * kBandHeight; }
+double BandNorth(int band) { return band == kBands - 1 ? kMgrsNorthLimit : BandSouth(band + 1); }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void AppendDigits(std::string& out, std::int64_t v, int width) {
+  char text[kMgrsMaxDigits];
+  for (int i = width - 1; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  out.append(text, static_cast<std::size_t>(width));
+}
+
+}  // namespace
+
+int MgrsZoneOf(GeoDegrees position) {
+  const double lat = position.lat.value;
+  const double lon = position.lon.value;
+  if (!(lat >= kMgrsSouthLimit && lat < kMgrsNorthLimit) || !std::isfinite(lon)) return 0;
+  const double east = RemainderOfTurn(lon);  // 180 lies in no widened zone either way
+  if (lat >= 56.0 && lat < 64.0 && east >= 3.0 && east < 12.0) return 32;  // Norway
+  if (lat >= 72.0 && east >= 0.0 && east < 42.0) {                         // Svalbard
+    if (east < 9.0) return 31;
+    if (east < 21.0) return 33;
+    if (east < 33.0) return 35;
+    return 37;
+  }
+  return UtmZoneOf(lon);
+}
+
+bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
+  const int zone = MgrsZoneOf(position);
+  if (zone == 0 || digits < 0 || digits > kMgrsMaxDigits) return false;
+  position.lon = LongitudeDegrees(RemainderOfTurn(position.lon.value));
+  const UtmCoordinates utm = LatLonToUtm(position, zone);
+  const double northing = utm.northing;  // the south's with its false northing
+  const double column = std::floor(utm.easting / kSquare);
+  const double row = std::floor(northing / kSquare);
+  // Between 80 S and 84 N every easting of a zone (widened or not) lies in its columns 1..8.
+  if (!(column >= 1.0 && column <= 8.0 && row >= 0.0 && row < kUtmSouthFalseNorthing / kSquare)) {
+    return false;
+  }
+  const int rowIndex = (static_cast<int>(row) + (zone % 2 == 0 ? kEvenZoneRowShift : 0)) %
+                       static_cast<int>(kRowLetters.size());
+  const double unit = std::pow(10.0, kMgrsMaxDigits - digits);
+  const auto within = [&](double metres, double square) {
+    const auto v = static_cast<std::int64_t>(std::floor((metres - square * kSquare) / unit));
+    const auto top = static_cast<std::int64_t>(kSquare / unit) - 1;
+    return v < 0 ? 0 : (v > top ? top : v);  // a rounding at the square's edge stays inside
+  };
+  // The zone in two digits, as GEOTRANS and GeographicLib write it.
+  out.push_back(static_cast<char>('0' + zone / 10));
+  out.push_back(static_cast<char>('0' + zone % 10));
+  out.push_back(kBandLetters[static_cast<std::size_t>(BandOf(position.lat.value))]);
+  out.push_back(kColumnLetters[(zone - 1) % 3][static_cast<std::size_t>(column) - 1]);
+  out.push_back(kRowLetters[static_cast<std::size_t>(rowIndex)]);
+  AppendDigits(out, within(utm.easting, column), digits);
+  AppendDigits(out, within(northing, row), digits);
+  return true;
+}
+
+std::string_view MgrsColumnLetters(int zone) { return kColumnLetters[(zone - 1) % 3]; }
+
+MgrsReading ReadMgrs(std::string_view reference) {
+  MgrsReading r;
+  std::size_t k = 0;
+  int zone = 0;
+  while (k < reference.size() && k < 2 && IsDigit(reference[k]))
+    zone = zone * 10 + (reference[k++] - '0');
+  if (k == 0 || zone < 1 || zone > kUtmZones) {
+    r.fault = MgrsFault::kZone;
+    return r;
+  }
+  r.zone = zone;
+  const char bandLetter = Upper(k < reference.size() ? reference[k] : '\0');
+  const std::size_t band = kBandLetters.find(bandLetter);
+  if (bandLetter == '\0' || band == std::string_view::npos) {
+    const bool polar = bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' ||
+                       bandLetter == 'Z';
+    r.fault = polar ? MgrsFault::kPolarBand : MgrsFault::kBand;
+    return r;
+  }
+  r.band = bandLetter;
+  ++k;
+  if (band == kBands - 1 && (zone == 32 || zone == 34 || zone == 36)) {
+    r.fault = MgrsFault::kNoSuchXZone;
+    return r;
+  }
+  const char columnLetter = Upper(k < reference.size() ? reference[k] : '\0');
+  const char rowLetter = Upper(k + 1 < reference.size() ? reference[k + 1] : '\0');
+  const std::string_view columns = MgrsColumnLetters(zone);
+  const std::size_t column = columnLetter == '\0' ? std::string_view::npos
+                                                  : columns.find(columnLetter);
+  const std::size_t row = rowLetter == '\0' ? std::string_view::npos : kRowLetters.find(rowLetter);
+  if (column == std::string_view::npos || row == std::string_view::npos) {
+    r.fault = MgrsFault::kSquare;
+    return r;
+  }
+  k += 2;
+  const std::string_view digits = reference.substr(k);
+  for (const char c : digits) {
+    if (!IsDigit(c)) {
+      r.fault = MgrsFault::kLetterAmongDigits;
+      return r;
+    }
+  }
+  if (digits.size() % 2 != 0 || digits.size() > 2 * kMgrsMaxReadDigits) {
+    r.fault = MgrsFault::kDigitCount;
+    return r;
+  }
+  const std::size_t half = digits.size() / 2;
+  double eastDigits = 0.0;
+  double northDigits = 0.0;
+  for (std::size_t i = 0; i < half; ++i) {
+    eastDigits = eastDigits * 10.0 + (digits[i] - '0');
+    northDigits = northDigits * 10.0 + (digits[half + i] - '0');
+  }
+  // The digits count from the square's corner in units of its precision; the centre of
+  // that smaller square is half a unit further.
+  const double unit = kSquare / std::pow(10.0, static_cast<double>(half));
+  const double easting = (static_cast<double>(column) + 1.0) * kSquare + (eastDigits + 0.5) * unit;
+  const int rowShift = zone % 2 == 0 ? kEvenZoneRowShift : 0;
+  const int rowInCycle = (static_cast<int>(row) - rowShift + static_cast<int>(kRowLetters.size())) %
+                         static_cast<int>(kRowLetters.size());
+  const double inCycle = rowInCycle * kSquare + (northDigits + 0.5) * unit;
+
+  // The row letters repeat every 2000 km; the band, less than that high, tells which cycle.
+  // Its southern edge lies furthest south at the central meridian in the north and at the
+  // zone's edge in the south, within a few kilometres either way.
+  const bool south = BandSouth(static_cast<int>(band)) < 0.0;
+  const GeoDegrees bandSouth{LatitudeDegrees(BandSouth(static_cast<int>(band))),
+                             LongitudeDegrees(UtmCentralMeridian(zone))};
+  const double edge = LatLonToUtm(bandSouth, zone).northing;
+  const double lowest = edge - kSquare;
+  const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
+  const GeoDegrees centre = UtmToLatLon({zone, south, easting, northing});
+
+  // The square must reach into its band, and its side nearest the central meridian lie
+  // within the zone's reach.
+  // Degrees of latitude: the square's half diagonal, and more.
+  const double slack = unit / 110000.0;
+  const double lat = centre.lat.value;
+  const double west = easting - 0.5 * unit;
+  const double nearest = west > kUtmFalseEasting ? west : std::fmin(west + unit, kUtmFalseEasting);
+  const GeoDegrees side = UtmToLatLon({zone, south, nearest, northing});
+  const double lonOff = std::fabs(std::remainder(side.lon.value - UtmCentralMeridian(zone), 360.0));
+  if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
+        lat <= BandNorth(static_cast<int>(band)) + slack) ||
+      !(lonOff <= kMgrsReach)) {
+    r.fault = MgrsFault::kOutsideBand;
+    return r;
+  }
+  r.centre = centre;
+  return r;
+}
+
+}  // namespace vermatik

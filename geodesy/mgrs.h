@@ -1,0 +1,60 @@
+#pragma once
+
+// MGRS (in Germany UTMREF) references on ETRS89 / WGS84 (the two ellipsoids are the same to
+// a tenth of a millimetre): the UTM zone and its 8-degree latitude band (C to X without I
+// and O, X 12 degrees), two letters naming the 100 km square, then as many digits of easting
+// as of northing within it, truncated (never rounded). The squares are lettered as for the
+// present WGS84 datum (columns A-H, J-R, S-Z by zone, rows A-V, shifted by five in even
+// zones). Zones follow UTM with the exceptions of Norway (32V from 3 E) and Svalbard (31X,
+// 33X, 35X, 37X). Between 80 S and 84 N only: the polar (UPS) references are not held.
+// Positions are latitude first, in degrees.
+
+#include <string>
+#include <string_view>
+
+#include "geodesy/position.h"
+
+namespace vermatik {
+
+inline constexpr int kMgrsMaxDigits = 5;       // of each coordinate: 1 m
+inline constexpr int kMgrsMaxReadDigits = 11;  // read: down to micrometres, as others write
+inline constexpr double kMgrsSouthLimit = -80.0;
+inline constexpr double kMgrsNorthLimit = 84.0;  // exclusive
+
+// The zone of a position with the Norway and Svalbard exceptions; 0 outside 80 S to 84 N or
+// for a non-finite position.
+int MgrsZoneOf(GeoDegrees position);
+
+// Appends the reference of a position within 80 S to 84 N (see MgrsZoneOf) with `digits`
+// (0 to 5) of each coordinate, such as 32UMA7728251048; false, with nothing appended,
+// outside.
+bool AppendMgrs(std::string& out, GeoDegrees position, int digits);
+
+// The column letters of a zone's 100 km squares (ABCDEFGH, JKLMNPQR or STUVWXYZ); zone 1..60.
+std::string_view MgrsColumnLetters(int zone);
+
+// Why a reference names no square.
+enum class MgrsFault {
+  kNone,
+  kZone,         // does not start with a zone 1..60
+  kBand,         // no band letter C..X after the zone
+  kPolarBand,    // a polar band letter (A, B, Y, Z)
+  kNoSuchXZone,  // 32X, 34X, 36X
+  kSquare,       // the square letters are not the zone's
+  kLetterAmongDigits,
+  kDigitCount,   // an odd number of digits, or more than 2 * kMgrsMaxReadDigits
+  kOutsideBand,  // the square lies beyond its band or the zone's reach
+};
+
+struct MgrsReading {
+  MgrsFault fault = MgrsFault::kNone;
+  int zone = 0;       // as read, once the zone is read
+  char band = '\0';   // upper case, once the band is read
+  GeoDegrees centre;  // of the square named, when there is no fault
+};
+
+// The centre of the square a reference names, written without blanks (upper or lower case):
+// zone, band, square letters, an even number of digits up to 2 * kMgrsMaxReadDigits.
+MgrsReading ReadMgrs(std::string_view reference);
+
+}  // namespace vermatik
