@@ -185,6 +185,7 @@ class Pipeline {
     }
     const int error = errno;  // before the writing below can change it
     if (chunk->count > 0) Submit(std::move(chunk));
+    linesRead_ += number;
     return !reader.Failed() || ReadFailed(name, number, error);
   }
 
@@ -195,6 +196,9 @@ class Pipeline {
   }
 
   bool AnyFailed() const { return failed_; }
+  // Lines read from every stream so far, and those of them that failed (once written).
+  std::size_t LinesRead() const { return linesRead_; }
+  std::size_t LinesFailed() const { return linesFailed_; }
   bool WriteFailed() const { return writeFailed_; }
   // errno of the first failed write, 0 while none failed.
   int WriteError() const { return writeError_; }
@@ -221,6 +225,7 @@ class Pipeline {
     }
     const int error = errno;
     Finish(std::move(chunk), false);
+    linesRead_ += number;
     return !reader.Failed() || ReadFailed(name, number, error);
   }
 
@@ -303,6 +308,7 @@ class Pipeline {
     std::size_t pos = 0;
     for (const auto& [end, message] : chunk.messages) {
       failed_ = true;
+      ++linesFailed_;
       Put(chunk.out.data() + pos, end - pos);
       pos = end;
       // Standard error is unbuffered: what went before on standard output goes out first, so
@@ -383,6 +389,8 @@ class Pipeline {
   std::deque<Chunk*> todo_;
   bool stop_ = false;
   bool failed_ = false;
+  std::size_t linesRead_ = 0;
+  std::size_t linesFailed_ = 0;
   bool writeFailed_ = false;
   int writeError_ = 0;
 };
@@ -467,7 +475,12 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
     if (pipeline.WriteFailed()) return writeFailed();
   }
   if (!pipeline.Finish() || std::fflush(out) != 0 || std::ferror(out) != 0) return writeFailed();
-  return pipeline.AnyFailed() ? kExitLinesFailed : kExitConverted;
+  if (!pipeline.AnyFailed()) return kExitConverted;
+  // The count, last, so that a few failed lines among millions are not lost in the output.
+  std::fprintf(err, "%.*s: %zu of %zu line%s failed\n", static_cast<int>(kProgram.size()),
+               kProgram.data(), pipeline.LinesFailed(), pipeline.LinesRead(),
+               pipeline.LinesRead() == 1 ? "" : "s");
+  return kExitLinesFailed;
 }
 
 }  // namespace vermatik

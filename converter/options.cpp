@@ -84,9 +84,9 @@ an error that says how to write it: minutes and seconds without marks or letters
 letters on one angle only, 48.5°30', commas that could be decimal commas (48,5,11,25), a
 number too many, a unit fixed to a number (100m). Text after the numbers passes through
 unless it begins like a number; blank lines and lines starting with # too. A line that
-cannot be converted gives * * and a message on standard error. Output numbers have a
-decimal point (--decimal-comma: a comma) where they have decimals (-p 0: none); longitudes
-in (-180, 180].
+cannot be converted gives * * and a message on standard error; a last line there counts
+them ("vermatik-convert: 2 of 5 lines failed"). Output numbers have a decimal point
+(--decimal-comma: a comma) where they have decimals (-p 0: none); longitudes in (-180, 180].
 Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
 From a pipe or a terminal each line is answered before the converter waits for the next,
 so a program can ask line by line (as a co-process).

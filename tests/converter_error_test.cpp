@@ -213,7 +213,8 @@ TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
     EXPECT_EQ(out[1], c.output);
     EXPECT_EQ(out[0], out[2]);
     EXPECT_NE(out[0].find_first_of("0123456789"), std::string::npos);
-    EXPECT_EQ(run.err, std::string("vermatik-convert: -:2: ") + c.message + "\n");
+    EXPECT_EQ(run.err, std::string("vermatik-convert: -:2: ") + c.message +
+                           "\nvermatik-convert: 1 of 3 lines failed\n");
     // The same line in the process: the fault's reason is the message, tied to one kind.
     std::string error;
     const std::optional<ConverterOptions> options = ParseArguments(c.args, error);
@@ -297,7 +298,9 @@ TEST_F(ConverterFiles, FilesInOrderStandardInputAsDashAndAMissingFile) {
   Converted run = Convert({"-f", "geo", "-t", "gk", "-p", "0", "a.txt", "-", "b.txt"}, "50 7 x\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "2571686 5540759\n2571686 5540759 x\n* *\n3500000 5317885\n");
-  EXPECT_EQ(run.err, "vermatik-convert: b.txt:1: not enough numbers: 2 needed, 1 found\n");
+  EXPECT_EQ(run.err,
+            "vermatik-convert: b.txt:1: not enough numbers: 2 needed, 1 found\n"
+            "vermatik-convert: 1 of 4 lines failed\n");
 
   // Nothing is written when any file is missing.
   run = Convert({"-f", "geo", "-t", "gk", "a.txt", "missing.txt"}, "");
@@ -318,7 +321,9 @@ TEST(ConverterErrors, AnOverlongLineFailsAloneAndMemoryStaysBounded) {
   const Converted run = Convert({"-f", "geo", "-t", "gk", "-p", "0"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "2571686 5540759\n* *\n3500000 5317885\n");
-  EXPECT_EQ(run.err, "vermatik-convert: -:2: line longer than 1 MiB\n");
+  EXPECT_EQ(run.err,
+            "vermatik-convert: -:2: line longer than 1 MiB\n"
+            "vermatik-convert: 1 of 3 lines failed\n");
 }
 
 // Long inputs are converted in pieces, side by side: every line still comes out in its place
@@ -341,7 +346,7 @@ TEST(ConverterErrors, ManyLinesKeepTheirOrder) {
   const Converted run = Convert({"-f", "geo", "-t", "gk"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out == expectedOut);  // not printed: too long
-  EXPECT_EQ(run.err, expectedErr);
+  EXPECT_EQ(run.err, expectedErr + "vermatik-convert: 30 of 30000 lines failed\n");
 }
 
 // Each worker has its own grid: through it, long inputs come out as a short one does.
@@ -365,7 +370,7 @@ TEST(ConverterErrors, ManyLinesThroughTheGrid) {
   const Converted run = Convert({"-f", "gps", "-t", "gk", "--shift", "beta2007"}, input);
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out == expectedOut);  // not printed: too long
-  EXPECT_EQ(run.err, expectedErr);
+  EXPECT_EQ(run.err, expectedErr + "vermatik-convert: 13 of 20000 lines failed\n");
 }
 
 // The thread held to one core while it converts (a run under taskset): the converter then

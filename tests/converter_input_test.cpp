@@ -397,7 +397,7 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
     const Converted run = Convert(c.args, c.input);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "* *\n");
-    EXPECT_EQ(run.err, c.output);
+    EXPECT_EQ(run.err, std::string(c.output) + "vermatik-convert: 1 of 1 line failed\n");
   }
 }
 
@@ -413,7 +413,9 @@ TEST_F(ConverterHeader, EachInputKeepsItsOwnHeader) {
   EXPECT_EQ(run.out,
             "Breite Laenge\n2571686.387 5540758.788\nBreite Laenge\n3500000.000 5317885.232\n"
             "Breite Laenge\n* *\n3500000.000 5317885.232\n");
-  EXPECT_EQ(run.err, "vermatik-convert: b.txt:2: latitude 95 is beyond 90 degrees\n");
+  EXPECT_EQ(run.err,
+            "vermatik-convert: b.txt:2: latitude 95 is beyond 90 degrees\n"
+            "vermatik-convert: 1 of 7 lines failed\n");
 }
 
 }  // namespace

@@ -235,7 +235,8 @@ TEST(ConverterMgrs, BothWaysThroughTheConverter) {
   EXPECT_EQ(written.status, 1);
   EXPECT_EQ(written.out, "32UMA772510 512.500\n* Nordpol\n34HBH595458\n");
   EXPECT_EQ(written.err,
-            "vermatik-convert: -:2: latitude 84 lies outside MGRS's UTM area (80 S to 84 N)\n");
+            "vermatik-convert: -:2: latitude 84 lies outside MGRS's UTM area (80 S to 84 N)\n"
+            "vermatik-convert: 1 of 3 lines failed\n");
 }
 
 }  // namespace

@@ -276,7 +276,8 @@ TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
             std::string(kOutput, sizeof kOutput - 1));
   EXPECT_EQ(err,
             "vermatik-convert: nul.txt:1: not a number: \"5\\00\"\n"
-            "vermatik-convert: nul.txt:2: not a number: \"x\\0y\"\n");
+            "vermatik-convert: nul.txt:2: not a number: \"x\\0y\"\n"
+            "vermatik-convert: 2 of 2 lines failed\n");
 }
 
 // With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays
