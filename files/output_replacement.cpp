@@ -132,21 +132,23 @@ std::string NotReplaceable(const std::string& path) {
   return {};
 }
 
-// Copies the old output's bytes into a new hidden file beside it with its owner and mode, for a
-// file system that has no hard links. 0 or the errno of the failure; nothing is left then.
-int CopyBeside(const std::string& path, const struct stat& old, std::string& copy) {
-  const int from = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (from < 0) return errno;
+// Copies the bytes of the regular file from (of status old) into a new hidden file beside
+// path with from's owner and mode, for a file system that has no hard links. 0 or the errno
+// of the failure; nothing is left then.
+int CopyBeside(const std::string& from, const struct stat& old, const std::string& path,
+               std::string& copy) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) return errno;
   const int to = CreateTemporaryBeside(path, old.st_mode & 0600, copy, kPartSuffix);
   if (to < 0) {
     const int error = errno;
-    ::close(from);
+    ::close(source);
     return error;
   }
   int error = TakeOwnerAndMode(to, old);
   std::vector<char> buffer(1 << 16);
   while (error == 0) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
+    const ssize_t got = ::read(source, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       if (got < 0) error = errno;
@@ -156,27 +158,61 @@ int CopyBeside(const std::string& path, const struct stat& old, std::string& cop
   }
   if (error == 0 && ::fsync(to) != 0) error = errno;
   if (::close(to) != 0 && error == 0) error = errno;
-  ::close(from);
+  ::close(source);
   if (error != 0) ::unlink(copy.c_str());
   return error;
 }
 
-// The old output becomes the backup while it keeps its own name, so that at every moment the
-// output's name holds the old file or the new one: a second name (a hard link, or a copy where
-// the file system has none or refuses it) is renamed over the backup. 0 or the errno of the
-// failure; the old backup is then as it was.
-int KeepAsBackup(const std::string& path, const struct stat& old, const std::string& backup) {
-  std::string second;
-  int error = LinkTemporaryBeside(path, path, second, kPartSuffix);
+// A second hidden name beside path for the regular file from (of status old): a hard link, or a
+// copy where the file system has none or refuses it. 0 or the errno of the failure.
+int SecondName(const std::string& from, const struct stat& old, const std::string& path,
+               std::string& second) {
+  const int error = LinkTemporaryBeside(path, from, second, kPartSuffix);
   // EPERM: no hard links (FAT), or protected_hardlinks for a file this user may not write.
   if (error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS) {
-    error = CopyBeside(path, old, second);
+    return CopyBeside(from, old, path, second);
   }
-  if (error != 0) return error;
+  return error;
+}
+
+// The old output becomes the backup while it keeps its own name, so that at every moment the
+// output's name holds the old file or the new one: a second name of it is renamed over the
+// backup. The old backup first gets a hidden second name too (saved), so that a later step
+// that fails can give it back. 0 or the errno of the failure; the old backup is then as it
+// was and nothing is left.
+int KeepAsBackup(const std::string& path, const struct stat& old, const std::string& backup,
+                 std::string& saved) {
+  std::string second;
+  if (const int error = SecondName(path, old, path, second); error != 0) return error;
+  struct stat existing;
+  if (::lstat(backup.c_str(), &existing) == 0) {
+    const int error = SecondName(backup, existing, path, saved);
+    // A backup this user may neither link nor read is replaced as before, without a way back.
+    if (error != 0) saved.clear();
+    if (error != 0 && error != EACCES && error != EPERM) {
+      ::unlink(second.c_str());
+      return error;
+    }
+  }
+  int error = 0;
   if (std::rename(second.c_str(), backup.c_str()) != 0) error = errno;
   // rename() between two names of one file does nothing: the second name stays.
   ::unlink(second.c_str());
+  if (error != 0 && !saved.empty()) {
+    ::unlink(saved.c_str());
+    saved.clear();
+  }
   return error;
+}
+
+// Gives the backup its old file back after a later step failed.
+void GiveBackBackup(const std::string& backup, std::string& saved, int sameFileSystem) {
+  if (saved.empty()) return;
+  // Where even this fails, the old backup keeps its hidden name rather than being lost.
+  if (std::rename(saved.c_str(), backup.c_str()) != 0) return;
+  ::unlink(saved.c_str());  // the same file under both names: rename() left it
+  saved.clear();
+  SyncDirectoryOf(backup, sameFileSystem);
 }
 
 // The lock file that all runs writing into one directory take, beside the output.
@@ -205,6 +241,10 @@ int OutputReplacement::Open(const std::string& path, const std::string& backupPa
     return -1;
   };
   if (const int locked = Lock(DirectoryOf(path)); locked != 0) return refuse(locked, refusal_);
+  // The new output would be renamed onto the lock file and removed with it at the end.
+  if (IsLockFile(path) || (!backupPath.empty() && IsLockFile(backupPath))) {
+    return refuse(EPERM, "is the lock file of the runs writing into its directory");
+  }
   if (!backupPath.empty() && !BackupPossible(path, backupPath)) return refuse(EEXIST, {});
   // What rename() would refuse at the end is refused now, before anything is converted.
   struct stat old;
@@ -281,18 +321,21 @@ int OutputReplacement::Lock(const std::string& dir) {
 int OutputReplacement::Commit() {
   if (temporary_.empty()) return 0;
   int error = 0;
+  std::string saved;  // the old backup's hidden name until the new output has its name
   struct stat old;
   if (!backup_.empty() && ::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    error = BackupPossible(path_, backup_) ? KeepAsBackup(path_, old, backup_) : EEXIST;
+    error = BackupPossible(path_, backup_) ? KeepAsBackup(path_, old, backup_, saved) : EEXIST;
   }
   // The backup's name must be on the disk before the new file takes the output's: a failure
   // here still leaves the old output under its own name.
   if (error == 0) error = SyncDirectoryOf(path_, lock_);
   if (error == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
   if (error != 0) {
+    GiveBackBackup(backup_, saved, lock_);
     Abandon();
     return error;
   }
+  if (!saved.empty()) ::unlink(saved.c_str());
   temporary_.clear();
   // The output is replaced; this only makes the rename survive a power cut sooner, and a run
   // that reported a failure now would have its retry push the old output out of the backup.
@@ -305,6 +348,13 @@ void OutputReplacement::Abandon() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
   Unlock();
+}
+
+bool OutputReplacement::IsLockFile(const std::string& path) const {
+  struct stat named;
+  struct stat held;
+  return lock_ >= 0 && ::lstat(path.c_str(), &named) == 0 && ::fstat(lock_, &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 void OutputReplacement::Unlock() {

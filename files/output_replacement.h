@@ -19,7 +19,9 @@
 // On Commit the old output first gets a second name (a hard link, or a copy where the file
 // system has no hard links), which is renamed over the backup; only then is the new file
 // renamed over the output. So at every moment the output's name holds the old file or the new
-// one, whatever kills the run in between.
+// one, whatever kills the run in between. The old backup keeps a hidden second name until the
+// new output has its name, so that a step that fails after the backup was replaced gives it
+// back: a failed Commit leaves both old files as they were.
 
 #include <string>
 
@@ -36,14 +38,15 @@ class OutputReplacement {
   // (empty for none) receives an existing regular file on Commit. The descriptor to write to,
   // or -1 with the errno in error: EBUSY while another run writes into the directory, ELOOP
   // for a link that may not be written through, EEXIST when the backup cannot be made (its
-  // name is no regular file, or is the output itself), EPERM for a lock file of another user
-  // and for an output or backup that rename() could not replace (a mount point, another
-  // user's file in a sticky directory); Refusal() then says why in a few words.
+  // name is no regular file, or is the output itself), EPERM for a lock file of another user,
+  // for an output or backup that is the lock file itself and for one that rename() could not
+  // replace (a mount point, another user's file in a sticky directory); Refusal() then says
+  // why in a few words.
   int Open(const std::string& path, const std::string& backupPath, int& error);
 
   // After the descriptor was synced and closed: the old file to the backup, the new one to
-  // its name. 0 or the errno of the failed step; after a failure the old output is still whole
-  // under its own name. Nothing to do for a file written through.
+  // its name. 0 or the errno of the failed step; after a failure the old output and the old
+  // backup are still whole under their own names. Nothing to do for a file written through.
   int Commit();
   // Drops the new file: the temporary is removed, the old output stays as it was.
   void Abandon();
@@ -59,6 +62,8 @@ class OutputReplacement {
   // Takes the directory's lock file; 0 or the errno (with refusal_ set where it says more).
   int Lock(const std::string& dir);
   void Unlock();
+  // True when path names the lock file this replacement holds.
+  bool IsLockFile(const std::string& path) const;
 
   std::string path_;
   std::string backup_;

@@ -433,6 +433,44 @@ TEST_F(BatchFaultTest, RunKilledBetweenTheRenamesLeavesAWholeOutput) {
   }
 }
 
+// Each step of putting the new output in place that fails (strace makes every occurrence of
+// fsync, link and rename fail in turn, with an I/O error and a full disk): the run reports the
+// failure with its status, and the old output and the old backup are as they were, with
+// nothing beside them. Past the last step that counts (the sync after the output took its
+// name is not reported), the run succeeds and the old output is the backup.
+TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
+  WriteBytes("Geo.dat", Positions(50));
+  Settings("Geo.dat", "Gauss.dat");
+  ASSERT_EQ(RunBatch().status, 0);
+  const std::string complete = ReadBytes("Gauss.dat");
+  for (const std::string call : {"fsync", "link", "rename"}) {
+    for (const int error : {EIO, ENOSPC}) {
+      constexpr int kMostOccurrences = 8;  // each call happens at most three times
+      bool passed = false;
+      for (int when = 1; when <= kMostOccurrences && !passed; ++when) {
+        const std::string injection = call + ":error=" + (error == EIO ? "EIO" : "ENOSPC") +
+                                      ":when=" + std::to_string(when);
+        SCOPED_TRACE(injection);
+        WriteOldFiles(".");
+        const Finished run = RunWithoutDisplay(
+            VERMATIK_STRACE,
+            {"-f", "-o", "/dev/null", "-e", "inject=" + injection, VERMATIK_EXE, "FILECON"}, dir_);
+        passed = run.status == 0;
+        if (passed) {
+          EXPECT_EQ(ReadBytes("Gauss.dat"), complete);
+          EXPECT_EQ(ReadBytes("Gauss.bak"), kOldOutput);
+          EXPECT_GT(when, 1) << "nothing was injected";
+        } else {
+          EXPECT_EQ(run.status, error);
+          EXPECT_EQ(run.out, "Runtime error " + std::to_string(error) + " at 0000:0000.\n");
+          ExpectOldFilesIn(".");
+        }
+      }
+      EXPECT_TRUE(passed) << call << " fails at more occurrences than a run has";
+    }
+  }
+}
+
 // Anyone who can read the output's directory could lock it: a lock held on the directory
 // itself by another user (uid 65534) no longer stops the run.
 TEST_F(BatchFaultTest, LockOnTheDirectoryByAnotherUserDoesNotStopTheRun) {
@@ -479,6 +517,24 @@ TEST_F(BatchFaultTest, LockFileOfAnotherUserIsRefusedWithItsCause) {
   EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "Gauss.dat\n");
   EXPECT_NE(run.err.find("belongs to another user"), std::string::npos) << run.err;
   ExpectOldFilesIn(".");
+}
+
+// The lock file's own name as the output, however it is spelt, is refused: the new output
+// would take the lock's name and go with it when the run ends, leaving nothing anywhere.
+TEST_F(BatchFaultTest, LockFileAsTheOutputIsRefused) {
+  WriteBytes("Geo.dat", Positions(3));
+  fs::create_directory("sub");
+  for (const std::string gaussFile :
+       {".Vermatik.lock", "./.Vermatik.lock", "sub/../.Vermatik.lock"}) {
+    SCOPED_TRACE(gaussFile);
+    Settings("Geo.dat", gaussFile);
+    const Finished run = RunBatch();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + gaussFile + "\n");
+    EXPECT_NE(run.err.find("lock file"), std::string::npos) << run.err;
+    EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"Geo.dat", "Vermatik.ini", "stderr.txt",
+                                                        "stdout.txt", "sub"}));
+  }
 }
 
 // The new output takes the old one's mode, and its owner where the run may (root).
