@@ -19,6 +19,7 @@
 #include "converter/line_converter.h"
 #include "converter/line_reader.h"
 #include "converter/options.h"
+#include "converter/output_writer.h"
 #include "converter/system_conversion.h"
 #include "engine/beta2007_grid.h"
 
@@ -313,7 +314,7 @@ class Pipeline {
       pos = end;
       // Standard error is unbuffered: what went before on standard output goes out first, so
       // 2>&1 keeps each message after its line.
-      if (!writeFailed_ && std::fflush(out_) != 0) Failed();
+      Flush();
       if (writeFailed_) return;
       std::fwrite(message.data(), 1, message.size(), err_);
     }
@@ -321,16 +322,16 @@ class Pipeline {
   }
 
   void Flush() {
-    if (!writeFailed_ && std::fflush(out_) != 0) Failed();
+    if (!writeFailed_ && !out_.Flush()) Failed();
   }
 
   void Put(const char* data, std::size_t size) {
-    if (!writeFailed_ && size > 0 && std::fwrite(data, 1, size, out_) != size) Failed();
+    if (!writeFailed_ && !out_.Write(data, size)) Failed();
   }
 
   void Failed() {
     writeFailed_ = true;
-    writeError_ = errno;
+    writeError_ = out_.Error();
   }
 
   void Start() {
@@ -374,7 +375,7 @@ class Pipeline {
 
   const ConverterOptions& o_;
   bool needsGrid_;
-  std::FILE* out_;
+  OutputWriter out_;
   std::FILE* err_;
   LineConverter converter_;  // the main thread's, for a held or single chunk
   std::size_t lineBound_;    // the most output a line adds beyond its own text
@@ -435,35 +436,57 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
   }
 
   // Every name is checked before the first line is written, so a misspelt name or a directory
-  // costs no half-written output; the files are then opened one at a time, so that any number
-  // of them can be converted. A FIFO is not waited on here.
+  // costs no half-written output; regular files are then opened again one at a time, so that
+  // any number of them can be converted. Anything else (a FIFO, a terminal) keeps the
+  // descriptor that was checked: a second open would find a FIFO's writer gone with its bytes
+  // and wait for another. A FIFO is not waited on here.
   std::vector<std::string> names = options->files;
   if (names.empty()) names.emplace_back("-");
+  std::vector<int> kept(names.size(), -1);
+  const auto closeKept = [&] {
+    for (int& fd : kept) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  };
   const auto cannotOpen = [&](const std::string& name, int error) {
+    closeKept();
     std::fprintf(err, "%.*s: cannot open %s: %s\n", static_cast<int>(kProgram.size()),
                  kProgram.data(), name.c_str(), std::strerror(error));
     return kExitUsage;
   };
-  for (const std::string& name : names) {
-    if (name == "-") continue;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return cannotOpen(name, errno);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == "-") continue;
+    const int fd = ::open(names[i].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return cannotOpen(names[i], errno);
     struct stat status;
     const int error = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    ::close(fd);
-    if (error != 0) return cannotOpen(name, error);
+    if (error != 0 || S_ISREG(status.st_mode)) {
+      ::close(fd);
+      if (error != 0) return cannotOpen(names[i], error);
+      continue;
+    }
+    // Read as any pipe is: blocking, waiting for its writer.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    kept[i] = fd;
   }
 
   Pipeline pipeline(*options, grid.get(), out, err);
   const auto writeFailed = [&] {
+    closeKept();
     const int error = pipeline.WriteError() != 0 ? pipeline.WriteError() : errno;
     std::fprintf(err, "%.*s: cannot write the output: %s\n", static_cast<int>(kProgram.size()),
                  kProgram.data(), std::strerror(error));
     return kExitUsage;
   };
-  for (const std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     std::unique_ptr<std::FILE, FileCloser> file;
-    if (name != "-") {
+    if (kept[i] >= 0) {
+      file.reset(::fdopen(kept[i], "rb"));
+      if (!file) return cannotOpen(name, errno);
+      kept[i] = -1;  // the stream closes it
+    } else if (name != "-") {
       file.reset(std::fopen(name.c_str(), "rb"));
       if (!file) {
         const int error = errno;
@@ -471,7 +494,10 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
         return cannotOpen(name, error);
       }
     }
-    if (!pipeline.Run(file ? file.get() : in, name)) return kExitUsage;
+    if (!pipeline.Run(file ? file.get() : in, name)) {
+      closeKept();
+      return kExitUsage;
+    }
     if (pipeline.WriteFailed()) return writeFailed();
   }
   if (!pipeline.Finish() || std::fflush(out) != 0 || std::ferror(out) != 0) return writeFailed();

@@ -32,14 +32,21 @@ std::size_t LineReader::Read(char* into, std::size_t room) {
     if (got == 0) failed_ = std::ferror(file_) != 0;
     return got;
   }
-  if (beforeWait_) {
-    pollfd waiting{fd_, POLLIN, 0};
-    if (poll(&waiting, 1, 0) == 0) beforeWait_();
+  pollfd waiting{fd_, POLLIN, 0};
+  if (::poll(&waiting, 1, 0) == 0) {
+    if (beforeWait_) beforeWait_();
+    // Waits for the data itself: a FIFO that no writer has opened yet would read as its end.
+    while (::poll(&waiting, 1, -1) < 0 && errno == EINTR) {
+    }
   }
   for (;;) {
     const ssize_t got = ::read(fd_, into, room);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A non-blocking input (shared with a non-blocking output, as a terminal's is): wait.
+      while (::poll(&waiting, 1, -1) < 0 && errno == EINTR) {
+      }
+    } else if (errno != EINTR) {
       failed_ = true;
       return 0;
     }

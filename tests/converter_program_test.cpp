@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,6 +242,76 @@ TEST_F(ConverterProgram, FirstWriteErrorEndsTheRun) {
     EXPECT_TRUE(messages.ends_with(c.err.substr(c.err.rfind('\n', c.err.size() - 2) + 1)))
         << messages;
     EXPECT_EQ(messages.find("cannot write"), messages.rfind("cannot write")) << messages;
+  }
+}
+
+// A write interrupted by a signal is made again, and a non-blocking output is waited on: the
+// output is whole and the status 0. strace makes writes fail as a signal or a full
+// non-blocking pipe would (a few of them, from the second on); then a real O_NONBLOCK pipe
+// whose reader starts late and reads slowly.
+TEST_F(ConverterProgram, WritesGoOnPastInterruptionsAndAFullNonBlockingOutput) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {
+    input += i % 1000 == 7 ? "95 7\n" : "50 7\n";
+    expected += i % 1000 == 7 ? "* *\n" : "2571686.387 5540758.788\n";
+  }
+  WriteBytes("in.txt", input);
+  for (const char* error : {"EINTR", "EAGAIN"}) {
+    SCOPED_TRACE(error);
+    std::string err;
+    const std::string out = Shell(
+        std::string(VERMATIK_STRACE) + " -f -o /dev/null -e trace=write -e inject=write:error=" +
+            error + ":when=2..6 vermatik-convert -f geo -t gk in.txt 2>/dev/null; echo $?",
+        err);
+    EXPECT_TRUE(out == expected + "1\n") << out.size() << " bytes: " << out.substr(0, 200);
+  }
+
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  ASSERT_EQ(fcntl(pipeEnds[1], F_SETFL, fcntl(pipeEnds[1], F_GETFL) | O_NONBLOCK), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeEnds[1], 1);
+    if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    execl(VERMATIK_CONVERT_EXE, "vermatik-convert", "-f", "geo", "-t", "gk", "in.txt", nullptr);
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  usleep(200000);  // the pipe fills and the converter meets EAGAIN
+  std::string got;
+  char buffer[4096];
+  for (int reads = 0;; ++reads) {
+    if (reads % 64 == 0) usleep(1000);
+    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(got == expected) << got.size() << " bytes of " << expected.size();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
+// A FIFO named on the command line whose writer already waits: the descriptor that was checked
+// is the one read, so the writer's bytes are converted. strace holds each close back, which
+// gives the writer time to write and go between a check and a second open.
+TEST_F(ConverterProgram, ReadsAFifoWhoseWriterWaitsAlready) {
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  WriteBytes("a.txt", "48 9\n");
+  const std::string writer = "(printf '50 7\\n' > fifo &); sleep 0.2; ";
+  for (const std::string& run :
+       {std::string("vermatik-convert"), std::string(VERMATIK_STRACE) +
+                                             " -f -o /dev/null -e trace=close -e "
+                                             "inject=close:delay_enter=200000 vermatik-convert"}) {
+    SCOPED_TRACE(run);
+    std::string err;
+    EXPECT_EQ(Shell(writer + "timeout 20 " + run + " -f geo -t gk a.txt fifo; echo $?", err),
+              "3500000.000 5317885.232\n2571686.387 5540758.788\n0\n");
+    EXPECT_EQ(err, "");
   }
 }
 
