@@ -164,14 +164,16 @@ MgrsReading ReadMgrs(std::string_view reference) {
   const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
   const GeoDegrees centre = UtmToLatLon({zone, south, easting, northing});
 
-  // The square must reach into its band, and its side nearest the central meridian lie
-  // within the zone's reach.
+  // The square must reach into its band, and its corner nearest the central meridian and the
+  // equator lie within the zone's reach: the meridians converge polewards, so that corner is
+  // the square's least distant in longitude (Svalbard's wide zones reach 6 degrees at 84 N).
   // Degrees of latitude: the square's half diagonal, and more.
   const double slack = unit / 110000.0;
   const double lat = centre.lat.value;
   const double west = easting - 0.5 * unit;
   const double nearest = west > kUtmFalseEasting ? west : std::fmin(west + unit, kUtmFalseEasting);
-  const GeoDegrees side = UtmToLatLon({zone, south, nearest, northing});
+  const double equatorward = northing + (south ? 0.5 : -0.5) * unit;
+  const GeoDegrees side = UtmToLatLon({zone, south, nearest, equatorward});
   const double lonOff = std::fabs(std::remainder(side.lon.value - UtmCentralMeridian(zone), 360.0));
   if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
         lat <= BandNorth(static_cast<int>(band)) + slack) ||

@@ -23,6 +23,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Metres beyond the quarter meridian that the inverse takes as on it: the half diagonal of a
+// metre's rounding, and more.
+constexpr double kPoleSlack = 1.0;
 
 constexpr int kOrder = 6;
 
@@ -252,6 +255,10 @@ GeoDegrees TransverseMercatorInverse(const TransverseMercator& tm, GridMetres gr
                                      double centralMeridian) {
   double xi = (grid.northing - tm.falseNorthing) / tm.scaledRadius;
   double eta = (grid.easting - tm.falseEasting) / tm.scaledRadius;
+  // A written pole's rounding may leave it a little beyond the quarter meridian.
+  if (std::fabs(xi) > kPi / 2.0 && std::fabs(xi) <= kPi / 2.0 + kPoleSlack / tm.scaledRadius) {
+    xi = std::copysign(kPi / 2.0, xi);
+  }
   if (!(std::fabs(xi) <= kPi / 2.0) || !std::isfinite(eta) || !std::isfinite(centralMeridian)) {
     return {LatitudeDegrees(kNaN), LongitudeDegrees(kNaN)};
   }

@@ -47,8 +47,8 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, GeoDegrees po
                                      double centralMeridian);
 
 // The inverse; the longitude is the central meridian plus the point's difference from it
-// (not reduced), the height 0. NaN for non-finite input or a northing beyond the quarter
-// meridian.
+// (not reduced), the height 0. NaN for non-finite input or a northing more than a metre beyond
+// the quarter meridian; up to a metre beyond (a written pole, rounded) it is taken as on it.
 GeoDegrees TransverseMercatorInverse(const TransverseMercator& tm, GridMetres grid,
                                      double centralMeridian);
 

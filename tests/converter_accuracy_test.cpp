@@ -112,6 +112,27 @@ TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
   EXPECT_LT(worst, 1e-6);  // a micrometre: the inverse is exact, not the transposed matrix
 }
 
+// The poles as written, at every precision, read back as the poles: the rounding of a pole's
+// northing may leave it a little beyond the quarter meridian (9997964.943 for 9997964.9429).
+TEST(ConverterRoundTrips, PolesReadBackAtEveryPrecision) {
+  for (const char* pole : {"90 9\n", "-90 9\n", "90 -179\n", "-89.9999999 15.9\n"}) {
+    for (const char* precision : {"0", "1", "3", "6"}) {
+      SCOPED_TRACE(std::string(pole) + " -p " + precision);
+      const Converted utm = Convert({"-f", "gps", "-t", "utm", "-p", precision}, pole);
+      ASSERT_EQ(utm.status, 0) << utm.err;
+      const Converted back = Convert({"-f", "utm", "-t", "gps", "-p", "6"}, utm.out);
+      ASSERT_EQ(back.status, 0) << utm.out << back.err;
+      EXPECT_EQ(back.out.substr(0, pole[0] == '-' ? 10 : 9),
+                pole[0] == '-' ? "-90.000000" : "90.000000")
+          << back.out;
+    }
+  }
+  // Beyond the rounding the quarter meridian still ends the zone.
+  const Converted beyond = Convert({"-f", "utm", "-t", "gps"}, "32 500000 9997966.5\n");
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_EQ(beyond.err, "vermatik-convert: -:1: northing 9997966.5 lies beyond the pole\n");
+}
+
 // Heights: a line's height passes with either shift; an ellipsoidal one (X/Y/Z on one side)
 // changes across the datums by the seven parameters with either, so that both shifts put a
 // point within metres of each other (BeTA2007 is 1 to 4 m from the seven parameters).

@@ -136,6 +136,36 @@ TEST(ConverterMgrs, ZoneExceptionsAndLimits) {
   EXPECT_EQ(out, "");
 }
 
+// Every reference written reads back, at every precision, to a square holding the position:
+// Svalbard's zones reach 6 degrees from their central meridians at 84 N, where a square at
+// the zone's edge lies partly beyond it (35XLL from 81.2090336 21.0275837).
+TEST(ConverterMgrs, WideZonesReadBackAtEveryPrecision) {
+  const GeoDegrees named = LatLon(81.2090336, 21.0275837);
+  std::string written;
+  ASSERT_TRUE(AppendMgrs(written, named, 0));
+  EXPECT_EQ(written, "35XLL");
+  int read = 0;
+  for (double lat = 72.0005; lat < 84.0; lat += 0.0625) {
+    for (double lon = -0.0005; lon <= 42.0; lon += 0.05) {
+      for (int digits = 0; digits <= kMgrsMaxDigits; ++digits) {
+        std::string reference;
+        if (!AppendMgrs(reference, LatLon(lat, lon), digits)) continue;
+        GeoDegrees centre;
+        ASSERT_EQ(MgrsToLatLon(reference, centre).reason, "") << lat << " " << lon;
+        // Within the square's half diagonal of the position.
+        const double half = 0.5 * std::sqrt(2.0) * std::pow(10.0, kMgrsMaxDigits - digits);
+        const double dLon = std::remainder(centre.lon.value - lon, 360.0) *
+                            std::cos(lat * M_PI / 180.0);
+        ASSERT_LT(std::hypot(centre.lat.value - lat, dLon) * kMetresPerDegree,
+                  half * 1.02)  // the degree here is 0.3 % longer
+            << reference;
+        ++read;
+      }
+    }
+  }
+  EXPECT_GT(read, 50000);
+}
+
 TEST(ConverterMgrs, ReferencesAsPeopleWriteThem) {
   const struct {
     const char* line;
