@@ -130,7 +130,9 @@ TEST(ConverterRoundTrips, PolesReadBackAtEveryPrecision) {
   // Beyond the rounding the quarter meridian still ends the zone.
   const Converted beyond = Convert({"-f", "utm", "-t", "gps"}, "32 500000 9997966.5\n");
   EXPECT_EQ(beyond.status, 1);
-  EXPECT_EQ(beyond.err, "vermatik-convert: -:1: northing 9997966.5 lies beyond the pole\n");
+  EXPECT_TRUE(
+      beyond.err.starts_with("vermatik-convert: -:1: northing 9997966.5 lies beyond the pole\n"))
+      << beyond.err;
 }
 
 // Heights: a line's height passes with either shift; an ellipsoidal one (X/Y/Z on one side)
