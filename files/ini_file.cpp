@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <vector>
 
 #include "files/file_replace.h"
+#include "files/link_rule.h"
 #include "text/text.h"
 
 namespace vermatik {
@@ -227,33 +227,6 @@ bool ReadWhole(int fd, const struct stat& info, std::string& content) {
   }
 }
 
-// The rule of the kernel's fs.protected_symlinks, whatever the setting: a link in a sticky
-// world-writable directory is followed only by its owner, or where it is the directory owner's.
-// Otherwise another user's link could make this user's write land in a file of theirs.
-bool MayFollow(const std::string& link, const struct stat& info) {
-  struct stat dir;
-  if (::stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
-  const bool stickyForAll = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !stickyForAll || info.st_uid == ::geteuid() || info.st_uid == dir.st_uid;
-}
-
-// Follows symbolic links of the last component, so the write lands in the file they name.
-bool ResolveLinks(std::string& path) {
-  constexpr int kMaxLinks = 40;  // the kernel's own limit for a path lookup
-  for (int i = 0; i < kMaxLinks; ++i) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-    if (!MayFollow(path, info)) return false;
-    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
-    if (size < 0 || static_cast<std::size_t>(size) >= target.size()) return false;
-    const std::string link(target.data(), static_cast<std::size_t>(size));
-    if (link.empty()) return false;
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-  }
-  return false;
-}
-
 // Puts bytes under path's name in one step where no file of the name exists yet; EEXIST when
 // one appeared meanwhile.
 int RenameNew(const std::string& from, const std::string& to) {
@@ -370,7 +343,14 @@ bool IniWrite(const std::string& path, std::string_view section,
   // A file replaced between our open and our lock is opened again, until the wait is over.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   while (std::chrono::steady_clock::now() < deadline) {
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // What is opened is what was checked: a link put in its place meanwhile is not followed
+    // here but checked by the rule like any other.
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+      target = path;
+      if (!ResolveLinks(target)) return false;
+      continue;
+    }
     if (fd < 0) {
       if (errno != ENOENT) return false;
       const int error = ReplaceContent(target, applied(""), nullptr);
@@ -383,11 +363,11 @@ bool IniWrite(const std::string& path, std::string_view section,
     // Renaming would get round a read-only file; the profile service refuses to write one.
     // A file without any write bit is read-only for root too.
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
-              ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
+              ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 &&
               LockWithin(fd, LOCK_EX, RemainingMs(deadline));
     // The file we locked may have been replaced while we waited: then lock the new one.
-    const bool current = ok && ::stat(target.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
-                         named.st_ino == info.st_ino;
+    const bool current = ok && ::lstat(target.c_str(), &named) == 0 &&
+                         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
     if (ok && !current) {
       ::close(fd);
       continue;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/file_names.h"
-#include "files/file_replace.h"
+#include "files/link_rule.h"
 #include "files/text_file.h"
 
 namespace vermatik {
@@ -56,25 +56,52 @@ int AppendRegular(int fd, off_t size, std::string_view bytes) {
   return error;
 }
 
+// Opens the regular file at path (after its links, where the rule lets them be followed) for
+// reading and writing; the descriptor, or -1 with the errno in error. Nothing else is opened:
+// a FIFO held by another program would block the caller for good, and a device cannot give
+// back what it was sent.
+int OpenRegular(const std::string& name, int& error) {
+  constexpr int kChecks = 10;  // a link put in the file's place is checked again, not followed
+  for (int i = 0; i < kChecks; ++i) {
+    std::string path = name;
+    if (!ResolveLinks(path)) {
+      error = ELOOP;
+      return -1;
+    }
+    struct stat entry;
+    if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+      error = S_ISDIR(entry.st_mode) ? EISDIR : EINVAL;
+      return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == ELOOP) continue;
+    if (fd < 0) {
+      error = errno;
+      return -1;
+    }
+    struct stat opened;
+    const bool known = ::fstat(fd, &opened) == 0;
+    if (known && S_ISREG(opened.st_mode)) return fd;
+    error = !known ? errno : S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return -1;
+  }
+  error = ELOOP;
+  return -1;
+}
+
 }  // namespace
 
 bool AppendTextLine(std::string_view name, std::string_view line, int* error) {
   int failure = 0;
-  const std::string path = FileSystemName(ShortFileName(name));
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = OpenRegular(FileSystemName(ShortFileName(name)), failure);
   std::string bytes(line);
   bytes += "\r\n";
   struct stat info;
-  if (fd < 0) {
+  if (fd >= 0 && ::fstat(fd, &info) != 0) {
     failure = errno;
-  } else if (::fstat(fd, &info) != 0) {
-    failure = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    failure = EISDIR;
-  } else if (S_ISREG(info.st_mode)) {
+  } else if (fd >= 0) {
     failure = AppendRegular(fd, info.st_size, bytes);
-  } else {
-    failure = WriteAll(fd, bytes);  // a device or a pipe: what went out cannot be taken back
   }
   if (fd >= 0 && ::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (error != nullptr) *error = failure;

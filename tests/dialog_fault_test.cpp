@@ -2,17 +2,22 @@
 // written. The command says so (a box, or for "Go!" a console line before the run), leaves the
 // file byte for byte as it was, and selects the program's own profile again.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialogs/erweitert_form.h"
@@ -25,6 +30,7 @@
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/recording_message_ui.h"
+#include "tests/unprivileged.h"
 #include "text/messages.h"
 
 namespace vermatik {
@@ -174,6 +180,72 @@ TEST_F(DialogFaultTest, LocationFileOnAFullDiskStaysWhole) {
   Click(kIdOrtsdatei);
   ExpectCannotWriteBox("disk/ORTE.DAT");
   EXPECT_EQ(ReadBytes("disk/ORTE.DAT"), orte);
+}
+
+// A location file that is a link in a sticky world-writable directory takes the profiles'
+// rule: another user's (uid 65534) link to root's own file is not followed (the box, the
+// target as it was, its end-of-file mark in place); the directory owner's link is.
+TEST_F(DialogFaultTest, LocationFileLinkOfAnotherUserIsNotFollowed) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  const std::string victim = "export PATH\r\n\x1A";
+  fs::create_directory("private");
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 01777), 0);
+  WriteBytes("Sternrad.Ini",
+             "[Astronomieprogramm Einstellungen]\r\nOrtsDatName=shared/ORTE.DAT\r\n");
+  for (const uid_t linkOwner : {kUnprivilegedUid, uid_t{0}}) {
+    SCOPED_TRACE(linkOwner);
+    const bool followed = linkOwner == 0;
+    WriteBytes("private/.bashrc", victim);
+    fs::create_symlink("../private/.bashrc", "shared/ORTE.DAT");
+    ASSERT_EQ(::lchown("shared/ORTE.DAT", linkOwner, linkOwner), 0);
+    ui.boxes.clear();
+    Open("");
+    Type(kIdOrtsName, "Bonn");
+    Type(kIdZeitzone, "1");
+    Click(kIdOrtsdatei);
+    if (followed) {
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_NE(ReadBytes("private/.bashrc"), victim);
+    } else {
+      ExpectCannotWriteBox("shared/ORTE.DAT");
+      EXPECT_EQ(ReadBytes("private/.bashrc"), victim);
+    }
+    EXPECT_TRUE(fs::is_symlink("shared/ORTE.DAT"));
+    fs::remove("shared/ORTE.DAT");
+  }
+}
+
+// A location file that is no regular file, here a FIFO that another program holds full, is
+// refused with the box at once: nothing waits on it. (Should the command wait, the holder
+// drains the FIFO after a while, and the record would go in without a box.)
+TEST_F(DialogFaultTest, LocationFileThatIsAFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("ORTE.DAT", 0666), 0);
+  const int held = ::open("ORTE.DAT", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const std::string block(4096, 'x');
+  while (::write(held, block.data(), block.size()) > 0) {
+  }
+  std::atomic<bool> answered = false;
+  std::thread holder([&] {
+    constexpr int kPatience = 1000;  // 10 s in steps of 10 ms
+    for (int i = 0; i < kPatience && !answered; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    char drained[4096];
+    while (::read(held, drained, sizeof drained) > 0) {
+    }
+  });
+  WriteBytes("Sternrad.Ini", kSternrad);
+  Open("");
+  Type(kIdOrtsName, "Bonn");
+  Type(kIdZeitzone, "1");
+  Click(kIdOrtsdatei);
+  answered = true;
+  holder.join();
+  ::close(held);
+  ExpectCannotWriteBox("ORTE.DAT");
+  EXPECT_TRUE(fs::is_fifo("ORTE.DAT"));
 }
 
 }  // namespace

@@ -383,5 +383,47 @@ TEST_F(ProfileFaultTest, LinksAreFollowedOnlyWhereTheKernelWould) {
   }
 }
 
+// Another user (uid 65534) swaps the name of a profile in a sticky world-writable directory
+// between a file of their own and a link to root's private file, as fast as they can, while
+// root writes the profile 20 000 times. What root opens is what it checked, so no write goes
+// through the link: the profile never becomes root's copy of the private file (which the other
+// user could then no longer replace, so one such write would stay).
+TEST_F(ProfileFaultTest, LinkPutInPlaceOfTheCheckedProfileIsNotFollowed) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can race another user";
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  fs::create_directory("private");
+  const std::string secret = "[Geheim]\r\nSchluessel=streng vertraulich\r\n";
+  WriteBytes("private/secret.ini", secret);
+  ASSERT_EQ(::chmod("private/secret.ini", 0600), 0);
+  fs::create_directory("shared");
+  ASSERT_EQ(::chmod("shared", 01777), 0);
+  std::fflush(nullptr);
+  const pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (::setgid(kUnprivilegedGid) != 0 || ::setuid(kUnprivilegedUid) != 0) ::_exit(2);
+    for (;;) {
+      const int own = ::open("shared/.own", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (own < 0 || ::write(own, "[Vermatik]\r\n", 12) != 12 || ::close(own) != 0 ||
+          ::rename("shared/.own", "shared/Vermatik.ini") != 0 ||
+          ::symlink("../private/secret.ini", "shared/.link") != 0 ||
+          ::rename("shared/.link", "shared/Vermatik.ini") != 0) {
+        ::_exit(1);  // the name is root's now
+      }
+    }
+  }
+  const std::string path = dir_ + "/shared/Vermatik.ini";
+  constexpr int kWrites = 20000;
+  for (int i = 0; i < kWrites; ++i) IniWrite(path, "Vermatik", "Zaehler", std::to_string(i));
+  ::kill(swapper, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(swapper, &status, 0), swapper);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the swapper stopped: the profile became root's";
+  struct stat info;
+  ASSERT_EQ(::lstat("shared/Vermatik.ini", &info), 0);
+  EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_uid == 0);
+  EXPECT_EQ(ReadBytes("private/secret.ini"), secret);
+}
+
 }  // namespace
 }  // namespace vermatik
