@@ -25,7 +25,7 @@ Systems (names in any letter case):
               window's latitude band, checked against the position)
   xyz       Bessel geocentric X, Y, Z in metres
   xyz-gps   WGS84 geocentric X, Y, Z in metres
-  mgrs      MGRS / UTMREF reference on ETRS89 / WGS84, 80 S to 84 N: 32UMA7728251048, read
+  mgrs      MGRS / UTMREF reference on WGS 84, 80 S to 84 N: 32UMA7728251048, read
               also as 32U MA 77282 51048; a shorter one (32U MA 772 510) stands for the
               centre of its square; written without blanks, 1 m (-p 5 digits, down to -p 1
               for 10 km and -p 0 for the 100 km square), the Norway and Svalbard zones applied
@@ -37,8 +37,11 @@ Systems (names in any letter case):
               (477276.21 5552701.13)
             The columns keep this converter's order, Rechtswert and latitude first (EPSG's
             own order for 31466 to 31469 is Hochwert first, for 4314, 4258, 4326 latitude
-            first). With EPSG codes on both sides and no --shift, the datum shift is PROJ's
-            choice between them, BeTA2007, so the numbers are cs2cs's.
+            first). Each code on its own ellipsoid: GRS80 for 4258, 4936, 258zz; WGS 84
+            for 4326, 4978, 326zz, 327zz (and mgrs; utm is GRS80). With EPSG codes on both
+            sides and no --shift, the conversion is PROJ's operation, so the numbers are
+            cs2cs's: BeTA2007 within 47.27-55.09 N, 5.86-15.04 E (beyond, an error), every
+            height passing the grid unchanged (4314 to 4978 too).
 Latitude, longitude, grid values and references take an optional height after them; it passes
 unchanged with either shift. Where xyz or xyz-gps is on one side the height is the
 ellipsoidal one, changed across the datums by the seven parameters (beta2007 too).
@@ -268,6 +271,9 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   }
   // cs2cs between two EPSG codes takes the grid where it covers the point.
   c.shift = shift.value_or(from->epsg && to->epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
+  c.epsgOperation = from->epsg && to->epsg && c.shift == DatumShift::Beta2007;
+  c.fromEllipsoid = from->ellipsoid;
+  c.toEllipsoid = to->ellipsoid;
   const char* misplaced = fixedByCode;
   if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
   if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";

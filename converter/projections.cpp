@@ -125,14 +125,14 @@ ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out) {
                 ConversionError::kRechtswert);
 }
 
-ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out) {
+ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoordinates& out) {
   const double centralMeridian = UtmCentralMeridian(zone);
   const Domain domain{kZone, zone};
   if (ConversionFault fault = Within(position.lon.value, centralMeridian, kZoneReach, domain,
                                      ConversionError::kLaenge)) {
     return fault;
   }
-  out = LatLonToUtm(position, zone);
+  out = LatLonToUtm(position, zone, datum);
   double offset = out.easting - kFalseEasting;
   if (ConversionFault fault =
           InMillion(offset, "the easting", nullptr, domain, ConversionError::kLaenge)) {
@@ -142,7 +142,7 @@ ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out) {
   return {};
 }
 
-ConversionFault UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out) {
+ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, GeoDegrees& out) {
   double offset = utm.easting - kFalseEasting;
   if (ConversionFault fault = InMillion(offset, "easting", &utm.easting, {kZone, utm.zone},
                                         ConversionError::kEasting)) {
@@ -158,7 +158,7 @@ ConversionFault UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out) {
                             std::to_string(utm.zone) + "s) and the northing from " +
                             ShortNumber(kUtmSouthFalseNorthing)};
   }
-  out = UtmToLatLon(utm);
+  out = UtmToLatLon(utm, datum);
   if (!std::isfinite(out.lat.value) || !std::isfinite(out.lon.value)) {
     return {ConversionError::kNorthing,
             "northing " + ShortNumber(utm.northing) + " lies beyond the pole"};

@@ -1,8 +1,8 @@
 #pragma once
 
 // The converter's Gauss-Krueger and UTM: the exact transverse Mercator (geodesy/) on Bessel
-// 1841 as defined and on GRS80, each refusing positions outside the domain it is meant for,
-// so that every value written reads back as the position it came from.
+// 1841 as defined and on GRS80 or WGS 84, each refusing positions outside the domain it is meant
+// for, so that every value written reads back as the position it came from.
 //
 // Gauss-Krueger: strips of 3 degrees, central meridian 3N degrees (strips 1 to 120 around the
 // globe, 120 on the zero meridian), scale 1, Rechtswert N * 1 000 000 + 500 000 + y. Holds
@@ -32,8 +32,8 @@ int StripOf(double lon, bool neighbour);
 // A fault with a one-line reason outside the domain.
 ConversionFault ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out);
 ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out);
-ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmCoordinates& out);
-ConversionFault UnprojectUtm(const UtmCoordinates& utm, GeoDegrees& out);
+ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoordinates& out);
+ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, GeoDegrees& out);
 
 // A longitude in (-180, 180].
 double ReducedLongitude(double lon);

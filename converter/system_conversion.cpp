@@ -23,6 +23,14 @@ constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees, to 84 N
 // millimetres of a position on the edge leave.
 constexpr double kBandTolerance = 1e-7;
 
+// The area of use of PROJ's BeTA2007 operations between DHDN and ETRS89 or WGS 84 (EPSG
+// 15948 and 15949, PROJ's database: BBOX[47.27,5.86,55.09,15.04]), tested on the source's
+// latitude and longitude as PROJ tests them; beyond it cs2cs takes another transformation.
+constexpr double kAreaSouth = 47.27;
+constexpr double kAreaWest = 5.86;
+constexpr double kAreaNorth = 55.09;
+constexpr double kAreaEast = 15.04;
+
 // A position on one datum: degrees, and its geocentric coordinates where known.
 struct Position {
   GeoDegrees geo;
@@ -31,20 +39,43 @@ struct Position {
   bool hasGeo = true;  // false while only xyz is known
 };
 
-Ellipsoid DatumEllipsoid(bool bessel) { return bessel ? Bessel1841Ellipsoid : Wgs84Ellipsoid; }
+// The ellipsoid of the Bessel side, or the GPS side's of the system.
+Ellipsoid SideEllipsoid(bool bessel, GpsEllipsoid gps) {
+  if (bessel) return Bessel1841Ellipsoid;
+  switch (gps) {
+    case GpsEllipsoid::Window:
+      return Wgs84Ellipsoid;
+    case GpsEllipsoid::Grs80:
+      return Grs80Ellipsoid;
+    case GpsEllipsoid::Wgs84:
+      return Wgs84DefinedEllipsoid;
+  }
+  return Wgs84Ellipsoid;
+}
+
+UtmDatum UtmDatumOf(GpsEllipsoid gps) {
+  return gps == GpsEllipsoid::Grs80 ? UtmDatum::Etrs89 : UtmDatum::Wgs84;
+}
+
+GpsEllipsoid FromEllipsoid(const ConversionSettings& s) {
+  return s.fromEllipsoid.value_or(OwnEllipsoid(s.from));
+}
+GpsEllipsoid ToEllipsoid(const ConversionSettings& s) {
+  return s.toEllipsoid.value_or(OwnEllipsoid(s.to));
+}
 
 void SetFromRadians(Position& p, const GeoRadians& geo) {
   p.geo = ToDegrees(geo);
   p.hasGeo = true;
 }
 
-void EnsureGeo(Position& p, bool bessel) {
-  if (!p.hasGeo) SetFromRadians(p, CartesianToGeo(p.xyz, DatumEllipsoid(bessel)));
+void EnsureGeo(Position& p, const Ellipsoid& e) {
+  if (!p.hasGeo) SetFromRadians(p, CartesianToGeo(p.xyz, e));
 }
 
-Cartesian XyzOf(const Position& p, bool bessel) {
+Cartesian XyzOf(const Position& p, const Ellipsoid& e) {
   if (p.hasXyz) return p.xyz;
-  return GeoToCartesian(ToRadians(p.geo), DatumEllipsoid(bessel));
+  return GeoToCartesian(ToRadians(p.geo), e);
 }
 
 // The latitudes of a band letter C..X (without I and O); false for another letter.
@@ -103,7 +134,10 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
                                             std::to_string(kUtmZones)};
       }
       GeoDegrees geo;
-      if (ConversionFault fault = UnprojectUtm({in.zone, in.south, in.a, in.b}, geo)) return fault;
+      if (ConversionFault fault =
+              UnprojectUtm({in.zone, in.south, in.a, in.b}, UtmDatumOf(FromEllipsoid(s)), geo)) {
+        return fault;
+      }
       double south = 0.0;
       double north = 0.0;
       if (in.band != '\0' && BandLatitudes(in.band, south, north) &&
@@ -138,10 +172,11 @@ void ShiftHelmert(Position& p, bool toBessel) {
     p.hasXyz = true;
     return;
   }
-  const Cartesian source = XyzOf(p, !toBessel);
+  // The seven parameters hold for the window's ellipsoids.
+  const Cartesian source = XyzOf(p, SideEllipsoid(!toBessel, GpsEllipsoid::Window));
   p.xyz = toBessel ? GpsToBessel(source) : BesselToGps(source);
   p.hasXyz = true;
-  SetFromRadians(p, CartesianToGeo(p.xyz, DatumEllipsoid(toBessel)));
+  SetFromRadians(p, CartesianToGeo(p.xyz, SideEllipsoid(toBessel, GpsEllipsoid::Window)));
 }
 
 // Bessel to GPS for a line whose height passes unchanged: the seven parameters act in three
@@ -159,11 +194,25 @@ void ShiftHelmertAtGpsHeight(Position& p) {
 
 // The grid moves latitude and longitude. Where the height is an ellipsoidal one (a cartesian
 // system on one side) it changes as the seven parameters change it: the grid holds none.
-ConversionFault ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight,
-                          const Beta2007Grid& grid) {
-  EnsureGeo(p, !toBessel);
+// PROJ's operation instead leaves it, and holds only within its area of use.
+ConversionFault ShiftGrid(const ConversionSettings& s, Position& p, bool toBessel,
+                          bool ellipsoidalHeight, const Beta2007Grid& grid) {
+  EnsureGeo(p, SideEllipsoid(!toBessel, FromEllipsoid(s)));
+  const double lat = p.geo.lat.value;
+  const double lon = p.geo.lon.value;
+  if (s.epsgOperation &&
+      !(lat >= kAreaSouth && lat <= kAreaNorth && lon >= kAreaWest && lon <= kAreaEast)) {
+    return {ConversionError::kOutsideGrid,
+            "outside the area of use of PROJ's BeTA2007 transformation (" +
+                ShortNumber(kAreaSouth) + " to " + ShortNumber(kAreaNorth) + " N, " +
+                ShortNumber(kAreaWest) + " to " + ShortNumber(kAreaEast) +
+                " E), where cs2cs takes another one (" + ShortNumber(lat) + " " + ShortNumber(lon) +
+                ")"};
+  }
   std::optional<GeoDegrees> to;
-  if (toBessel && ellipsoidalHeight) {
+  if (s.epsgOperation) {
+    to = toBessel ? grid.ToDhdn(p.geo) : grid.ToEtrs89(p.geo);
+  } else if (toBessel && ellipsoidalHeight) {
     // The window's own step when its settings choose the grid.
     const auto bessel = GpsToBesselOnGrid(p.geo, Bessel1841Ellipsoid, grid);
     if (bessel) to = bessel->geo;
@@ -172,7 +221,8 @@ ConversionFault ShiftGrid(Position& p, bool toBessel, bool ellipsoidalHeight,
   } else {
     to = grid.ToEtrs89(p.geo);
     if (to && ellipsoidalHeight) {
-      to->height = CartesianToGeo(BesselToGps(XyzOf(p, true)), Wgs84Ellipsoid).height;
+      to->height =
+          CartesianToGeo(BesselToGps(XyzOf(p, Bessel1841Ellipsoid)), Wgs84Ellipsoid).height;
     }
   }
   if (!to) {
@@ -191,7 +241,9 @@ ConversionFault NoFiniteResult() {
 
 ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValues& out) {
   const bool bessel = OnBessel(s.to);
-  if (!IsCartesian(s.to)) EnsureGeo(p, bessel);
+  // Only a position read as X/Y/Z and not shifted lacks its degrees here: the input's
+  // ellipsoid gives them.
+  if (!IsCartesian(s.to)) EnsureGeo(p, SideEllipsoid(bessel, FromEllipsoid(s)));
   out.c = p.geo.height;
   switch (s.to) {
     case System::Geo:
@@ -213,7 +265,9 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
       const int zone = s.zone ? *s.zone : UtmZoneOf(p.geo.lon.value);
       UtmCoordinates utm;
       if (zone == 0) return NoFiniteResult();
-      if (ConversionFault fault = ProjectUtm(p.geo, zone, utm)) return fault;
+      if (ConversionFault fault = ProjectUtm(p.geo, zone, UtmDatumOf(ToEllipsoid(s)), utm)) {
+        return fault;
+      }
       if (s.outputSouth && utm.south != *s.outputSouth) {
         return {ConversionError::kZone, std::string(utm.south ? "south" : "north") +
                                             " of the equator: the EPSG code's UTM zone " +
@@ -228,7 +282,7 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
     }
     case System::Xyz:
     case System::XyzGps: {
-      const Cartesian xyz = XyzOf(p, bessel);
+      const Cartesian xyz = XyzOf(p, SideEllipsoid(bessel, ToEllipsoid(s)));
       out.a = xyz.x;
       out.b = xyz.y;
       out.c = xyz.z;
@@ -250,7 +304,9 @@ ConversionFault ConvertPosition(const ConversionSettings& settings, const Beta20
     const bool toBessel = OnBessel(settings.to);
     if (settings.shift == DatumShift::Beta2007) {
       if (grid == nullptr) return {ConversionError::kOutsideGrid, "no BeTA2007 grid"};
-      if (ConversionFault fault = ShiftGrid(p, toBessel, ellipsoidalHeight, *grid)) return fault;
+      if (ConversionFault fault = ShiftGrid(settings, p, toBessel, ellipsoidalHeight, *grid)) {
+        return fault;
+      }
     } else if (!toBessel && !ellipsoidalHeight) {
       ShiftHelmertAtGpsHeight(p);
     } else {

@@ -9,6 +9,8 @@
 // as a rule) and passes unchanged with either shift. Where xyz or xyz-gps is on one side the
 // height on the other is the ellipsoidal height on that side's datum; across the datums it
 // changes as the seven parameters change it, with beta2007 too (the grid holds no heights).
+// Between two EPSG codes through the grid (epsgOperation) every height passes unchanged, as
+// PROJ's operation passes it.
 
 #include <cstdint>
 #include <optional>
@@ -52,6 +54,12 @@ struct ConversionSettings {
   // UTM output named by an EPSG code: the hemisphere it holds (true: south), which the
   // position must lie in, since no zone column tells it.
   std::optional<bool> outputSouth = std::nullopt;
+  // The GPS side's ellipsoid of the input and of the output; nothing: the system's own.
+  std::optional<GpsEllipsoid> fromEllipsoid = std::nullopt;
+  std::optional<GpsEllipsoid> toEllipsoid = std::nullopt;
+  // PROJ's operation between two EPSG codes: the grid within its area of use only, which
+  // moves latitude and longitude and leaves every height as it is (an ellipsoidal one too).
+  bool epsgOperation = false;
 };
 
 // The grid, when the settings need one, must outlive the call. A fault, with a one-line

@@ -28,19 +28,23 @@ struct EpsgRange {
   int last;
   System system;
   int base;  // 0: neither strip nor zone
+  GpsEllipsoid ellipsoid = GpsEllipsoid::Grs80;
   bool south = false;
 };
 
+constexpr GpsEllipsoid kGrs80 = GpsEllipsoid::Grs80;
+constexpr GpsEllipsoid kWgs84 = GpsEllipsoid::Wgs84;
+
 constexpr std::array<EpsgRange, 9> kEpsg{{
-    {4314, 4314, System::Geo, 0},          // DHDN
-    {4258, 4258, System::Gps, 0},          // ETRS89
-    {4326, 4326, System::Gps, 0},          // WGS 84
-    {4936, 4936, System::XyzGps, 0},       // ETRS89 geocentric
-    {4978, 4978, System::XyzGps, 0},       // WGS 84 geocentric
-    {31466, 31469, System::Gk, 2},         // DHDN / 3-degree Gauss-Kruger zone 2..5
-    {25828, 25838, System::Utm, 28},       // ETRS89 / UTM zone 28N..38N
-    {32601, 32660, System::Utm, 1},        // WGS 84 / UTM zone 1N..60N
-    {32701, 32760, System::Utm, 1, true},  // WGS 84 / UTM zone 1S..60S
+    {4314, 4314, System::Geo, 0},                  // DHDN
+    {4258, 4258, System::Gps, 0, kGrs80},          // ETRS89
+    {4326, 4326, System::Gps, 0, kWgs84},          // WGS 84
+    {4936, 4936, System::XyzGps, 0, kGrs80},       // ETRS89 geocentric
+    {4978, 4978, System::XyzGps, 0, kWgs84},       // WGS 84 geocentric
+    {31466, 31469, System::Gk, 2},                 // DHDN / 3-degree Gauss-Kruger zone 2..5
+    {25828, 25838, System::Utm, 28, kGrs80},       // ETRS89 / UTM zone 28N..38N
+    {32601, 32660, System::Utm, 1, kWgs84},        // WGS 84 / UTM zone 1N..60N
+    {32701, 32760, System::Utm, 1, kWgs84, true},  // WGS 84 / UTM zone 1S..60S
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -60,7 +64,7 @@ std::optional<SystemChoice> EpsgByCode(std::string_view digits) {
   if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
   for (const EpsgRange& r : kEpsg) {
     if (code < r.first || code > r.last) continue;
-    SystemChoice choice{r.system, std::nullopt, std::nullopt, r.south, true};
+    SystemChoice choice{r.system, std::nullopt, std::nullopt, r.south, true, r.ellipsoid};
     if (r.system == System::Gk) choice.strip = code - r.first + r.base;
     if (r.system == System::Utm) choice.zone = code - r.first + r.base;
     return choice;
@@ -77,7 +81,9 @@ std::optional<SystemChoice> SystemByName(std::string_view name) {
     return EpsgByCode(name.substr(kEpsgPrefix.size()));
   }
   for (const auto& [n, s] : kSystems) {
-    if (SameIgnoringCase(n, name)) return SystemChoice{s, std::nullopt, std::nullopt, false, false};
+    if (SameIgnoringCase(n, name)) {
+      return SystemChoice{s, std::nullopt, std::nullopt, false, false, OwnEllipsoid(s)};
+    }
   }
   return std::nullopt;
 }

@@ -14,7 +14,7 @@ enum class System {
   Utm,     // ETRS89 UTM: zone, easting, northing, metres
   Xyz,     // Bessel geocentric X, Y, Z, metres
   XyzGps,  // WGS84 geocentric X, Y, Z, metres
-  Mgrs,    // MGRS / UTMREF reference on ETRS89 / WGS84 (32UMA7728251048)
+  Mgrs,    // MGRS / UTMREF reference on WGS 84 (32UMA7728251048)
 };
 
 // Between the Bessel datum and GPS / ETRS89.
@@ -22,6 +22,20 @@ enum class DatumShift {
   Helmert,   // the window's seven parameters, and their exact inverse
   Beta2007,  // the official NTv2 grid BeTA2007
 };
+
+// The ellipsoid a system on the GPS side draws its grid and computes its X/Y/Z on; the
+// latitudes and longitudes of ETRS89 and WGS 84 are taken as the same, as PROJ takes them.
+enum class GpsEllipsoid {
+  Window,  // the window's WGS84 (b 6356752.31425 m): gps, xyz-gps
+  Grs80,   // ETRS89: utm; EPSG:4258, 4936, 258zz
+  Wgs84,   // WGS 84 as defined: mgrs; EPSG:4326, 4978, 326zz, 327zz
+};
+
+// What a system's own name computes on.
+constexpr GpsEllipsoid OwnEllipsoid(System s) {
+  return s == System::Utm ? GpsEllipsoid::Grs80
+                          : (s == System::Mgrs ? GpsEllipsoid::Wgs84 : GpsEllipsoid::Window);
+}
 
 // A system as the command line names it: one of ours, or an EPSG code of one of ours, which
 // may fix the Gauss-Krueger strip or the UTM zone.
@@ -31,6 +45,7 @@ struct SystemChoice {
   std::optional<int> zone;   // EPSG:258zz, 326zz, 327zz: the zone column is left out
   bool south = false;        // EPSG:327zz: the zone's southern hemisphere
   bool epsg = false;
+  GpsEllipsoid ellipsoid = GpsEllipsoid::Window;
 };
 
 // Names in any letter case: ours, their aliases (wgs84, etrs89, dhdn) and "EPSG:code".

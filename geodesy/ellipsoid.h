@@ -25,6 +25,13 @@ inline constexpr double kGrs80InverseFlattening = 298.257222101;
 inline constexpr Ellipsoid Grs80Ellipsoid{6378137.0,
                                           6378137.0 * (1.0 - 1.0 / kGrs80InverseFlattening)};
 
+// WGS 84 as defined (EPSG 7030, 1/f = 298.257223563): the ellipsoid of EPSG's WGS 84 codes,
+// of MGRS and of GeographicLib; its b is 5 micrometres shorter than the window's
+// Wgs84Ellipsoid, 0.1 mm longer than GRS80's.
+inline constexpr double kWgs84InverseFlattening = 298.257223563;
+inline constexpr Ellipsoid Wgs84DefinedEllipsoid{6378137.0,
+                                                 6378137.0 * (1.0 - 1.0 / kWgs84InverseFlattening)};
+
 // The axes an operation computes with: the whole record is replaced by BesselEllipsoid when
 // either axis is 0 (or -0), as the settings' axes may be cleared by the user.
 constexpr Ellipsoid ResolveEllipsoid(Ellipsoid e) {

@@ -19,6 +19,7 @@ constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kRowLetters = "ABCDEFGHJKLMNPQRSTUV";
 constexpr std::string_view kColumnLetters[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
 constexpr int kEvenZoneRowShift = 5;
+constexpr UtmDatum kDatum = UtmDatum::Wgs84;  // as GeoConvert and EPSG draw MGRS
 
 int BandOf(double lat) {
   const int band = static_cast<int>(std::floor((lat - kMgrsSouthLimit) / kBandHeight));
@@ -61,7 +62,7 @@ bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   const int zone = MgrsZoneOf(position);
   if (zone == 0 || digits < 0 || digits > kMgrsMaxDigits) return false;
   position.lon = LongitudeDegrees(RemainderOfTurn(position.lon.value));
-  const UtmCoordinates utm = LatLonToUtm(position, zone);
+  const UtmCoordinates utm = LatLonToUtm(position, zone, kDatum);
   const double northing = utm.northing;  // the south's with its false northing
   const double column = std::floor(utm.easting / kSquare);
   const double row = std::floor(northing / kSquare);
@@ -159,10 +160,10 @@ MgrsReading ReadMgrs(std::string_view reference) {
   const bool south = BandSouth(static_cast<int>(band)) < 0.0;
   const GeoDegrees bandSouth{LatitudeDegrees(BandSouth(static_cast<int>(band))),
                              LongitudeDegrees(UtmCentralMeridian(zone))};
-  const double edge = LatLonToUtm(bandSouth, zone).northing;
+  const double edge = LatLonToUtm(bandSouth, zone, kDatum).northing;
   const double lowest = edge - kSquare;
   const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
-  const GeoDegrees centre = UtmToLatLon({zone, south, easting, northing});
+  const GeoDegrees centre = UtmToLatLon({zone, south, easting, northing}, kDatum);
 
   // The square must reach into its band, and its corner nearest the central meridian and the
   // equator lie within the zone's reach: the meridians converge polewards, so that corner is
@@ -173,7 +174,7 @@ MgrsReading ReadMgrs(std::string_view reference) {
   const double west = easting - 0.5 * unit;
   const double nearest = west > kUtmFalseEasting ? west : std::fmin(west + unit, kUtmFalseEasting);
   const double equatorward = northing + (south ? 0.5 : -0.5) * unit;
-  const GeoDegrees side = UtmToLatLon({zone, south, nearest, equatorward});
+  const GeoDegrees side = UtmToLatLon({zone, south, nearest, equatorward}, kDatum);
   const double lonOff = std::fabs(std::remainder(side.lon.value - UtmCentralMeridian(zone), 360.0));
   if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
         lat <= BandNorth(static_cast<int>(band)) + slack) ||

@@ -1,11 +1,11 @@
 #pragma once
 
-// MGRS (in Germany UTMREF) references on ETRS89 / WGS84 (the two ellipsoids are the same to
-// a tenth of a millimetre): the UTM zone and its 8-degree latitude band (C to X without I
-// and O, X 12 degrees), two letters naming the 100 km square, then as many digits of easting
-// as of northing within it, truncated (never rounded). The squares are lettered as for the
-// present WGS84 datum (columns A-H, J-R, S-Z by zone, rows A-V, shifted by five in even
-// zones). Zones follow UTM with the exceptions of Norway (32V from 3 E) and Svalbard (31X,
+// MGRS (in Germany UTMREF) references on WGS 84 (the UTM grid on WGS 84 as defined, as
+// GeoConvert draws it; on GRS80 the grid lies up to 0.3 mm away): the UTM zone and its 8-degree
+// latitude band (C to X without I and O, X 12 degrees), two letters naming the 100 km square, then
+// as many digits of easting as of northing within it, truncated (never rounded). The squares are
+// lettered as for the present WGS84 datum (columns A-H, J-R, S-Z by zone, rows A-V, shifted by five
+// in even zones). Zones follow UTM with the exceptions of Norway (32V from 3 E) and Svalbard (31X,
 // 33X, 35X, 37X). Between 80 S and 84 N only: the polar (UPS) references are not held.
 // Positions are latitude first, in degrees.
 

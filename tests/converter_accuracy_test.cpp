@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <proj.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -387,6 +388,131 @@ TEST_F(ConverterAgainstCs2cs, EpsgCodesOnBothSidesGiveCs2csNumbers) {
     }
     EXPECT_LT(worst, 0.001);
   }
+}
+
+// cs2cs's three numbers on each output line for `input`, in EPSG's axis order.
+std::vector<std::array<double, 3>> Cs2cs(const std::string& from, const std::string& to,
+                                         const std::string& input) {
+  {
+    std::ofstream in("cs2cs_in.txt");
+    in << input;
+  }
+  const std::string command = "cs2cs -f %.12f " + from + " " + to +
+                              " cs2cs_in.txt > cs2cs_out.txt 2> cs2cs_err.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream out("cs2cs_out.txt");
+  std::vector<std::array<double, 3>> values;
+  for (std::string text; std::getline(out, text);) {
+    std::istringstream fields(text);
+    std::array<double, 3> v{};
+    fields >> v[0] >> v[1] >> v[2];
+    values.push_back(v);
+  }
+  return values;
+}
+
+// Each code on its own ellipsoid (GRS80 for ETRS89's, WGS 84 as defined for WGS 84's) and
+// PROJ's operation between them, heights included: the grid leaves every height as it is,
+// an ellipsoidal one too (4314 to 4978 is hgridshift, then cart on WGS 84). To 0.01 mm.
+TEST_F(ConverterAgainstCs2cs, EveryCodeOnItsOwnEllipsoidHeightsIncluded) {
+  const struct {
+    const char* from;
+    const char* to;
+    double centralMeridian;  // of a strip or zone on either side, whose places it holds
+  } pairs[] = {
+      {"EPSG:4314", "EPSG:4978", 0},   {"EPSG:4978", "EPSG:4314", 0},
+      {"EPSG:31467", "EPSG:4936", 9},  {"EPSG:4936", "EPSG:31468", 12},
+      {"EPSG:4326", "EPSG:4978", 0},   {"EPSG:4258", "EPSG:4936", 0},
+      {"EPSG:4978", "EPSG:4258", 0},   {"EPSG:4936", "EPSG:4326", 0},
+      {"EPSG:4326", "EPSG:32632", 9},  {"EPSG:32633", "EPSG:4314", 15},
+      {"EPSG:25832", "EPSG:4978", 9},  {"EPSG:4314", "EPSG:25833", 15},
+      {"EPSG:4326", "EPSG:32734", 21}, {"EPSG:32734", "EPSG:4978", 21},
+      {"EPSG:4936", "EPSG:25832", 9},
+  };
+
+  const auto northFirst = [](const std::string& code) { return code.starts_with("EPSG:3146"); };
+  const auto geographic = [](const std::string& code) {
+    return code == "EPSG:4314" || code == "EPSG:4258" || code == "EPSG:4326";
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.from) + " -> " + pair.to);
+    const bool cape = std::string(pair.from).ends_with("734") ||
+                      std::string(pair.to).ends_with("734");
+    // Places with heights from 0 to 540 m, in the source system as cs2cs gives them.
+    std::string places;
+    char line[128];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kGermanPlaces.size(); ++i) {
+      const Point p = cape ? Point{-33.9 + 0.1 * i, 18.4 - 0.1 * i} : kGermanPlaces[i];
+      if (pair.centralMeridian != 0 && std::fabs(p.lon - pair.centralMeridian) > 3.0) continue;
+      std::snprintf(line, sizeof line, "%.6f %.6f %.1f\n", p.lat, p.lon, 20.0 * i);
+      places += line;
+      ++count;
+    }
+    ASSERT_GE(count, 5u);
+    const auto source = Cs2cs(cape ? "EPSG:4979" : "EPSG:4937", pair.from, places);
+    std::string theirsIn;
+    std::string oursIn;
+    for (const auto& v : source) {
+      const bool swap = northFirst(pair.from);
+      std::snprintf(line, sizeof line, "%.12f %.12f %.12f\n", v[0], v[1], v[2]);
+      theirsIn += line;
+      std::snprintf(line, sizeof line, "%.12f %.12f %.12f\n", swap ? v[1] : v[0],
+                    swap ? v[0] : v[1], v[2]);
+      oursIn += line;
+    }
+    const auto theirs = Cs2cs(pair.from, pair.to, theirsIn);
+    const Converted ours = Convert({"-f", pair.from, "-t", pair.to, "-p", "12"}, oursIn);
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    std::istringstream lines(ours.out);
+    double worst = 0.0;
+    double worstHeight = 0.0;
+    ASSERT_EQ(theirs.size(), count);
+    for (const auto& t : theirs) {
+      std::array<double, 3> o{};
+      ASSERT_TRUE(lines >> o[0] >> o[1] >> o[2]);
+      double a = t[0];
+      double b = t[1];
+      if (northFirst(pair.to)) std::swap(a, b);
+      double d = std::hypot(o[0] - a, o[1] - b);
+      if (geographic(pair.to)) {
+        d = std::hypot(o[0] - a, (o[1] - b) * std::cos(a * M_PI / 180.0)) * kMetresPerDegree;
+      }
+      worst = std::fmax(worst, d);
+      worstHeight = std::fmax(worstHeight, std::fabs(o[2] - t[2]));
+    }
+    EXPECT_LT(worst, 0.00001);
+    EXPECT_LT(worstHeight, 0.00001);
+  }
+}
+
+// Between two EPSG codes the grid holds only within PROJ's area of use, beyond which cs2cs
+// takes another transformation: there a line fails, naming the area, and never gives a
+// third answer.
+TEST_F(ConverterAgainstCs2cs, GridOnlyWithinItsAreaOfUse) {
+  const char* inside = "47.2705 10\n55.0895 10\n50 5.8605\n50 15.0395\n";
+  const auto theirs = Cs2cs("EPSG:4314", "EPSG:4258", inside);
+  const Converted ours = Convert({"-f", "EPSG:4314", "-t", "EPSG:4258", "-p", "12"}, inside);
+  ASSERT_EQ(ours.status, 0) << ours.err;
+  std::istringstream lines(ours.out);
+  for (const auto& t : theirs) {
+    double lat = 0.0;
+    double lon = 0.0;
+    ASSERT_TRUE(lines >> lat >> lon);
+    EXPECT_LT(std::hypot(lat - t[0], lon - t[1]) * kMetresPerDegree, 0.00001);
+  }
+  const char* area =
+      "outside the area of use of PROJ's BeTA2007 transformation (47.27 to 55.09 N, 5.86 to "
+      "15.04 E), where cs2cs takes another one";
+  for (const char* beyond : {"47.0 10\n", "55.1 10\n", "50 5.85\n", "50 15.05\n"}) {
+    for (const char* to : {"EPSG:4258", "EPSG:25832", "EPSG:4978"}) {
+      const Converted refused = Convert({"-f", "EPSG:4314", "-t", to}, beyond);
+      EXPECT_EQ(refused.status, 1) << beyond;
+      EXPECT_NE(refused.err.find(area), std::string::npos) << refused.err;
+    }
+  }
+  // The converter's own names take the grid to its edge.
+  EXPECT_EQ(Convert({"-f", "geo", "-t", "gps", "--shift", "beta2007"}, "47.0 10\n").status, 0);
 }
 
 std::string Arcseconds(double radians) {

@@ -78,8 +78,8 @@ TEST_F(ConverterMgrsBesideGeoConvert, RandomPointsWorldwideAtEveryPrecisionAndBa
   for (std::size_t i = 0; i < points.size(); ++i) {
     const auto [lat, lon] = points[i];
     SCOPED_TRACE(theirs[i]);
-    // Both ellipsoids (GRS80 here, WGS84 there) agree to a tenth of a millimetre: a point
-    // within a millimetre of a metre line may truncate either way.
+    // The same grid on WGS 84, computed two ways to a few nanometres: a point within a
+    // millimetre of a metre line is left out, since GeoConvert prints millimetres only.
     const std::string east = theirs[i].substr(theirs[i].size() - 16, 8);
     const std::string north = theirs[i].substr(theirs[i].size() - 8, 8);
     const auto nearLine = [](const std::string& d) {
