@@ -21,8 +21,6 @@ namespace {
 
 ClipboardText* installedClipboard = nullptr;
 
-constexpr std::string_view kCrLf = "\r\n";
-
 }  // namespace
 
 std::optional<QString> QtClipboardText::Text() {
@@ -51,8 +49,9 @@ bool ClipboardAppendText(std::string_view text, bool newlineFirst) {
   ClipboardText& clipboard = CurrentClipboard();
   const std::optional<QString> old = clipboard.Text();
   if (!old) return clipboard.SetText(ToQt(text));
-  return clipboard.SetText(
-      *old + ToQt(newlineFirst ? std::string(kCrLf) + std::string(text) : std::string(text)));
+  return clipboard.SetText(*old + ToQt(newlineFirst
+                                           ? std::string(kClipboardLineEnd) + std::string(text)
+                                           : std::string(text)));
 }
 
 void CopyResultsToClipboard(FieldDialog& dialog) {

@@ -38,8 +38,8 @@ void SetClipboard(ClipboardText* clipboard);
 
 // Replaces the clipboard's content by text (code page 1252).
 bool ClipboardPutText(std::string_view text);
-// Appends text (code page 1252) to the clipboard's text, after CR LF when newlineFirst; puts
-// text alone, without the CR LF, when the clipboard holds no text.
+// Appends text (code page 1252) to the clipboard's text, after a line end (kClipboardLineEnd)
+// when newlineFirst; puts text alone, without the line end, when the clipboard holds no text.
 bool ClipboardAppendText(std::string_view text, bool newlineFirst);
 
 // The command of button "&Zwischenablage": name and country from the fields into the state,

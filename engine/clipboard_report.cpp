@@ -13,8 +13,6 @@
 namespace vermatik {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
 // Degrees, minutes and seconds of a non-negative angle, as 6 + 1, 3 + 1 and 5 + 1 characters.
 std::string AngleText(double v) {
   const AngleParts parts = SplitAngle(v);
@@ -29,7 +27,7 @@ std::string Km(std::string_view axis, double metres) {
 }  // namespace
 
 std::vector<std::string> ReportLines(const CoordinateState& state) {
-  const std::string crLf(kCrLf);
+  const std::string lineEnd(kClipboardLineEnd);
   const double a = std::fabs(state.Laenge) + kDisplayNudgeDegrees;
   const double b = std::fabs(state.Breite) + kDisplayNudgeDegrees;
   std::string east = Km("R", state.Rechtswert);
@@ -37,25 +35,25 @@ std::vector<std::string> ReportLines(const CoordinateState& state) {
     east += "      UTM-Zone " + UtmZoneLabel(state.Laenge, state.Breite);
   }
   return {
-      state.OrtsName + " " + state.Land + crLf,
+      state.OrtsName + " " + state.Land + lineEnd,
       "L" + RealToText(a, 10, 5) + (state.Laenge >= 0.0 ? " Ost " : " West") + AngleText(a),
       "B" + RealToText(b, 10, 5) + (state.Breite >= 0.0 ? " Nord" : " S\374d ") + AngleText(b) +
-          crLf,
+          lineEnd,
       "Gau\xDF-Kr\xFCger-Koordinaten",
       east,
-      Km("H", state.Hochwert) + crLf,
-      "H\xF6he " + RealToText(state.Hoehe, 1, -1) + " m \374ber NN" + crLf,
+      Km("H", state.Hochwert) + lineEnd,
+      "H\xF6he " + RealToText(state.Hoehe, 1, -1) + " m \374ber NN" + lineEnd,
       "Kartesische Koordinaten",
       Km("X", state.X),
       Km("Y", state.Y),
-      Km("Z", state.Z) + crLf,
+      Km("Z", state.Z) + lineEnd,
   };
 }
 
 std::string ReportText(const CoordinateState& state) {
   const std::vector<std::string> lines = ReportLines(state);
   std::string text = lines.front();
-  for (std::size_t i = 1; i < lines.size(); ++i) text += std::string(kCrLf) + lines[i];
+  for (std::size_t i = 1; i < lines.size(); ++i) text += std::string(kClipboardLineEnd) + lines[i];
   return text;
 }
 

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> lines = ReportLines(state);
   FUZZ_CHECK(lines.size() == 11);
   std::string joined = lines[0];
-  for (std::size_t i = 1; i < lines.size(); ++i) joined += "\r\n" + lines[i];
+  for (std::size_t i = 1; i < lines.size(); ++i) joined += "\n" + lines[i];
   FUZZ_CHECK(ReportText(state) == joined);
   CheckAngle(lines[1], state.Laenge);
   CheckAngle(lines[2], state.Breite);

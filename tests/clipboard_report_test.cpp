@@ -28,21 +28,21 @@ CoordinateState Place(double laenge, double breite) {
 
 TEST(ReportText, NorthernPositionByteForByte) {
   EXPECT_EQ(ReportText(Place(7.1234567, 51.5)),
-            "Berlin Deutschland\r\n"
-            "\r\n"
-            "L   7.12346 Ost      7\xB0  7' 24.4\"\r\n"
-            "B  51.50000 Nord    51\xB0 30'  0.0\"\r\n"
-            "\r\n"
-            "Gau\xDF-Kr\xFCger-Koordinaten\r\n"
-            "R  3456.123 km      UTM-Zone 32 U\r\n"
-            "H  5678.901 km\r\n"
-            "\r\n"
-            "H\xF6he 123.4 m \374ber NN\r\n"
-            "\r\n"
-            "Kartesische Koordinaten\r\n"
-            "X  4012.346 km\r\n"
-            "Y   501.235 km\r\n"
-            "Z  4912.345 km\r\n");
+            "Berlin Deutschland\n"
+            "\n"
+            "L   7.12346 Ost      7\xB0  7' 24.4\"\n"
+            "B  51.50000 Nord    51\xB0 30'  0.0\"\n"
+            "\n"
+            "Gau\xDF-Kr\xFCger-Koordinaten\n"
+            "R  3456.123 km      UTM-Zone 32 U\n"
+            "H  5678.901 km\n"
+            "\n"
+            "H\xF6he 123.4 m \374ber NN\n"
+            "\n"
+            "Kartesische Koordinaten\n"
+            "X  4012.346 km\n"
+            "Y   501.235 km\n"
+            "Z  4912.345 km\n");
 }
 
 TEST(ReportText, SouthernWesternPositionByteForByte) {
@@ -53,21 +53,21 @@ TEST(ReportText, SouthernWesternPositionByteForByte) {
   state.OrtsName = "Quito";
   state.Land = "";
   EXPECT_EQ(ReportText(state),
-            "Quito \r\n"
-            "\r\n"
-            "L  78.51250 West    78\xB0 30' 45.0\"\r\n"
-            "B   0.22000 S\374d      0\xB0 13' 12.0\"\r\n"
-            "\r\n"
-            "Gau\xDF-Kr\xFCger-Koordinaten\r\n"
-            "R 29500.000 km      UTM-Zone 17 M\r\n"
-            "H   -24.338 km\r\n"
-            "\r\n"
-            "H\xF6he 0 m \374ber NN\r\n"
-            "\r\n"
-            "Kartesische Koordinaten\r\n"
-            "X  4012.346 km\r\n"
-            "Y   501.235 km\r\n"
-            "Z  4912.345 km\r\n");
+            "Quito \n"
+            "\n"
+            "L  78.51250 West    78\xB0 30' 45.0\"\n"
+            "B   0.22000 S\374d      0\xB0 13' 12.0\"\n"
+            "\n"
+            "Gau\xDF-Kr\xFCger-Koordinaten\n"
+            "R 29500.000 km      UTM-Zone 17 M\n"
+            "H   -24.338 km\n"
+            "\n"
+            "H\xF6he 0 m \374ber NN\n"
+            "\n"
+            "Kartesische Koordinaten\n"
+            "X  4012.346 km\n"
+            "Y   501.235 km\n"
+            "Z  4912.345 km\n");
 }
 
 TEST(ReportText, LinesAtTheirEdges) {
@@ -79,7 +79,7 @@ TEST(ReportText, LinesAtTheirEdges) {
   };
   const Case cases[] = {
       // Seconds that would show as 60.0 carry; the decimal part stays as it was.
-      {7.0, 51.99999, 2, "B  51.99999 Nord    52\xB0  0'  0.0\"\r\n"},
+      {7.0, 51.99999, 2, "B  51.99999 Nord    52\xB0  0'  0.0\"\n"},
       {7.5, 50.0, 1, "L   7.50000 Ost      7\xB0 30'  0.0\""},
       {0.0, 0.0, 1, "L   0.00000 Ost      0\xB0  0'  0.0\""},
       {-0.0001, 0.0, 1, "L   0.00010 West     0\xB0  0'  0.4\""},
@@ -97,12 +97,12 @@ TEST(ReportText, LinesAtTheirEdges) {
 TEST(ReportText, FirstLineAndHeight) {
   CoordinateState state = Place(7.0, 50.0);
   state.Land = "";
-  EXPECT_EQ(ReportLines(state)[0], "Berlin \r\n");
+  EXPECT_EQ(ReportLines(state)[0], "Berlin \n");
   state.OrtsName = "";
-  EXPECT_EQ(ReportLines(state)[0], " \r\n");
-  for (const auto& [hoehe, text] : {std::pair{0.0, "H\xF6he 0 m \374ber NN\r\n"},
-                                    std::pair{123.4, "H\xF6he 123.4 m \374ber NN\r\n"},
-                                    std::pair{100.0, "H\xF6he 100 m \374ber NN\r\n"}}) {
+  EXPECT_EQ(ReportLines(state)[0], " \n");
+  for (const auto& [hoehe, text] : {std::pair{0.0, "H\xF6he 0 m \374ber NN\n"},
+                                    std::pair{123.4, "H\xF6he 123.4 m \374ber NN\n"},
+                                    std::pair{100.0, "H\xF6he 100 m \374ber NN\n"}}) {
     state.Hoehe = hoehe;
     EXPECT_EQ(ReportLines(state)[6], text);
   }

@@ -45,12 +45,12 @@ class FakeClipboard final : public ClipboardText {
 
 TEST(Clipboard, AppendingPutsOldAndNewOrNewAlone) {
   FakeClipboard fake;
-  EXPECT_TRUE(ClipboardAppendText("erste", true));  // no text there: alone, without CR LF
+  EXPECT_TRUE(ClipboardAppendText("erste", true));  // no text there: alone, without the line end
   EXPECT_EQ(fake.puts.back(), "erste");
   EXPECT_TRUE(ClipboardAppendText("zweite", true));
-  EXPECT_EQ(fake.puts.back(), "erste\r\nzweite");
+  EXPECT_EQ(fake.puts.back(), "erste\nzweite");
   EXPECT_TRUE(ClipboardAppendText(" dritte", false));
-  EXPECT_EQ(fake.puts.back(), "erste\r\nzweite dritte");
+  EXPECT_EQ(fake.puts.back(), "erste\nzweite dritte");
   EXPECT_TRUE(ClipboardPutText("S\374d"));
   EXPECT_EQ(*fake.text, QStringLiteral(u"Süd"));
   // What another program left passes through, also where 1252 has no letter for it.
@@ -94,7 +94,7 @@ TEST_F(CopyResultsTest, PutsTheFirstLineAndAppendsTheOthersThenEnds) {
   std::string expected = lines[0];
   EXPECT_EQ(fake.puts[0], expected);  // the first line replaces what was there
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    expected += "\r\n" + lines[i];
+    expected += "\n" + lines[i];
     EXPECT_EQ(fake.puts[i], expected) << i;
   }
   EXPECT_EQ(fake.puts.back(), ReportText(State()));
@@ -107,7 +107,7 @@ TEST_F(CopyResultsTest, AnEmptyNameStaysEmpty) {
   FakeClipboard fake;
   Copy("", "");
   EXPECT_EQ(State().OrtsName, "");
-  EXPECT_EQ(fake.puts.front(), " \r\n");
+  EXPECT_EQ(fake.puts.front(), " \n");
 }
 
 // The real clipboard, where the platform has one that works in-process.
