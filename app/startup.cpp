@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,6 +20,7 @@
 
 #include "app/command_line.h"
 #include "app/console_window.h"
+#include "app/program_icon.h"
 #include "app/qt_messages.h"
 #include "app/qt_translations.h"
 #include "app/silent_bus.h"
@@ -209,7 +209,7 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("VERMATIK"));
     // The desktop entry and the icon that the installation puts into the desktop's places.
     QApplication::setDesktopFileName(QStringLiteral("vermatik"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vermatik")));
+    QApplication::setWindowIcon(ProgramIcon());
     InstallGermanQtTexts(application);
     const bool noDisplay = platformChoice != PlatformChoice::kUser &&
                            QGuiApplication::platformName() == QLatin1String("offscreen");
