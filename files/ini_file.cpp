@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "files/file_replace.h"
 #include "files/link_rule.h"
@@ -212,18 +213,30 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
   return value.find_first_of(kBreaks) == std::string_view::npos;
 }
 
-// Reads the rest of a regular file from its start; false when a read fails.
+// The largest profile that is read: a sparse file of terabytes would otherwise take all the
+// memory there is, or take minutes to read. A larger one reads as an unreadable one does (every
+// key missing), and no write goes into it. Well above the largest profile the benchmarks use.
+constexpr off_t kMaxProfileBytes = off_t{256} << 20;
+
+// Reads the rest of a regular file from its start; false when a read fails, the file is (or
+// grows) beyond the largest profile, or its bytes find no memory.
 bool ReadWhole(int fd, const struct stat& info, std::string& content) {
   content.clear();
-  content.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual case
-  char buffer[65536];
-  for (off_t at = 0;;) {
-    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    content.append(buffer, static_cast<std::size_t>(got));
-    at += got;
+  if (info.st_size > kMaxProfileBytes) return false;
+  try {
+    content.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual case
+    char buffer[65536];
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 || at + got > kMaxProfileBytes) return false;
+      if (got == 0) return true;
+      content.append(buffer, static_cast<std::size_t>(got));
+      at += got;
+    }
+  } catch (const std::bad_alloc&) {
+    content = std::string();
+    return false;
   }
 }
 
@@ -298,6 +311,14 @@ IniText IniText::Load(const std::string& path) {
 }
 
 std::optional<std::string> IniText::Value(std::string_view section, std::string_view key) const {
+  try {
+    return LookUp(section, key);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // as if the key were missing: the program goes on
+  }
+}
+
+std::optional<std::string> IniText::LookUp(std::string_view section, std::string_view key) const {
   section = TrimmedBlanks(section);
   key = TrimmedBlanks(key);
   if (section.empty() || key.empty()) return std::nullopt;
@@ -328,17 +349,26 @@ bool IniWrite(const std::string& path, std::string_view section,
               std::span<const IniEntry> entries) {
   section = TrimmedBlanks(section);
   if (path.empty()) return false;
+  std::string target = path;
+  if (!ResolveLinks(target)) return false;
   for (const IniEntry& entry : entries) {
     if (!Writable(section, TrimmedBlanks(entry.key), entry.value)) return false;
   }
-  const auto applied = [&](std::string content) {
-    for (const IniEntry& entry : entries) {
-      content = WithKey(content, section, TrimmedBlanks(entry.key), entry.value);
+  // The new text, or nullopt where it finds no memory: the write fails, the program goes on.
+  const auto applied = [&](std::string content) -> std::optional<std::string> {
+    try {
+      for (const IniEntry& entry : entries) {
+        content = WithKey(content, section, TrimmedBlanks(entry.key), entry.value);
+      }
+      return content;
+    } catch (const std::bad_alloc&) {
+      return std::nullopt;
     }
-    return content;
   };
-  std::string target = path;
-  if (!ResolveLinks(target)) return false;
+  const auto replaced = [&](std::string content, const struct stat* old) {
+    const std::optional<std::string> text = applied(std::move(content));
+    return text ? ReplaceContent(target, *text, old) : ENOMEM;
+  };
 
   // A file replaced between our open and our lock is opened again, until the wait is over.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
@@ -353,7 +383,7 @@ bool IniWrite(const std::string& path, std::string_view section,
     }
     if (fd < 0) {
       if (errno != ENOENT) return false;
-      const int error = ReplaceContent(target, applied(""), nullptr);
+      const int error = replaced("", nullptr);
       if (error == EEXIST) continue;  // another writer created it meanwhile: write into that
       return error == 0;
     }
@@ -373,8 +403,7 @@ bool IniWrite(const std::string& path, std::string_view section,
       continue;
     }
     // Read only now, under the lock: what another writer wrote is in it.
-    ok = ok && ReadWhole(fd, info, content) &&
-         ReplaceContent(target, applied(std::move(content)), &info) == 0;
+    ok = ok && ReadWhole(fd, info, content) && replaced(std::move(content), &info) == 0;
     ::close(fd);  // releases the lock, after the rename
     return ok;
   }

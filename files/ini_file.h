@@ -32,7 +32,8 @@ class IniText {
  public:
   IniText() = default;
   // The file at path; a missing, unreadable or non-regular file reads as empty (every key
-  // missing). Pipes and devices are refused without blocking on them.
+  // missing), and so does one larger than 256 MiB. Pipes and devices are refused without
+  // blocking on them.
   static IniText Load(const std::string& path);
 
   // The value of key in [section], or nullopt when the section or the key is missing. A key
@@ -40,6 +41,8 @@ class IniText {
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
  private:
+  std::optional<std::string> LookUp(std::string_view section, std::string_view key) const;
+
   // Per section name in upper case: per key name in upper case, where its value begins and
   // where its line ends in content_, for the first key of the name.
   using Keys = std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>;
@@ -74,8 +77,8 @@ struct IniEntry {
 // link in a sticky world-writable directory, unless it is the directory owner's.
 //
 // False, with the file untouched, when it cannot be written: a file without any write bit (for
-// root too), one this user may not write or read, a link that may not be followed, a directory
-// or other non-regular file, a
+// root too), one this user may not write or read, one larger than 256 MiB, a link that may not
+// be followed, a directory or other non-regular file, a
 // missing or read-only directory, a full disk, a lock held too long, or names and values that
 // the file could not hold (line breaks, an empty name, a key with "=" or beginning with ";" or
 // "[").

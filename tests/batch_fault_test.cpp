@@ -537,6 +537,23 @@ TEST_F(BatchFaultTest, LockFileAsTheOutputIsRefused) {
   }
 }
 
+// Sparse profiles of 64 GiB and 1 TiB (no block of the disk used): the run reads each as it
+// reads an unreadable profile, every setting at its default, converts Geo.dat into Gauss.dat
+// and ends with status 0, never with an allocation failure; the profile stays as it was.
+TEST_F(BatchFaultTest, HugeSparseProfileReadsAsAnUnreadableOne) {
+  WriteBytes("Geo.dat", "52 13\r\n");
+  for (const off_t size : {off_t{64} << 30, off_t{1} << 40}) {
+    SCOPED_TRACE(size);
+    fs::remove("Gauss.dat");
+    WriteBytes("Vermatik.ini", "");
+    ASSERT_EQ(::truncate("Vermatik.ini", size), 0);
+    const Finished run = RunBatch();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(ReadBytes("Gauss.dat").find("4568.6688     5763.2229\r\n"), std::string::npos);
+    EXPECT_EQ(fs::file_size("Vermatik.ini"), static_cast<std::uintmax_t>(size));
+  }
+}
+
 // The new output takes the old one's mode, and its owner where the run may (root).
 TEST_F(BatchFaultTest, NewOutputTakesTheOldOnesModeAndOwner) {
   WriteBytes("Geo.dat", Positions(3));

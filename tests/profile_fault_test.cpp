@@ -153,6 +153,22 @@ TEST_F(ProfileFaultTest, FullDiskKeepsTheOldProfile) {
   EXPECT_EQ(EntriesOf(dir_ + "/disk"), (std::vector<std::string>{"Vermatik.ini", "filler"}));
 }
 
+// A sparse Sternrad.Ini of 1 TiB, and one just beyond the largest profile that is read: a
+// read gives the default, as from an unreadable profile, and a write is refused with nothing
+// changed and no temporary file, never an allocation failure.
+TEST_F(ProfileFaultTest, ProfileBeyondTheLargestIsReadAsUnreadableAndNotWritten) {
+  for (const off_t size : {(off_t{256} << 20) + 1, off_t{1} << 40}) {
+    SCOPED_TRACE(size);
+    WriteBytes("Sternrad.Ini", "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Alt\r\n");
+    ASSERT_EQ(::truncate("Sternrad.Ini", size), 0);
+    SetProfilePath(dir_ + "/Sternrad.Ini");
+    EXPECT_EQ(ReadProfileString(kSternradSection, "Ort.Name", "keiner"), "keiner");
+    EXPECT_FALSE(WriteProfileString(kSternradSection, "Ort.Name", "Bonn"));
+    EXPECT_EQ(fs::file_size("Sternrad.Ini"), static_cast<std::uintmax_t>(size));
+    EXPECT_EQ(EntriesOf(dir_), std::vector<std::string>{"Sternrad.Ini"});
+  }
+}
+
 // The four keys of the hand-off as one text, to compare whole.
 std::string LocationIn(const std::string& path) {
   std::string keys;
