@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_replace.h"
+#include "files/removed_on_signal.h"
 
 namespace vermatik {
 namespace {
@@ -265,6 +266,7 @@ int OutputReplacement::Open(const std::string& path, const std::string& backupPa
     temporary_.clear();
     return refuse(errno, {});
   }
+  partSlot_ = RemoveOnSignal(temporary_);
   if (const int kept = hasOld ? TakeOwnerAndMode(fd, old) : 0; kept != 0) {
     ::close(fd);
     Abandon();
@@ -306,6 +308,8 @@ int OutputReplacement::Lock(const std::string& dir) {
     struct stat named;
     if (::lstat(lockPath_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino) {
+      // Only now, while it is held: a handler must never remove another run's lock file.
+      lockSlot_ = RemoveOnSignal(lockPath_);
       return 0;
     }
     ::close(lock_);
@@ -320,6 +324,8 @@ int OutputReplacement::Lock(const std::string& dir) {
 
 int OutputReplacement::Commit() {
   if (temporary_.empty()) return 0;
+  // A signal now waits until both files are in place or both are as they were.
+  const SignalsDeferred whole;
   int error = 0;
   std::string saved;  // the old backup's hidden name until the new output has its name
   struct stat old;
@@ -336,6 +342,8 @@ int OutputReplacement::Commit() {
     return error;
   }
   if (!saved.empty()) ::unlink(saved.c_str());
+  ForgetOnSignal(partSlot_);
+  partSlot_ = -1;
   temporary_.clear();
   // The output is replaced; this only makes the rename survive a power cut sooner, and a run
   // that reported a failure now would have its retry push the old output out of the backup.
@@ -345,6 +353,8 @@ int OutputReplacement::Commit() {
 }
 
 void OutputReplacement::Abandon() {
+  ForgetOnSignal(partSlot_);  // removed here, or by the handler of a signal that came first
+  partSlot_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
   Unlock();
@@ -359,6 +369,9 @@ bool OutputReplacement::IsLockFile(const std::string& path) const {
 
 void OutputReplacement::Unlock() {
   if (lock_ < 0) return;
+  // A signal's handler that removes the lock file first keeps it held until the process ends.
+  if (!ForgetOnSignal(lockSlot_)) return;
+  lockSlot_ = -1;
   // Removed while still held, so that no other run takes a lock on a file that is going.
   ::unlink(lockPath_.c_str());
   ::close(lock_);  // closing releases the flock

@@ -10,11 +10,12 @@
 //
 // While a replacement is pending it holds an advisory lock on ".Vermatik.lock" in the output's
 // directory, a file created for its owner alone (so that nobody else can hold it) and removed
-// again at the end; a second run writing into that directory at the same time is refused rather
-// than mixing its file with this one or making this one's backup its own. A lock file of
-// another user is refused too. The new bytes go to ".<name>.<pid>-<n>.part"; a run killed
-// meanwhile leaves it, and the next run onto the same output removes it (under the lock no live
-// run can own one). The new file gets the old one's owner (where the run may) and mode.
+// again at the end, also when a signal ends the run (files/removed_on_signal.h, which
+// removes the temporary too); a second run writing into that directory at the same time is refused
+// rather than mixing its file with this one or making this one's backup its own. A lock file of
+// another user is refused too. The new bytes go to ".<name>.<pid>-<n>.part"; a run killed by
+// SIGKILL meanwhile leaves it, and the next run onto the same output removes it (under the lock no
+// live run can own one). The new file gets the old one's owner (where the run may) and mode.
 //
 // On Commit the old output first gets a second name (a hard link, or a copy where the file
 // system has no hard links), which is renamed over the backup; only then is the new file
@@ -71,6 +72,9 @@ class OutputReplacement {
   std::string lockPath_;
   std::string refusal_;
   int lock_ = -1;
+  // Registrations with RemoveOnSignal of the lock file and the temporary, -1 for none.
+  int lockSlot_ = -1;
+  int partSlot_ = -1;
 };
 
 }  // namespace vermatik

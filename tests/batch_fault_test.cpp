@@ -323,6 +323,36 @@ TEST_F(BatchFaultTest, KilledRunsLeaveTheOldOutputWhole) {
                                                       "Vermatik.ini", "stderr.txt", "stdout.txt"}));
 }
 
+// Runs stopped by Ctrl-C, SIGTERM and SIGHUP inside the writing (seen stopped there first, as
+// above): each ends by its signal and takes its lock file and its hidden part with it, so the
+// next run of any user into the directory is not refused; the old files are as they were.
+TEST_F(BatchFaultTest, RunEndedByASignalRemovesItsLockAndPart) {
+  WriteBytes("Geo.dat", Positions(300000));
+  Settings("Geo.dat", "Gauss.dat");
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    WriteOldFiles(".");
+    const pid_t pid = StartBatch();
+    int status = 0;
+    bool writing = false;
+    bool ended = false;
+    while (!writing && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) {
+      for (const std::string& name : EntriesOf(".")) writing = writing || name.ends_with(".part");
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_FALSE(ended) << "the run ended before it was writing";
+    ::kill(pid, SIGSTOP);
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ASSERT_TRUE(fs::exists(".Vermatik.lock"));
+    ::kill(pid, signalNumber);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_FALSE(fs::exists(".Vermatik.lock"));
+    ExpectOldFilesIn(".");
+  }
+}
+
 // Two runs of different inputs onto one output, started together: each ends with 0 or refuses
 // with status 1; Gauss.dat is the whole output of one of them, never a mix, and while one run
 // was refused the old output is the backup.
@@ -468,6 +498,34 @@ TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
       }
       EXPECT_TRUE(passed) << call << " fails at more occurrences than a run has";
     }
+  }
+}
+
+// A SIGTERM that comes while the new output is put in place (strace sends it as the run enters
+// the hard link, either rename or the last sync) waits until that is done: the run ends by it
+// with the complete new output in place and the old one as the backup, and leaves no lock file
+// or part behind.
+TEST_F(BatchFaultTest, SignalWhileTheOutputIsPutInPlaceWaitsForIt) {
+  WriteBytes("Geo.dat", Positions(50));
+  Settings("Geo.dat", "Gauss.dat");
+  ASSERT_EQ(RunBatch().status, 0);
+  const std::string complete = ReadBytes("Gauss.dat");
+  for (const std::string step : {"link:when=2", "rename:when=1", "rename:when=2", "fsync:when=3"}) {
+    SCOPED_TRACE(step);
+    WriteOldFiles(".");
+    const std::string call = step.substr(0, step.find(':'));
+    const Finished run =
+        RunWithoutDisplay(VERMATIK_STRACE,
+                          {"-f", "-o", "/dev/null", "-e",
+                           "inject=" + call + ":signal=SIGTERM" + step.substr(step.find(':')),
+                           VERMATIK_EXE, "FILECON"},
+                          dir_);
+    EXPECT_NE(run.status, 0) << "the run did not end by the signal";
+    EXPECT_EQ(ReadBytes("Gauss.dat"), complete);
+    EXPECT_EQ(ReadBytes("Gauss.bak"), kOldOutput);
+    EXPECT_EQ(EntriesOf("."),
+              (std::vector<std::string>{"Gauss.bak", "Gauss.dat", "Geo.dat", "Vermatik.ini",
+                                        "stderr.txt", "stdout.txt"}));
   }
 }
 
