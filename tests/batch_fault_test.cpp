@@ -45,7 +45,9 @@ class BatchFaultTest : public ScratchDirTest {
     WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=" + geoFile + "\r\nGaussFile=" + gaussFile +
                                    "\r\nEchoOutput=False\r\n");
   }
-  Finished RunBatch() { return RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, dir_); }
+  Finished RunBatch(const std::string& program = VERMATIK_EXE) {
+    return RunWithoutDisplay(program, {"FILECON"}, dir_);
+  }
   // The same run in the directory cwd, not waited for; its console goes nowhere.
   pid_t StartBatch(const std::string& cwd = ".") {
     const pid_t pid = ::fork();
@@ -100,7 +102,7 @@ TEST_F(BatchFaultTest, FullDiskAndItsRetryKeepTheOldOutputWhole) {
   WriteBytes("Geo.dat", Positions(5000));  // about 150 KB of output
   fs::create_directory("full");
   const TmpfsMount disk(dir_ + "/full", 64);
-  ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
+  VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
   WriteOldFiles("full");
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run == 0 ? "first run" : "retry");
@@ -116,7 +118,7 @@ TEST_F(BatchFaultTest, WriteBackErrorIsReportedAndKeepsTheOldOutput) {
   WriteBytes("Geo.dat", Positions(200000));  // about 6 MB of output
   fs::create_directory("failing");
   const FailingDiskMount disk(dir_ + "/failing", 2048, 16 * 1024);
-  ASSERT_TRUE(disk.Mounted()) << "needs root, loop devices and mkfs.ext2, as CI has";
+  VERMATIK_NEED_MOUNT(disk, "a failing disk needs root, loop devices and mkfs.ext2");
   WriteOldFiles("failing");
   ::sync();  // the old files reach the device while it still has room
   Settings("Geo.dat", "failing/Gauss.dat");
@@ -414,9 +416,10 @@ TEST_F(BatchFaultTest, UnreadableOutputDirectoryIsReplacedAndLocked) {
   ASSERT_EQ(RunBatch().status, 0);
   const std::string converted = ReadBytes("out/Gauss.dat");
   WriteOldFiles("out");
+  const std::string program = ProgramForEveryUser(VERMATIK_EXE);
   RunUnprivileged(dir_, [&] {
     ASSERT_EQ(::chmod("out", 0300), 0);
-    Finished run = RunBatch();
+    Finished run = RunBatch(program);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(ReadBytes("out/Gauss.dat"), converted);
     EXPECT_EQ(ReadBytes("out/Gauss.bak"), kOldOutput);
@@ -425,7 +428,7 @@ TEST_F(BatchFaultTest, UnreadableOutputDirectoryIsReplacedAndLocked) {
     const int lock = ::open("out/.Vermatik.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    run = RunBatch();
+    run = RunBatch(program);
     ::close(lock);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, Cp1252ToUtf8(kCannotWrite) + "out/Gauss.dat\n");
@@ -632,10 +635,10 @@ TEST_F(BatchFaultTest, NewOutputTakesTheOldOnesModeAndOwner) {
 }
 
 // Outputs that rename() could not replace are refused before anything is converted, with the
-// usual line and status 1, and stay as they were: a file bind-mounted over Gauss.dat, and
-// (run as uid 65534) root's Gauss.dat or Gauss.bak in a sticky world-writable directory.
-TEST_F(BatchFaultTest, OutputsThatCannotBeReplacedAreRefusedFirst) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can bind-mount and give files to other users";
+// usual line and status 1, and stay as they were: a file bind-mounted over Gauss.dat (by a
+// normal user in a mount namespace of its own, where the program runs too) ...
+TEST_F(BatchFaultTest, BindMountedOutputIsRefusedFirst) {
+  if (!MayMount()) GTEST_SKIP() << "as a normal user no mount here: no user namespace";
   WriteBytes("Geo.dat", Positions(3));
   WriteOldFiles(".");
   WriteBytes("mounted.txt", "mounted\r\n");
@@ -648,13 +651,18 @@ TEST_F(BatchFaultTest, OutputsThatCannotBeReplacedAreRefusedFirst) {
   EXPECT_NE(run.err.find("mount point"), std::string::npos) << run.err;
   EXPECT_EQ(ReadBytes("mounted.txt"), "mounted\r\n");
   ExpectOldFilesIn(".");
+}
 
+// ... and (run as uid 65534) root's Gauss.dat or Gauss.bak in a sticky world-writable directory.
+TEST_F(BatchFaultTest, OutputsOfAnotherUserInAStickyDirectoryAreRefusedFirst) {
+  if (!IsRoot()) GTEST_SKIP() << "only root can give files to other users";
   ASSERT_EQ(::chmod(".", 0755), 0);
   fs::create_directory("shared");
   ASSERT_EQ(::chmod("shared", 01777), 0);
   fs::create_directory("mine");
   WriteBytes("mine/Geo.dat", Positions(3));
   const std::string mine = dir_ + "/mine";
+  const std::string program = ProgramForEveryUser(VERMATIK_EXE);
   for (const std::string foreign : {"Gauss.dat", "Gauss.bak"}) {
     SCOPED_TRACE(foreign);
     WriteOldFiles("shared");
@@ -667,7 +675,7 @@ TEST_F(BatchFaultTest, OutputsThatCannotBeReplacedAreRefusedFirst) {
                "EchoOutput=False\r\n");
     RunUnprivileged(mine, [&] {
       ASSERT_EQ(::chdir(mine.c_str()), 0);
-      const Finished refused = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, mine);
+      const Finished refused = RunWithoutDisplay(program, {"FILECON"}, mine);
       EXPECT_EQ(refused.status, 1);
       EXPECT_EQ(refused.out, Cp1252ToUtf8(kCannotWrite) + "../shared/Gauss.dat\n");
       EXPECT_NE(refused.err.find("sticky directory"), std::string::npos) << refused.err;
@@ -691,9 +699,10 @@ TEST_F(BatchFaultTest, OldOutputThatCannotBeLinkedIsCopiedToTheBackup) {
   ASSERT_EQ(::chown("mine/Gauss.dat", 0, 0), 0);
   ASSERT_EQ(::chmod("mine/Gauss.dat", 0644), 0);
   fs::create_directory("mine/nothing");  // RunUnprivileged gives it away, nothing else
+  const std::string program = ProgramForEveryUser(VERMATIK_EXE);
   RunUnprivileged(mine + "/nothing", [&] {
     ASSERT_EQ(::chdir(mine.c_str()), 0);
-    const Finished run = RunWithoutDisplay(VERMATIK_EXE, {"FILECON"}, mine);
+    const Finished run = RunWithoutDisplay(program, {"FILECON"}, mine);
     EXPECT_EQ(run.status, 0) << run.out;
   });
   EXPECT_EQ(ReadBytes("mine/Gauss.bak"), kOldOutput);

@@ -161,7 +161,7 @@ TEST_F(DialogFaultTest, LocationFileThatCannotBeWrittenSaysSoAndStays) {
 TEST_F(DialogFaultTest, LocationFileOnAFullDiskStaysWhole) {
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
-  ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
+  VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
   std::string orte;
   while (orte.size() + 57 <= 4096 - 16) orte += kOrte;
   orte += std::string(4096 - 16 - orte.size() - 2, ' ') + "\r\n";

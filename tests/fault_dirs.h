@@ -5,16 +5,22 @@
 // root alike (root passes every mode bit, but not a read-only file system).
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/loop.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,12 +30,45 @@ namespace vermatik {
 
 inline bool IsRoot() { return ::geteuid() == 0; }
 
-// A tmpfs of sizeKiB over the existing directory dir for the object's lifetime; only root can
-// mount, and where the mount is refused (a container without the right) Mounted() is false.
+// Whether this process may mount: root may; a normal user may in a mount namespace of its own,
+// inside a user namespace that maps only its own user and group (Debian allows these). The
+// process enters them at its first mount and stays; of the capabilities it gets there it keeps
+// only CAP_SYS_ADMIN (which mounts, over that namespace only), so the test still meets every
+// permission check as the user it is, and the programs it starts hold no capability. False
+// where the kernel refuses (user namespaces switched off, a process that has threads).
+inline bool MayMount() {
+  if (IsRoot()) return true;
+  static const bool entered = [] {
+    const std::string uid = std::to_string(::geteuid());
+    const std::string gid = std::to_string(::getegid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto write = [](const char* path, const std::string& text) {
+      const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+      const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) ==
+                                          static_cast<ssize_t>(text.size());
+      if (fd >= 0) ::close(fd);
+      return written;
+    };
+    if (!write("/proc/self/setgroups", "deny") ||
+        !write("/proc/self/uid_map", uid + " " + uid + " 1") ||
+        !write("/proc/self/gid_map", gid + " " + gid + " 1")) {
+      return false;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective = CAP_TO_MASK(CAP_SYS_ADMIN);
+    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].permitted = CAP_TO_MASK(CAP_SYS_ADMIN);
+    return ::syscall(SYS_capset, &header, data) == 0;
+  }();
+  return entered;
+}
+
+// A tmpfs of sizeKiB over the existing directory dir for the object's lifetime; where the
+// mount is refused (see MayMount, a container without the right) Mounted() is false.
 class TmpfsMount {
  public:
   TmpfsMount(std::string dir, int sizeKiB) : dir_(std::move(dir)) {
-    if (!IsRoot()) return;
+    if (!MayMount()) return;
     const std::string options = "size=" + std::to_string(sizeKiB) + "k,mode=0755";
     mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   }
@@ -57,16 +96,16 @@ class ReadOnlyDirectory {
  public:
   using Files = std::vector<std::pair<std::string, std::string>>;
 
-  ReadOnlyDirectory(const std::string& dir, const Files& files)
-      : dir_(dir), mount_(Created(dir), 64) {
-    if (IsRoot() && !mount_.Mounted()) return;
+  ReadOnlyDirectory(const std::string& dir, const Files& files) : dir_(Created(dir)) {
+    if (IsRoot()) mount_.emplace(dir_, 64);
+    if (IsRoot() && !mount_->Mounted()) return;
     bool locked = true;
     for (const auto& [name, bytes] : files) {
       const std::string path = dir_ + "/" + name;
       std::ofstream(path, std::ios::binary) << bytes;
       if (!IsRoot()) locked = ::chmod(path.c_str(), 0444) == 0 && locked;
     }
-    usable_ = locked && (IsRoot() ? mount_.RemountReadOnly() : ::chmod(dir_.c_str(), 0555) == 0);
+    usable_ = locked && (IsRoot() ? mount_->RemountReadOnly() : ::chmod(dir_.c_str(), 0555) == 0);
   }
   ~ReadOnlyDirectory() {
     if (!IsRoot()) ::chmod(dir_.c_str(), 0755);
@@ -83,20 +122,22 @@ class ReadOnlyDirectory {
   }
 
   std::string dir_;
-  TmpfsMount mount_;
+  std::optional<TmpfsMount> mount_;  // root's only
   bool usable_ = false;
 };
 
 // A file system whose device fails when the kernel writes its pages back: ext2 on a loop
 // device whose backing file lies on a tmpfs of backingKiB, far smaller than the device's
 // deviceKiB. Writes land in the page cache and succeed; the sync that writes them back meets
-// the full tmpfs. Only root can set it up; Mounted() is false where the kernel or the tools
-// refuse (no loop devices, no mkfs.ext2).
+// the full tmpfs. Only root can set it up (a user namespace gives no loop device); Mounted() is
+// false where the kernel or the tools refuse (no loop devices, no mkfs.ext2).
 class FailingDiskMount {
  public:
   FailingDiskMount(std::string dir, int backingKiB, int deviceKiB)
-      : dir_(std::move(dir)), backing_(dir_ + ".backing"), tmpfs_(Created(backing_), backingKiB) {
-    if (!tmpfs_.Mounted()) return;
+      : dir_(std::move(dir)), backing_(dir_ + ".backing") {
+    if (!IsRoot()) return;
+    tmpfs_.emplace(Created(backing_), backingKiB);
+    if (!tmpfs_->Mounted()) return;
     const std::string image = backing_ + "/disk.img";
     if (::truncate(Created(image, true).c_str(), off_t{deviceKiB} * 1024) != 0) return;
     const std::string mkfs = "mkfs.ext2 -q -F " + image + " >/dev/null 2>&1";
@@ -144,11 +185,21 @@ class FailingDiskMount {
 
   std::string dir_;
   std::string backing_;
-  TmpfsMount tmpfs_;
+  std::optional<TmpfsMount> tmpfs_;
   std::string device_;
   int loop_ = -1;
   bool mounted_ = false;
 };
+
+// For a test that needs mount (a TmpfsMount or FailingDiskMount): as root, as in CI, it must be
+// had; a normal user who cannot have it here skips the test, saying why.
+#define VERMATIK_NEED_MOUNT(mount, why)                            \
+  do {                                                             \
+    if (!(mount).Mounted()) {                                      \
+      if (IsRoot()) FAIL() << "no mount here: " << (why);          \
+      GTEST_SKIP() << "as a normal user no mount here: " << (why); \
+    }                                                              \
+  } while (false)
 
 // The names in dir, sorted, to tell that no stray (temporary) file was left.
 inline std::vector<std::string> EntriesOf(const std::string& dir) {

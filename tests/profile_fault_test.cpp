@@ -136,10 +136,9 @@ TEST_F(ProfileFaultTest, RefusedWritesLeaveTheFileByteForByte) {
 // A full disk: the new text does not fit beside the old one, so the write is refused and the
 // old profile stays, with no temporary file left.
 TEST_F(ProfileFaultTest, FullDiskKeepsTheOldProfile) {
-  if (!IsRoot()) GTEST_SKIP() << "mounting the small disk needs root";
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
   std::string profile = kProfile;
   while (profile.size() < 16 * 1024) profile += "; Kommentar, der Platz braucht\r\n";
   WriteBytes("disk/Vermatik.ini", profile);
@@ -227,7 +226,7 @@ TEST_F(ProfileFaultTest, KilledHandOffsLeaveOneWholeLocation) {
 TEST_F(ProfileFaultTest, FullDiskKeepsAllFourOldKeys) {
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
-  ASSERT_TRUE(disk.Mounted()) << "the test runs as root, as CI does";
+  VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
   std::string profile =
       "[Astronomieprogramm Einstellungen]\r\nOrt.Name=Bonn\r\n"
       "Ort.Laenge=7.1\r\nOrt.Breite=50.7\r\nBasisZeitzone=1\r\n";
@@ -282,9 +281,10 @@ TEST_F(ProfileFaultTest, RacingWritersLoseNoKey) {
   EXPECT_EQ(EntriesOf(dir_), std::vector<std::string>{"Vermatik.ini"});
 }
 
-// A private profile (0600, root's) in a directory others may read: while a large profile is
-// written again and again, another user tries to open every temporary file beside it and never
-// can, and what a killed writer leaves grants no more than the profile.
+// A private profile (0600) in a directory others may read: while a large profile is written
+// again and again, no temporary file beside it is ever seen with a bit for group or others,
+// another user (as root: uid 65534; a normal user has none to become) never opens one, and what
+// a killed writer leaves grants no more than the profile.
 TEST_F(ProfileFaultTest, PrivateProfileStaysPrivateWhileWritten) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   std::string profile = "[Vermatik]\r\nGeheim=streng vertraulich\r\n";
@@ -299,15 +299,20 @@ TEST_F(ProfileFaultTest, PrivateProfileStaysPrivateWhileWritten) {
   }
   fs::create_directory("reader");
   const std::string watched = dir_;
-  RunUnprivileged(dir_ + "/reader", [&watched] {
+  const bool anotherUser = IsRoot();
+  RunUnprivileged(dir_ + "/reader", [&watched, anotherUser] {
     int seen = 0;
+    int open = 0;
     int opened = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (std::chrono::steady_clock::now() < until) {
       for (const std::string& name : EntriesOf(watched)) {
         if (name.find(".tmp") == std::string::npos) continue;
         ++seen;
-        const int fd = ::open((watched + "/" + name).c_str(), O_RDONLY);
+        const std::string path = watched + "/" + name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 && (info.st_mode & 0077) != 0) ++open;
+        const int fd = anotherUser ? ::open(path.c_str(), O_RDONLY) : -1;
         if (fd >= 0) {
           ++opened;
           ::close(fd);
@@ -315,6 +320,7 @@ TEST_F(ProfileFaultTest, PrivateProfileStaysPrivateWhileWritten) {
       }
     }
     EXPECT_GE(seen, 1) << "no temporary file was ever seen";
+    EXPECT_EQ(open, 0) << "a temporary file had a bit for group or others";
     EXPECT_EQ(opened, 0);
   });
   ::kill(writer, SIGKILL);
