@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "batch/output_line.h"
+#include "batch/position_reading.h"
 #include "engine/gps_chain.h"
 #include "engine/main_conversions.h"
 #include "files/console.h"
@@ -16,7 +17,6 @@
 #include "text/cp1252.h"
 #include "text/date_text.h"
 #include "text/real_to_text.h"
-#include "text/take_number.h"
 #include "text/text.h"
 
 namespace vermatik {
@@ -62,6 +62,19 @@ BatchOutcome StopWithRuntimeError(int error, TextReader& in, TextWriter& out) {
   return {BatchStatus::kRuntimeError, error};
 }
 
+// Where the lenient reading guessed a number, on the console and on standard error, so that
+// nobody takes a longitude of 0 (Greenwich) for the one the line meant.
+void ReportGuesses(const ReadPosition& read, std::size_t lineNumber, std::string_view input) {
+  for (const bool latitude : {true, false}) {
+    const std::string notice =
+        GuessNotice(lineNumber, latitude, latitude ? read.latitude : read.longitude);
+    if (notice.empty()) continue;
+    CurrentConsole().WriteLine(notice);
+    std::fputs(("vermatik: " + Cp1252ToUtf8(input) + ": " + Cp1252ToUtf8(notice) + "\n").c_str(),
+               stderr);
+  }
+}
+
 // The first failure of either file, 0 while both are fine.
 int FileError(const TextReader& in, const TextWriter& out) {
   return in.Error() != 0 ? in.Error() : out.Error();
@@ -102,8 +115,10 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
   const Ellipsoid ellipsoid = BesselOf(state);
   // Both texts keep their capacity from line to line: the loop does not allocate.
   std::string line;
+  std::string lineCopy;
   std::string dataLine;
   line.reserve(kMaxText);
+  lineCopy.reserve(kMaxText);
   // Carriage returns before the line being read, so that messages name input lines.
   std::size_t lineEnds = 0;
   // The first line is always converted, even an empty one; white space after a converted
@@ -114,8 +129,9 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
     if (const int error = FileError(in, out); error != 0) {
       return StopWithRuntimeError(error, in, out);
     }
-    const double latitude = TakeNumber(line);
-    const double longitude = TakeNumber(line);
+    const ReadPosition read = TakePosition(line, lineCopy);
+    const double latitude = read.latitude.value;
+    const double longitude = read.longitude.value;
     // The main window's projection step, so that a file and a typed position agree.
     const GaussKrueger grid =
         ProjectDegrees({LatitudeDegrees(latitude), LongitudeDegrees(longitude)}, ellipsoid, false);
@@ -132,6 +148,7 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
     }
     if (echo) EchoInput(latitude, longitude);
     WriteOutputLine(out, echo, dataLine);
+    ReportGuesses(read, lineNumber, state.GeoFile);
     if (!valid) {
       console.WriteLine("Zeile " + std::to_string(lineNumber) + ": keine g\xFCltige Position");
     }

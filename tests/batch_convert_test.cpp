@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
+#include "text/cp1252.h"
 #include "text/date_text.h"
 #include "text/messages.h"
 
@@ -116,13 +120,16 @@ TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
     const char* what;
     std::string input;
     std::vector<std::pair<double, double>> positions;
+    std::string notices = "";  // on the console, echo off too
   };
   const std::string longLine = std::string(253, 'x') + "52 13" + std::string(42, ' ');
+  const std::string bothMissing =
+      "Zeile 1: Breite fehlt, gilt als 0.0000\nZeile 1: L\xE4nge fehlt, gilt als 0.0000\n";
   const std::vector<Case> cases = {
-      {"empty file", "", {{0, 0}}},
-      {"first line empty", "\r\n52 13\r\n", {{0, 0}, {52, 13}}},
+      {"empty file", "", {{0, 0}}, bothMissing},
+      {"first line empty", "\r\n52 13\r\n", {{0, 0}, {52, 13}}, bothMissing},
       {"later empty lines", "52 13\r\n\r\n \t\r\n53 14\r\n\r\n\r\n", {{52, 13}, {53, 14}}},
-      {"text only", "Breite Laenge\r\n52 13\r\n", {{0, 0}, {52, 13}}},
+      {"text only", "Breite Laenge\r\n52 13\r\n", {{0, 0}, {52, 13}}, bothMissing},
       {"CR only", "52 13\r53 14\r", {{52, 13}, {53, 14}}},
       {"LF", "52 13\n53 14\n", {{52, 13}, {53, 14}}},
       {"LF, then empty lines", "52 13\n\n\n53 14\n\n", {{52, 13}, {53, 14}}},
@@ -130,10 +137,17 @@ TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
        "52 13\r53 14\n54 15\r\n55 16",
        {{52, 13}, {53, 14}, {54, 15}, {55, 16}}},
       {"decimal commas", "48,5;11,25\r\n", {{48.5, 11.25}}},
-      {"comma after a number", "48.5, 11.25\r\n", {{48.5, 0}}},
+      {"comma after a number",
+       "48.5, 11.25\r\n",
+       {{48.5, 0}},
+       "Zeile 1: L\xE4nge fehlt, gilt als 0.0000\n"},
       {"plus skipped", "+33.9 18.4\r\n", {{33.9, 18.4}}},
       {"minus south", "-33.9 18.4\r\n", {{-33.9, 18.4}}},
-      {"255 characters used", longLine + "\r\n53 14\r\n", {{52, 0}, {53, 14}}},
+      {"255 characters used",
+       longLine + "\r\n53 14\r\n",
+       {{52, 0}, {53, 14}},
+       "Zeile 1: Breite direkt hinter \"x\", gilt als 52.0000\n"
+       "Zeile 1: L\xE4nge fehlt, gilt als 0.0000\n"},
       {"Ctrl-Z ends the file", "52 13\r\n\03253 14\r\n", {{52, 13}}},
       {"Ctrl-Z within a line", "52 13\x1A 53 14\r\n", {{52, 13}}},
   };
@@ -142,12 +156,113 @@ TEST_F(BatchConvertTest, ReadsTwoNumbersFromEveryLine) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(longLine.size(), 300u);
     WriteBytes("Geo.dat", c.input);
+    console_.Clear();
+    testing::internal::CaptureStderr();
     ASSERT_EQ(Run().status, BatchStatus::kDone);
+    testing::internal::GetCapturedStderr();
     std::string expected;
     for (const auto& [lat, lon] : c.positions) expected += DataLineFor(lat, lon) + "\r\n";
     EXPECT_EQ(ReadBytes("Gauss.dat"), expected);
+    EXPECT_EQ(console_.Text(), c.notices);
   }
-  EXPECT_EQ(console_.Text(), "");
+}
+
+// Where the lenient reading guesses, the output keeps the bytes it has always had, and the
+// console and standard error say line by line which number was missing, cut or glued, and
+// what it was taken as; a line read cleanly says nothing.
+TEST_F(BatchConvertTest, GuessedNumbersAreNamedLineByLine) {
+  struct Case {
+    std::string line;
+    std::pair<double, double> read;
+    std::string notices;  // "Zeile 2: " and the rest, one per line
+  };
+  const std::vector<Case> cases = {
+      {"48.5 11.25E", {48.5, 0}, "L\xE4nge bei \"E\" abgeschnitten, gilt als 0.0000"},
+      {"48.5N 11.25E",
+       {48.5, 0},
+       "Breite bei \"N\" abgeschnitten, gilt als 48.5000|"
+       "L\xE4nge bei \"E\" abgeschnitten, gilt als 0.0000"},
+      {"48.5, 11.25", {48.5, 0}, "L\xE4nge fehlt, gilt als 0.0000"},
+      {"48.5,11.25", {48.5, 0.11}, "L\xE4nge direkt hinter der Breite, gilt als 0.1100"},
+      {"48\26030'00\"N 11\26015'00\"E",
+       {48, 30},
+       "Breite bei \"\xB0\" abgeschnitten, gilt als 48.0000|"
+       "L\xE4nge bei \"'\" abgeschnitten, gilt als 30.0000"},
+      {"P1 48.5 11.25", {1, 48.5}, "Breite direkt hinter \"P\", gilt als 1.0000"},
+      {"48.5 Nord", {48.5, 0}, "L\xE4nge fehlt, gilt als 0.0000"},
+      // Read as meant: separators, signs, exponents, decimal commas, text after the numbers.
+      {"48.5;11.25", {48.5, 11.25}, ""},
+      {"48,5\t11,25", {48.5, 11.25}, ""},
+      {"+48.5 -11.25", {48.5, -11.25}, ""},
+      {"4.85E1 1.125e1", {48.5, 11.25}, ""},
+      {"  48.5   11.25 M\xFCnchen", {48.5, 11.25}, ""},
+  };
+  Quiet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    WriteBytes("Geo.dat", "52 13\r\n" + c.line + "\r\n");
+    console_.Clear();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Run().status, BatchStatus::kDone);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes("Gauss.dat"),
+              DataLineFor(52, 13) + "\r\n" + DataLineFor(c.read.first, c.read.second) + "\r\n");
+    std::string console;
+    std::string standardError;
+    for (std::size_t from = 0; from < c.notices.size();) {
+      const std::size_t to = std::min(c.notices.find('|', from), c.notices.size());
+      const std::string notice = "Zeile 2: " + c.notices.substr(from, to - from);
+      console += notice + "\n";
+      standardError += "vermatik: Geo.dat: " + Cp1252ToUtf8(notice) + "\n";
+      from = to + 1;
+    }
+    EXPECT_EQ(console_.Text(), console);
+    EXPECT_EQ(err, standardError);
+  }
+}
+
+// README's table of guessed lines: each line, alone in Geo.dat, gives the console lines shown.
+TEST_F(BatchConvertTest, ReadmeGuessesPrintWhatTheReadmeSays) {
+  std::ifstream in(std::string(VERMATIK_SOURCE_DIR) + "/README.md", std::ios::binary);
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t table = readme.find("| Line | Console |\n|---|---|\n");
+  ASSERT_NE(table, std::string::npos);
+  Quiet();
+  int rows = 0;
+  for (std::size_t at = readme.find('\n', table + 20) + 1; readme.compare(at, 3, "| `") == 0;
+       at = readme.find('\n', at) + 1) {
+    const std::string row = readme.substr(at, readme.find('\n', at) - at);
+    SCOPED_TRACE(row);
+    const std::size_t lineEnd = row.find("` | ");
+    ASSERT_NE(lineEnd, std::string::npos);
+    // The console cell: its code spans, one console line each.
+    std::string expected;
+    for (std::size_t open = row.find('`', lineEnd + 4); open != std::string::npos;) {
+      const std::size_t close = row.find('`', open + 1);
+      ASSERT_NE(close, std::string::npos);
+      expected += Utf8ToCp1252(row.substr(open + 1, close - open - 1)) + "\n";
+      open = row.find('`', close + 1);
+    }
+    WriteBytes("Geo.dat", Utf8ToCp1252(row.substr(3, lineEnd - 3)) + "\r\n");
+    console_.Clear();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Run().status, BatchStatus::kDone);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(console_.Text(), expected);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 6);
+}
+
+// With the echo on, each notice follows the console line of what was read.
+TEST_F(BatchConvertTest, NoticeFollowsTheEchoOfItsLine) {
+  State().MitHeader = false;
+  WriteBytes("Geo.dat", "48.5 11.25E\r\n");
+  testing::internal::CaptureStderr();
+  Run();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console_.Text(), "       48.5000        0.0000 > " + DataLineFor(48.5, 0) +
+                                 "\nZeile 1: L\xE4nge bei \"E\" abgeschnitten, gilt als 0.0000\n");
 }
 
 TEST_F(BatchConvertTest, MissingInputTouchesNoOutput) {
