@@ -110,11 +110,6 @@ ConversionFault LineConverter::Convert(std::string_view line, std::string& out) 
         o_.conversion.to == System::Gk ? ConversionError::kRechtswert : ConversionError::kEasting,
         "the value would be written as one of the next million (write more decimals)"};
   }
-  if (!fault && o_.conversion.to == System::Utm && o_.zonePrefix && result.south) {
-    fault = {ConversionError::kZone,
-             "south of the equator: --zone-prefix has no place for the hemisphere (write the "
-             "zone in its own field, as 34s)"};
-  }
   if (fault) {
     WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
     return fault;

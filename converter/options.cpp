@@ -63,7 +63,8 @@ Options (each with an example):
   --neighbour           the neighbouring strip (Nachbarstreifen)    --neighbour
   --zone N              UTM output in zone N                        --zone 32
   --zone-prefix         UTM zone in the easting's millions          --zone-prefix
-                          (32477276.21 5552701.13)
+                          (32477276.21 5552701.13; northings of the north,
+                          negative south of the equator)
   --lonlat              geographic columns as longitude, latitude   --lonlat
   --id                  first field is a point number, passed on    --id
   --header N            the first N lines of each input pass        --header 1
@@ -271,6 +272,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   }
   // cs2cs between two EPSG codes takes the grid where it covers the point.
   c.shift = shift.value_or(from->epsg && to->epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
+  if (o.zonePrefix && c.to == System::Utm) c.outputSouth = false;
+  c.inputAcrossEquator = c.from == System::Utm && (o.zonePrefix || from->zone);
   c.epsgOperation = from->epsg && to->epsg && c.shift == DatumShift::Beta2007;
   c.fromEllipsoid = from->ellipsoid;
   c.toEllipsoid = to->ellipsoid;

@@ -142,13 +142,15 @@ ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoo
   return {};
 }
 
-ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, GeoDegrees& out) {
+ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, bool acrossEquator,
+                             GeoDegrees& out) {
   double offset = utm.easting - kFalseEasting;
   if (ConversionFault fault = InMillion(offset, "easting", &utm.easting, {kZone, utm.zone},
                                         ConversionError::kEasting)) {
     return fault;
   }
-  if (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0)) {
+  if (!acrossEquator &&
+      (utm.south ? !(utm.northing <= kUtmSouthFalseNorthing) : !(utm.northing >= 0.0))) {
     return {ConversionError::kNorthing,
             utm.south ? "northing " + ShortNumber(utm.northing) +
                             " lies north of the equator, beyond the southern hemisphere's " +

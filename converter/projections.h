@@ -33,7 +33,10 @@ int StripOf(double lon, bool neighbour);
 ConversionFault ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out);
 ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out);
 ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoordinates& out);
-ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, GeoDegrees& out);
+// `acrossEquator`: the northing may continue beyond the equator (negative in the north, beyond
+// the false northing in the south), for lines that tell no hemisphere.
+ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, bool acrossEquator,
+                             GeoDegrees& out);
 
 // A longitude in (-180, 180].
 double ReducedLongitude(double lon);

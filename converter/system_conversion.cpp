@@ -98,6 +98,14 @@ ConversionFault ReadGaussKrueger(const ConversionSettings& s, const SystemValues
   if (strip == 0.0 && fixed) {
     rechtswert += *fixed * kStripMillion;
   } else if (s.inputStrip && strip != *s.inputStrip && strip >= 1.0 && strip <= kStrips) {
+    // cs2cs writes these codes Hochwert first, EPSG's order.
+    if (std::floor(in.b / kStripMillion) == *s.inputStrip) {
+      return {ConversionError::kRechtswert,
+              "Rechtswert " + ShortNumber(in.a) + " and Hochwert " + ShortNumber(in.b) +
+                  " look swapped: the input's strip " + std::to_string(*s.inputStrip) +
+                  " is in the second column's millions; write the Rechtswert first (" +
+                  ShortNumber(in.b) + " " + ShortNumber(in.a) + ")"};
+    }
     return {ConversionError::kRechtswert, "Rechtswert " + ShortNumber(in.a) + " lies in strip " +
                                               ShortNumber(strip) + ", not in the input's strip " +
                                               std::to_string(*s.inputStrip)};
@@ -134,8 +142,9 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
                                             std::to_string(kUtmZones)};
       }
       GeoDegrees geo;
-      if (ConversionFault fault =
-              UnprojectUtm({in.zone, in.south, in.a, in.b}, UtmDatumOf(FromEllipsoid(s)), geo)) {
+      if (ConversionFault fault = UnprojectUtm({in.zone, in.south, in.a, in.b},
+                                               UtmDatumOf(FromEllipsoid(s)), s.inputAcrossEquator,
+                                               geo)) {
         return fault;
       }
       double south = 0.0;
@@ -269,10 +278,9 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
         return fault;
       }
       if (s.outputSouth && utm.south != *s.outputSouth) {
-        return {ConversionError::kZone, std::string(utm.south ? "south" : "north") +
-                                            " of the equator: the EPSG code's UTM zone " +
-                                            std::to_string(zone) + " holds the " +
-                                            (utm.south ? "northern" : "southern") + " hemisphere"};
+        // The same projection; only the false northing differs.
+        utm.northing += utm.south ? -kUtmSouthFalseNorthing : kUtmSouthFalseNorthing;
+        utm.south = *s.outputSouth;
       }
       out.zone = utm.zone;
       out.south = utm.south;

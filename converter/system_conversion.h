@@ -27,8 +27,8 @@ class Beta2007Grid;
 // (a = latitude, b = longitude), metres for gk (a = Rechtswert, b = Hochwert), utm
 // (zone, a = easting, b = northing) and the cartesian systems (a, b, c = X, Y, Z). For the
 // first four, c is the height when hasHeight. UTM in the southern hemisphere carries its
-// 10 000 km false northing and `south`; a UTM input may name its latitude band (C to X), which
-// the position must lie in.
+// 10 000 km false northing and `south`, where the lines tell the hemisphere; a UTM input may name
+// its latitude band (C to X), which the position must lie in.
 struct SystemValues {
   double a = 0.0;
   double b = 0.0;
@@ -51,9 +51,12 @@ struct ConversionSettings {
   std::optional<std::int32_t> inputStrip = std::nullopt;
   std::optional<int> inputZone = std::nullopt;
   bool inputSouth = false;
-  // UTM output named by an EPSG code: the hemisphere it holds (true: south), which the
-  // position must lie in, since no zone column tells it.
+  // UTM output whose lines tell no hemisphere (an EPSG code, --zone-prefix): the hemisphere
+  // whose false northing it carries (true: south), continued across the equator as EPSG's
+  // grids are (a small negative northing just south of it in the north's).
   std::optional<bool> outputSouth = std::nullopt;
+  // UTM input whose lines tell no hemisphere: its northings continue across the equator.
+  bool inputAcrossEquator = false;
   // The GPS side's ellipsoid of the input and of the output; nothing: the system's own.
   std::optional<GpsEllipsoid> fromEllipsoid = std::nullopt;
   std::optional<GpsEllipsoid> toEllipsoid = std::nullopt;

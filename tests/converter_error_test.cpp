@@ -139,13 +139,6 @@ TEST(ConverterErrors, FailedLinesKeepTheirPlace) {
        "* * *\n",
        "longitude 16.5 is 7.5 degrees from the central meridian of UTM zone 32 (9); it holds to 7",
        ConversionError::kLaenge},
-      {{"-f", "gps", "-t", "utm", "--zone-prefix"},
-       "50 7\n",
-       "-33.9 18.4\n",
-       "* *\n",
-       "south of the equator: --zone-prefix has no place for the hemisphere (write the zone in "
-       "its own field, as 34s)",
-       ConversionError::kZone},
       // UTM's hemisphere and band, checked.
       {{"-f", "utm", "-t", "gps"},
        "32 477276.21 5552701.13\n",

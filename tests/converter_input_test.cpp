@@ -342,6 +342,16 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
       {{"-f", "EPSG:4258", "-t", "EPSG:4978"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
       // WGS 84's UTM, 0.1 mm from ETRS89's here (6245888.045441 as cs2cs and GeoConvert).
       {{"-f", "EPSG:4326", "-t", "EPSG:32734"}, "-33.9 18.4\n", "259583.222 6245888.045\n"},
+      // Lines that tell no hemisphere continue their grid across the equator, as cs2cs does.
+      {{"-f", "EPSG:4326", "-t", "EPSG:32634"}, "-33.9 18.4\n", "259583.222 -3754111.955\n"},
+      {{"-f", "EPSG:32634", "-t", "EPSG:4326"},
+       "259583.222 -3754111.955\n",
+       "-33.90000000 18.40000000\n"},
+      {{"-f", "EPSG:4326", "-t", "EPSG:32732"}, "50 7\n", "356670.876 15540547.370\n"},
+      {{"-f", "gps", "-t", "utm", "--zone-prefix"}, "-0.001 -106\n", "13388719.349 -110.547\n"},
+      {{"-f", "utm", "-t", "gps", "--zone-prefix"},
+       "13388719.349 -110.547\n",
+       "-0.00100000 -106.00000000\n"},
       {{"-f", "EPSG:32734", "-t", "utm"},
        "259583.222 6245888.046\n",
        "34s 259583.222 6245888.046\n"},
@@ -378,21 +388,18 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.output);
   }
-  // What a code fixes, a line cannot leave: another strip, the other hemisphere (which its
-  // lines, without a zone column, could not tell).
+  // What a code fixes, a line cannot leave: another strip. A Hochwert first, as cs2cs writes
+  // these codes, is told as such.
   const RunCase refused[] = {
       {{"-f", "EPSG:31466", "-t", "geo"},
        "3571686.387 5540758.788\n",
        "vermatik-convert: -:1: Rechtswert 3571686.387 lies in strip 3, not in the input's strip "
        "2\n"},
-      {{"-f", "gps", "-t", "EPSG:32634"},
-       "-33.9 18.4\n",
-       "vermatik-convert: -:1: south of the equator: the EPSG code's UTM zone 34 holds the "
-       "northern hemisphere\n"},
-      {{"-f", "gps", "-t", "EPSG:32732"},
-       "50 7\n",
-       "vermatik-convert: -:1: north of the equator: the EPSG code's UTM zone 32 holds the "
-       "southern hemisphere\n"},
+      {{"-f", "EPSG:31467", "-t", "EPSG:25832"},
+       "5552701 3477276\n",
+       "vermatik-convert: -:1: Rechtswert 5552701 and Hochwert 3477276 look swapped: the input's "
+       "strip 3 is in the second column's millions; write the Rechtswert first (3477276 "
+       "5552701)\n"},
   };
   for (const RunCase& c : refused) {
     const Converted run = Convert(c.args, c.input);
