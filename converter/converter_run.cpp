@@ -139,7 +139,7 @@ class Pipeline {
  public:
   Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, std::FILE* out, std::FILE* err)
       : o_(o),
-        needsGrid_(grid != nullptr),
+        grid_(grid),
         out_(out),
         err_(err),
         converter_(o, grid),
@@ -349,12 +349,7 @@ class Pipeline {
   }
 
   void Work() {
-    std::unique_ptr<Beta2007Grid> grid;
-    if (needsGrid_) {
-      std::string error;  // the main thread opened the same grid already
-      grid = Beta2007Grid::Open(error);
-    }
-    LineConverter converter(o_, grid.get());
+    LineConverter converter(o_, grid_);
     for (;;) {
       Chunk* chunk = nullptr;
       {
@@ -374,7 +369,7 @@ class Pipeline {
   }
 
   const ConverterOptions& o_;
-  bool needsGrid_;
+  const Beta2007Grid* grid_;  // read only: one for every thread
   OutputWriter out_;
   std::FILE* err_;
   LineConverter converter_;  // the main thread's, for a held or single chunk
@@ -427,7 +422,8 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
   std::unique_ptr<Beta2007Grid> grid;
   const ConversionSettings& c = options->conversion;
   if (c.shift == DatumShift::Beta2007 && NeedsShift(c.from, c.to)) {
-    grid = Beta2007Grid::Open(error);
+    grid = options->gridFile.empty() ? Beta2007Grid::Open(error)
+                                     : Beta2007Grid::OpenFile(options->gridFile, error);
     if (!grid) {
       std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
                    error.c_str());

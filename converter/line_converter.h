@@ -16,8 +16,8 @@ class Beta2007Grid;
 
 class LineConverter {
  public:
-  // The grid, where the options need one, must outlive the converter; one converter per
-  // thread (the grid's PROJ objects are not shared).
+  // The grid, where the options need one, must outlive the converter (one grid serves every
+  // thread); one converter per thread.
   LineConverter(const ConverterOptions& options, const Beta2007Grid* grid);
 
   // Appends the output line (with its line end) to out. A fault for a line that could not be

@@ -57,6 +57,9 @@ Options (each with an example):
                           beta2007  the official NTv2 grid BeTA2007 of the AdV (Germany
                                     only; a point outside it is an error); the same as
                                     cs2cs with the EPSG codes to 0.01 mm
+  --grid FILE           another NTv2 grid between DHDN and ETRS89   --grid BWTA2017.gsb
+                          for the grid shift (a state's own grid);
+                          implies --shift beta2007
   --km                  Gauss-Krueger in kilometres, in and out     --km
   --strip N             Gauss-Krueger output in strip N (central meridian 3N degrees);
                           input without strip digit is taken in it  --strip 3
@@ -181,6 +184,13 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
         error = "unknown shift \"" + std::string(v) + "\" (helmert, beta2007)";
         return std::nullopt;
       }
+    } else if (name == "--grid") {
+      if (!(ok = value(v))) return std::nullopt;
+      o.gridFile = std::string(v);
+      if (o.gridFile.empty()) {
+        error = "option --grid needs a file name";
+        return std::nullopt;
+      }
     } else if (name == "--strip" || name == "--zone" || name == "-p" || name == "--precision" ||
                name == "--header") {
       if (!(ok = value(v))) return std::nullopt;
@@ -278,6 +288,10 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   c.fromEllipsoid = from->ellipsoid;
   c.toEllipsoid = to->ellipsoid;
   const char* misplaced = fixedByCode;
+  if (!o.gridFile.empty()) {
+    if (shift == DatumShift::Helmert) misplaced = "--grid and --shift helmert exclude each other";
+    c.shift = DatumShift::Beta2007;
+  }
   if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
   if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";
   if (c.neighbour && c.to != System::Gk) misplaced = "--neighbour needs gk as output";

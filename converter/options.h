@@ -23,6 +23,7 @@ struct ConverterOptions {
   int header = 0;             // lines at the start of each input that pass unchanged
   bool zoneColumn = true;     // UTM output with its zone column (not with an EPSG code)
   std::optional<int> precision;
+  std::string gridFile;  // an NTv2 grid in place of BETA2007.gsb; empty: BeTA2007
   std::string separator = " ";
   std::vector<std::string> files;  // none: standard input; "-" is standard input too
   bool help = false;

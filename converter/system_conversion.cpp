@@ -235,7 +235,7 @@ ConversionFault ShiftGrid(const ConversionSettings& s, Position& p, bool toBesse
     }
   }
   if (!to) {
-    return {ConversionError::kOutsideGrid, "outside the BeTA2007 grid (" +
+    return {ConversionError::kOutsideGrid, "outside the " + grid.Name() + " grid (" +
                                                ShortNumber(p.geo.lat.value) + " " +
                                                ShortNumber(p.geo.lon.value) + ")"};
   }

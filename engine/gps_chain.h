@@ -34,7 +34,8 @@ std::optional<BesselPosition> GpsToBesselOnGrid(GeoDegrees gps, Ellipsoid bessel
                                                 const Beta2007Grid& grid);
 
 // The grid for the window's conversions, opened at the first call and kept for the run
-// (one thread only); nullptr when PROJ cannot read it, which the window treats as outside.
+// (BETA2007.gsb, found as PROJ finds it); nullptr when it cannot be read, which the window
+// treats as outside.
 const Beta2007Grid* WindowGrid();
 
 // Gauss-Krueger grid metres of a Bessel position in degrees: GeoToGaussKrueger of its

@@ -166,6 +166,7 @@ TEST_F(ConverterProgram, VersionHelpAndExitStatus) {
   for (const char* option : {"-f, --from",
                              "-t, --to",
                              "--shift",
+                             "--grid FILE",
                              "helmert",
                              "beta2007",
                              "--km",
@@ -312,6 +313,42 @@ TEST_F(ConverterProgram, ReadsAFifoWhoseWriterWaitsAlready) {
     EXPECT_EQ(Shell(writer + "timeout 20 " + run + " -f geo -t gk a.txt fifo; echo $?", err),
               "3500000.000 5317885.232\n2571686.387 5540758.788\n0\n");
     EXPECT_EQ(err, "");
+  }
+}
+
+// The grid is found where PROJ finds it (PROJ_DATA first where set); --grid takes any NTv2
+// file in its place and names it in the messages; without a grid the run does not start.
+TEST_F(ConverterProgram, FindsTheGridAsProjDoesAndTakesAnotherByName) {
+  std::filesystem::create_directory("data");
+  std::filesystem::create_directory("empty");
+  std::string err;
+  std::filesystem::copy_file("/usr/share/proj/BETA2007.gsb", "data/BETA2007.gsb");
+  std::filesystem::copy_file("/usr/share/proj/BETA2007.gsb", "state.gsb");
+  const std::string run = "vermatik-convert -f geo -t gps ";
+  const std::string answer = "49.99884306 6.99923869\n";
+  const struct {
+    std::string command;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"echo '50 7' | PROJ_DATA=$PWD/data " + run + "--shift beta2007", answer, ""},
+      {"echo '50 7' | " + run + "--grid state.gsb", answer, ""},
+      {"echo '60 2' | " + run + "--grid state.gsb", "* *\n",
+       "vermatik-convert: -:1: outside the state.gsb grid (60 2)\n"
+       "vermatik-convert: 1 of 1 line failed\n"},
+      {"echo '50 7' | PROJ_DATA=$PWD/empty HOME=$PWD " + run + "--shift beta2007; echo $?", "2\n",
+       "vermatik-convert: the BeTA2007 grid BETA2007.gsb is not found (PROJ_DATA, or PROJ's data "
+       "directory); it comes with Debian's package proj-data\n"},
+      {"echo '50 7' | " + run + "--grid none.gsb; echo $?", "2\n",
+       "vermatik-convert: the grid none.gsb cannot be read: No such file or directory\n"},
+      {"echo '50 7' | " + run + "--grid state.gsb --shift helmert; echo $?", "2\n",
+       "vermatik-convert: --grid and --shift helmert exclude each other (see vermatik-convert "
+       "--help)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(Shell(c.command, err), c.out);
+    EXPECT_EQ(err, c.err);
   }
 }
 

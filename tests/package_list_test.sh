@@ -32,10 +32,10 @@ run=$(asked)
 INSTALLED= "$root/tools/ensure-packages.sh" test >/dev/null
 both=$(asked)
 
-for pkg in g++ cmake qt6-base-dev qt6-wayland fonts-dejavu-extra; do
+for pkg in g++ cmake qt6-base-dev qt6-wayland fonts-dejavu-extra proj-data; do
   grep -qx -- "$pkg" <<<"$run" || fail "run part lacks $pkg"
 done
-for pkg in googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev proj-bin; do
+for pkg in googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev proj-bin libproj-dev; do
   grep -qx -- "$pkg" <<<"$run" && fail "run part installs $pkg"
   grep -qx -- "$pkg" <<<"$both" || fail "test part lacks $pkg"
 done
