@@ -17,6 +17,7 @@
 #include "text/cp1252.h"
 #include "text/date_text.h"
 #include "text/real_to_text.h"
+#include "text/shown_text.h"
 #include "text/text.h"
 
 namespace vermatik {
@@ -32,7 +33,7 @@ void WriteHeader(TextWriter& out, const CoordinateState& state) {
   WriteOutputLine(out, echo, kVersionLine);
   WriteOutputLine(out, echo, kCreditLine);
   WriteOutputLine(out, echo, "Date:       " + TodayText());
-  WriteOutputLine(out, echo, "Input File: " + state.GeoFile);
+  WriteOutputLine(out, echo, "Input File: " + ShownText(state.GeoFile));
   WriteOutputLine(out, echo, "");
   if (echo) {
     Console& console = CurrentConsole();
@@ -93,16 +94,16 @@ BatchOutcome BatchConvert(const BatchHooks& hooks) {
 
   TextReader in;
   if (!OpenTextRead(in, state.GeoFile)) {
-    console.WriteLine("Datei nicht gefunden: " + state.GeoFile);
+    console.WriteLine("Datei nicht gefunden: " + ShownText(state.GeoFile));
     return finish({BatchStatus::kInputMissing, in.Error()});
   }
   TextWriter out;
   if (!OpenTextWrite(out, state.GaussFile, /*backup=*/true)) {
-    console.WriteLine(std::string(kCannotWrite) + state.GaussFile);
+    console.WriteLine(std::string(kCannotWrite) + ShownText(state.GaussFile));
     // The console line is the one other programs look for; the cause goes to standard error.
     if (!out.Refusal().empty()) {
-      const std::string cause = "vermatik: " + Cp1252ToUtf8(state.GaussFile) + ": " +
-                                out.Refusal() + "\n";
+      const std::string cause =
+          "vermatik: " + ShownText(Cp1252ToUtf8(state.GaussFile) + ": " + out.Refusal()) + "\n";
       std::fputs(cause.c_str(), stderr);
     }
     in.Close();

@@ -22,6 +22,7 @@
 #include "converter/output_writer.h"
 #include "converter/system_conversion.h"
 #include "engine/beta2007_grid.h"
+#include "text/shown_text.h"
 
 #ifndef VERMATIK_VERSION
 #define VERMATIK_VERSION "unknown"
@@ -71,17 +72,6 @@ struct Chunk {
     done = false;
   }
 };
-
-// Text for a message line: a NUL byte shows as \0, so that the message stays one whole line.
-void AppendShown(std::string& m, std::string_view text) {
-  for (const char c : text) {
-    if (c == '\0') {
-      m += "\\0";
-    } else {
-      m += c;
-    }
-  }
-}
 
 std::string Message(std::string_view name, std::size_t line, std::string_view reason) {
   std::string m(kProgram);
@@ -233,9 +223,10 @@ class Pipeline {
   // What was read is written, then the message; always false.
   bool ReadFailed(std::string_view name, std::size_t number, int error) {
     Drain();
-    std::fprintf(err_, "%.*s: %.*s: read error after line %zu: %s\n",
-                 static_cast<int>(kProgram.size()), kProgram.data(), static_cast<int>(name.size()),
-                 name.data(), number, std::strerror(error));
+    const std::string shown = ShownText(name);
+    std::fprintf(err_, "%.*s: %s: read error after line %zu: %s\n",
+                 static_cast<int>(kProgram.size()), kProgram.data(), shown.c_str(), number,
+                 std::strerror(error));
     return false;
   }
 
@@ -392,9 +383,9 @@ class Pipeline {
 };
 
 int Usage(std::FILE* err, std::string_view message) {
-  std::fprintf(err, "%.*s: %.*s (see %.*s --help)\n", static_cast<int>(kProgram.size()),
-               kProgram.data(), static_cast<int>(message.size()), message.data(),
-               static_cast<int>(kProgram.size()), kProgram.data());
+  const std::string shown = ShownText(message);  // it may quote an argument
+  std::fprintf(err, "%.*s: %s (see %.*s --help)\n", static_cast<int>(kProgram.size()),
+               kProgram.data(), shown.c_str(), static_cast<int>(kProgram.size()), kProgram.data());
   return kExitUsage;
 }
 
@@ -448,7 +439,7 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
   const auto cannotOpen = [&](const std::string& name, int error) {
     closeKept();
     std::fprintf(err, "%.*s: cannot open %s: %s\n", static_cast<int>(kProgram.size()),
-                 kProgram.data(), name.c_str(), std::strerror(error));
+                 kProgram.data(), ShownText(name).c_str(), std::strerror(error));
     return kExitUsage;
   };
   for (std::size_t i = 0; i < names.size(); ++i) {

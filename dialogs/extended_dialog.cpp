@@ -24,6 +24,7 @@
 #include "files/profile.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
+#include "text/shown_text.h"
 #include "text/text.h"
 #include "widgets/message_ui.h"
 #include "widgets/timing.h"
@@ -125,7 +126,7 @@ void ExtendedDialog::RunBatchFromDialog() {
   // The flags are written back unchanged, so that the keys are there for hand editing. The run
   // goes on without them stored; the console says so first.
   if (!StoreBatchSettings(state))
-    CurrentConsole().WriteLine(std::string(kCannotWrite) + ProfilePath());
+    CurrentConsole().WriteLine(std::string(kCannotWrite) + ShownText(ProfilePath()));
 
   BatchHooks hooks;
   hooks.beep = &Beep;

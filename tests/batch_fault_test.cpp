@@ -615,6 +615,45 @@ TEST_F(BatchFaultTest, HugeSparseProfileReadsAsAnUnreadableOne) {
   }
 }
 
+// File names with control characters (an ESC sequence that would retitle or clear the
+// terminal, a bell, a backspace) show escaped wherever the run quotes them on its console and
+// standard error: the input's name in the echoed header, a missing input, an output that
+// cannot be written and its cause.
+TEST_F(BatchFaultTest, ControlCharactersInFileNamesAreShownEscaped) {
+  const std::string input = "\x1B]0;owned\x07geo\b.dat";
+  const std::string shown = "\\x1B]0;owned\\x07geo\\x08.dat";
+  WriteBytes(input, "52 13\r\n");
+  const auto run = [&](const std::string& geoFile, const std::string& gaussFile) {
+    WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=" + geoFile + "\r\nGaussFile=" + gaussFile +
+                                   "\r\nEchoOutput=True\r\n");
+    return RunBatch();
+  };
+  Finished done = run(input, "Gauss.dat");
+  EXPECT_EQ(done.status, 0);
+  EXPECT_NE(done.out.find("Input File: " + shown + "\n"), std::string::npos) << done.out;
+  EXPECT_EQ(done.out.find('\x1B'), std::string::npos);
+
+  done = run("\x1B[2Jgone.dat", "Gauss.dat");
+  EXPECT_EQ(done.status, 1);
+  EXPECT_EQ(done.out, "Datei nicht gefunden: \\x1B[2Jgone.dat\n");
+
+  fs::create_directory("\x1B[2J.d");
+  ASSERT_EQ(::symlink("nowhere", "\x1B[2J.d/Gauss.dat"), 0);
+  done = run(input, "\x1B[2J.d/Gauss.dat");
+  EXPECT_EQ(done.status, 1);
+  EXPECT_EQ(done.out, Cp1252ToUtf8(kCannotWrite) + "\\x1B[2J.d/Gauss.dat\n");
+  WriteBytes("\x1B[2J.d/.Vermatik.lock", "");
+  ::unlink("\x1B[2J.d/Gauss.dat");
+  const int lock = ::open("\x1B[2J.d/.Vermatik.lock", O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  done = run(input, "\x1B[2J.d/Gauss.dat");
+  ::close(lock);
+  EXPECT_EQ(done.status, 1);
+  EXPECT_NE(done.err.find("vermatik: \\x1B[2J.d/Gauss.dat: another run"), std::string::npos)
+      << done.err;
+  EXPECT_EQ(done.err.find('\x1B'), std::string::npos) << done.err;
+}
+
 // The new output takes the old one's mode, and its owner where the run may (root).
 TEST_F(BatchFaultTest, NewOutputTakesTheOldOnesModeAndOwner) {
   WriteBytes("Geo.dat", Positions(3));

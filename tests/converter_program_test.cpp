@@ -388,6 +388,27 @@ TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
             "vermatik-convert: 2 of 2 lines failed\n");
 }
 
+// Every other control character shows escaped too, in a quoted line and in a file name, so
+// that neither can forge a message line or send the terminal a command: a line with ESC and
+// DEL, a file whose name holds a line feed and a screen-clearing ESC sequence, a name that
+// cannot be opened, an argument quoted in a usage error.
+TEST_F(ConverterProgram, ControlCharactersInMessagesAreShownEscaped) {
+  WriteBytes("esc.txt", "x\x1B[2Jy\x7F 7\n");
+  WriteBytes("bad\nname\x1B[2J.txt", "x 7\n");
+  const std::string name = "\"$(printf 'bad\\nname\\033[2J.txt')\"";
+  std::string err;
+  Shell("vermatik-convert -f geo -t gk esc.txt " + name, err);
+  EXPECT_EQ(err,
+            "vermatik-convert: esc.txt:1: not a number: \"x\\x1B[2Jy\\x7F\"\n"
+            "vermatik-convert: bad\\nname\\x1B[2J.txt:1: not a number: \"x\"\n"
+            "vermatik-convert: 2 of 2 lines failed\n");
+  Shell("vermatik-convert -f geo -t gk \"$(printf 'gone\\r\\033[1A')\"", err);
+  EXPECT_EQ(err, "vermatik-convert: cannot open gone\\r\\x1B[1A: No such file or directory\n");
+  Shell("vermatik-convert -f \"$(printf 'geo\\033[2J')\" -t gk", err);
+  EXPECT_NE(err.find("geo\\x1B[2J"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+}
+
 // With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays
 // small however long the lines' output (separators of 100 000 bytes on 3000 lines: 300 MB of
 // output, which once was held 2048 lines at a time). GNU time gives the peak resident memory
