@@ -417,7 +417,7 @@ int RunConverter(const std::vector<std::string_view>& args, std::FILE* in, std::
                                      : Beta2007Grid::OpenFile(options->gridFile, error);
     if (!grid) {
       std::fprintf(err, "%.*s: %s\n", static_cast<int>(kProgram.size()), kProgram.data(),
-                   error.c_str());
+                   ShownText(error).c_str());  // it may quote the grid's file name
       return kExitUsage;
     }
   }

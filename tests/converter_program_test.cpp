@@ -391,7 +391,7 @@ TEST_F(ConverterProgram, NulBytesInMessagesAreShownEscaped) {
 // Every other control character shows escaped too, in a quoted line and in a file name, so
 // that neither can forge a message line or send the terminal a command: a line with ESC and
 // DEL, a file whose name holds a line feed and a screen-clearing ESC sequence, a name that
-// cannot be opened, an argument quoted in a usage error.
+// cannot be opened, an argument quoted in a usage error, a grid file's name.
 TEST_F(ConverterProgram, ControlCharactersInMessagesAreShownEscaped) {
   WriteBytes("esc.txt", "x\x1B[2Jy\x7F 7\n");
   WriteBytes("bad\nname\x1B[2J.txt", "x 7\n");
@@ -404,9 +404,14 @@ TEST_F(ConverterProgram, ControlCharactersInMessagesAreShownEscaped) {
             "vermatik-convert: 2 of 2 lines failed\n");
   Shell("vermatik-convert -f geo -t gk \"$(printf 'gone\\r\\033[1A')\"", err);
   EXPECT_EQ(err, "vermatik-convert: cannot open gone\\r\\x1B[1A: No such file or directory\n");
-  Shell("vermatik-convert -f \"$(printf 'geo\\033[2J')\" -t gk", err);
-  EXPECT_NE(err.find("geo\\x1B[2J"), std::string::npos) << err;
-  EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+  for (const std::string command :
+       {"vermatik-convert -f \"$(printf 'geo\\033[2J')\" -t gk",
+        "echo 52 13 | vermatik-convert -f gps -t gk --shift beta2007 --grid "
+        "\"$(printf 'geo\\033[2J')\""}) {
+    Shell(command, err);
+    EXPECT_NE(err.find("geo\\x1B[2J"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+  }
 }
 
 // With worker threads, a long --sep makes chunks of fewer lines: the memory of a run stays
