@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "converter/line_converter.h"
+#include "converter/line_fields.h"
 #include "converter/line_reader.h"
 #include "converter/options.h"
 #include "converter/output_writer.h"
@@ -89,8 +90,9 @@ std::string Message(std::string_view name, std::size_t line, std::string_view re
 // `header` lines pass unchanged.
 void ConvertLine(LineConverter& converter, std::string_view line, bool overlong, std::size_t number,
                  std::size_t header, Chunk& chunk) {
+  if (number == 1) line = WithoutByteOrderMark(line);  // Excel's, before the first line
   if (number <= header && !overlong) {
-    converter.AppendUnchanged(line, chunk.out);
+    converter.AppendHeader(line, number, chunk.out);
   } else if (overlong) {
     converter.AppendOverlong(chunk.out);
     chunk.messages.emplace_back(chunk.out.size(),

@@ -1,5 +1,6 @@
 #include "converter/line_converter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ LineShape ShapeOf(const ConverterOptions& o) {
   LineShape shape;
   shape.id = o.id;
   shape.lonlat = o.lonlat;
+  shape.columnCount = static_cast<int>(o.columns.size());
+  std::copy(o.columns.begin(), o.columns.end(), shape.columns);
   switch (o.conversion.from) {
     case System::Geo:
     case System::Gps:
@@ -76,6 +79,24 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
 
 }  // namespace
 
+// A point name that holds the output's separator (a blank where it is blanks) would be read
+// as two fields: it is written in quotes, as RFC 4180 has it. A quoted one stays as it came.
+void LineConverter::AppendName(std::string_view id, std::string& out) const {
+  const bool blanks = o_.separator.find_first_not_of(" \t") == std::string::npos;
+  const bool splits = blanks ? id.find_first_of(" \t") != std::string_view::npos
+                             : id.find(o_.separator) != std::string_view::npos;
+  if (!splits || (id.size() >= 2 && id.front() == '"' && id.back() == '"')) {
+    out.append(id);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : id) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
 LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid)
     : o_(o),
       grid_(grid),
@@ -110,21 +131,139 @@ ConversionFault LineConverter::Convert(std::string_view line, std::string& out) 
         o_.conversion.to == System::Gk ? ConversionError::kRechtswert : ConversionError::kEasting,
         "the value would be written as one of the next million (write more decimals)"};
   }
+  // An empty field after the numbers stays (P1;48.5;11.25;); an MGRS line has none.
+  const bool restField = !rest.empty() || parsed_.restField;
   if (fault) {
-    WriteFailed(in.hasHeight ? 1 : 0, id, rest, out);
+    WriteFailed(in.hasHeight ? 1 : 0, id, rest, restField, out);
     return fault;
   }
+  if (shape_.columnCount > 0) {
+    values_.clear();
+    ends_.clear();
+    WriteValues(result, values_, &ends_);
+    WriteColumns(parsed_.fields, values_, ends_, false, out);
+    out.append(lineEnd_);
+    return {};
+  }
   if (o_.id) {
-    out.append(id);
+    AppendName(id, out);
     out.append(o_.separator);
   }
   WriteValues(result, out);
-  if (!rest.empty()) {
+  if (restField) {
     out.append(o_.separator);
     out.append(rest);
   }
   out.append(lineEnd_);
   return {};
+}
+
+void LineConverter::WriteColumns(const std::vector<Field>& fields, const std::string& values,
+                                 const std::vector<std::size_t>& ends, bool quote,
+                                 std::string& out) const {
+  const int listed = shape_.columnCount;
+  const int* const columns = shape_.columns;
+  // One value in each field read; where the output has another count (geo to utm: three for
+  // two), all of them in the place of the leftmost, the others' places dropped.
+  const bool oneEach = static_cast<int>(ends.size()) == listed;
+  const int leftmost = *std::min_element(columns, columns + listed);
+  int last = static_cast<int>(fields.size()) - 1;
+  for (int j = 0; j < listed; ++j) last = std::max(last, columns[j]);
+  bool firstField = true;
+  for (int i = 0; i <= last; ++i) {
+    const int j = static_cast<int>(std::find(columns, columns + listed, i) - columns);
+    if (j < listed && !oneEach && i != leftmost) continue;
+    if (!firstField) out.append(o_.separator);
+    firstField = false;
+    if (j == listed) {
+      if (i < static_cast<int>(fields.size())) out.append(fields[i].raw);
+      continue;
+    }
+    // Value j in its field, or all of them in the leftmost's.
+    const std::size_t from = oneEach ? static_cast<std::size_t>(j) : 0;
+    const std::size_t to = oneEach ? from + 1 : ends.size();
+    for (std::size_t v = from; v < to; ++v) {
+      if (v > from) out.append(o_.separator);
+      const std::size_t begin = v == 0 ? 0 : ends[v - 1] + o_.separator.size();
+      if (quote) out.push_back('"');
+      out.append(values, begin, ends[v] - begin);
+      if (quote) out.push_back('"');
+    }
+  }
+}
+
+void LineConverter::AppendHeader(std::string_view line, std::size_t number, std::string& out) {
+  if (number != 1 || !SplitFields(line, FieldSeparator(line, false), headerFields_)) {
+    AppendUnchanged(line, out);
+    return;
+  }
+  const bool listed = !o_.columns.empty();
+  const int heights = listed && shape_.columnCount > shape_.required ? 1 : 0;
+  values_.clear();
+  ends_.clear();
+  const auto name = [&](std::string_view n) {
+    if (!ends_.empty()) values_.append(o_.separator);
+    values_.append(n);
+    ends_.push_back(values_.size());
+  };
+  switch (o_.conversion.to) {
+    case System::Geo:
+    case System::Gps:
+      name(o_.lonlat ? "longitude" : "latitude");
+      name(o_.lonlat ? "latitude" : "longitude");
+      break;
+    case System::Gk:
+      name("Rechtswert");
+      name("Hochwert");
+      break;
+    case System::Utm:
+      if (!o_.zonePrefix && o_.zoneColumn) name("zone");
+      name("easting");
+      name("northing");
+      break;
+    case System::Xyz:
+    case System::XyzGps:
+      name("X");
+      name("Y");
+      name("Z");
+      break;
+    case System::Mgrs:
+      name("MGRS");
+      break;
+  }
+  while (static_cast<int>(ends_.size()) < Columns(heights)) name("height");
+  if (listed) {
+    const int leftmost = *std::min_element(shape_.columns, shape_.columns + shape_.columnCount);
+    const bool quote = leftmost < static_cast<int>(headerFields_.size()) &&
+                       headerFields_[leftmost].quoted;
+    WriteColumns(headerFields_, values_, ends_, quote, out);
+    out.append(lineEnd_);
+    return;
+  }
+  // Without columns the names stand where a line's numbers stand: after a point number.
+  const std::size_t first = o_.id ? 1 : 0;
+  const std::size_t read = o_.conversion.from == System::Mgrs ? 1 : shape_.required;
+  if (headerFields_.size() < first + read) {
+    AppendUnchanged(line, out);
+    return;
+  }
+  const bool quote = headerFields_[first].quoted;
+  if (first > 0) {
+    out.append(headerFields_[0].raw);
+    out.append(o_.separator);
+  }
+  for (std::size_t j = 0; j < ends_.size(); ++j) {
+    if (j > 0) out.append(o_.separator);
+    const std::size_t begin = j == 0 ? 0 : ends_[j - 1] + o_.separator.size();
+    if (quote) out.push_back('"');
+    out.append(values_, begin, ends_[j] - begin);
+    if (quote) out.push_back('"');
+  }
+  if (headerFields_.size() > first + read) {
+    out.append(o_.separator);
+    out.append(line.substr(headerFields_[first + read].at));
+  }
+  out.append(lineEnd_);
 }
 
 ParsedLine::Kind LineConverter::ReadNumbers(std::string_view line, SystemValues& in,
@@ -165,7 +304,10 @@ ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in
   return ParsedLine::Kind::Values;
 }
 
-void LineConverter::AppendOverlong(std::string& out) const { WriteFailed(0, {}, {}, out); }
+void LineConverter::AppendOverlong(std::string& out) {
+  parsed_.fields.clear();
+  WriteFailed(0, {}, {}, false, out);
+}
 
 // A Rechtswert (or a UTM easting with its zone in front) a hair below its million's edge
 // could be rounded up into the next million by the decimals written, and read back as the
@@ -269,8 +411,14 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
   return {ConversionError::kLine, ""};
 }
 
-void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
-  const std::string& sep = o_.separator;
+void LineConverter::WriteValues(const SystemValues& r, std::string& out,
+                                std::vector<std::size_t>* ends) const {
+  // The separator between values; where ends are asked for, each value's end before it.
+  const std::string& separator = o_.separator;
+  const auto separate = [&] {
+    if (ends != nullptr) ends->push_back(out.size());
+    out.append(separator);
+  };
   switch (o_.conversion.to) {
     case System::Geo:
     case System::Gps: {
@@ -283,11 +431,11 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
       };
       if (o_.lonlat) {
         angle(r.b, Axis::Longitude);
-        out.append(sep);
+        separate();
         angle(r.a, Axis::Latitude);
       } else {
         angle(r.a, Axis::Latitude);
-        out.append(sep);
+        separate();
         angle(r.b, Axis::Longitude);
       }
       break;
@@ -295,7 +443,7 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
     case System::Gk: {
       const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
       AppendFixed(out, r.a * scale, gridDecimals_, mark_);
-      out.append(sep);
+      separate();
       AppendFixed(out, r.b * scale, gridDecimals_, mark_);
       break;
     }
@@ -308,11 +456,11 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
           std::snprintf(zone, sizeof zone, "%d", r.zone);
           out.append(zone);
           if (r.south) out.push_back('s');  // GeoConvert's form; the north as always
-          out.append(sep);
+          separate();
         }
         AppendFixed(out, r.a, metres_, mark_);
       }
-      out.append(sep);
+      separate();
       AppendFixed(out, r.b, metres_, mark_);
       break;
     case System::Mgrs:
@@ -322,16 +470,18 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out) const {
     case System::Xyz:
     case System::XyzGps:
       AppendFixed(out, r.a, metres_, mark_);
-      out.append(sep);
+      separate();
       AppendFixed(out, r.b, metres_, mark_);
-      out.append(sep);
+      separate();
       AppendFixed(out, r.c, metres_, mark_);
+      if (ends != nullptr) ends->push_back(out.size());
       return;
   }
   if (r.hasHeight) {
-    out.append(sep);
+    separate();
     AppendFixed(out, r.c, metres_, mark_);
   }
+  if (ends != nullptr) ends->push_back(out.size());
 }
 
 int LineConverter::Columns(int heights) const {
@@ -349,9 +499,21 @@ int LineConverter::Columns(int heights) const {
 }
 
 void LineConverter::WriteFailed(int heights, std::string_view id, std::string_view rest,
-                                std::string& out) const {
+                                bool restField, std::string& out) {
+  if (!o_.columns.empty() && !parsed_.fields.empty()) {
+    values_.clear();
+    ends_.clear();
+    for (int i = 0; i < Columns(heights); ++i) {
+      if (i > 0) values_.append(o_.separator);
+      values_.push_back('*');
+      ends_.push_back(values_.size());
+    }
+    WriteColumns(parsed_.fields, values_, ends_, false, out);
+    out.append(lineEnd_);
+    return;
+  }
   if (o_.id && !id.empty()) {
-    out.append(id);
+    AppendName(id, out);
     out.append(o_.separator);
   }
   const int columns = Columns(heights);
@@ -359,7 +521,7 @@ void LineConverter::WriteFailed(int heights, std::string_view id, std::string_vi
     if (i > 0) out.append(o_.separator);
     out.push_back('*');
   }
-  if (!rest.empty()) {
+  if (restField) {
     out.append(o_.separator);
     out.append(rest);
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "converter/line_parser.h"
 #include "converter/mgrs_line.h"
@@ -26,9 +27,13 @@ class LineConverter {
   ConversionFault Convert(std::string_view line, std::string& out);
 
   // The line that stands for an input line too long to read.
-  void AppendOverlong(std::string& out) const;
-  // A line that passes as it is (a header line), with the output's line end.
+  void AppendOverlong(std::string& out);
+  // A line that passes as it is, with the output's line end.
   void AppendUnchanged(std::string_view line, std::string& out) const;
+  // Header line `number` (from 1): the first has the converted columns' names replaced by
+  // the output system's (latitude, longitude, Rechtswert, Hochwert, zone, easting, northing,
+  // X, Y, Z, MGRS, height); the others pass as they are.
+  void AppendHeader(std::string_view line, std::size_t number, std::string& out);
 
  private:
   // A line's values, point number and passing text, read as numbers or as an MGRS
@@ -38,10 +43,18 @@ class LineConverter {
   ParsedLine::Kind ReadMgrs(std::string_view line, SystemValues& in, std::string_view& id,
                             std::string_view& rest, ConversionFault& fault);
   ConversionFault TakeValues(SystemValues& in) const;
-  void WriteValues(const SystemValues& r, std::string& out) const;
+  // `ends`, where given, gets the size of out after each value.
+  void AppendName(std::string_view id, std::string& out) const;
+  void WriteValues(const SystemValues& r, std::string& out,
+                   std::vector<std::size_t>* ends = nullptr) const;
+  // A line of --columns: the values (or a * for each) in the places of the fields read,
+  // every other field as it came.
+  void WriteColumns(const std::vector<Field>& fields, const std::string& values,
+                    const std::vector<std::size_t>& ends, bool quote, std::string& out) const;
   bool StaysInMillion(const SystemValues& r) const;
   int Columns(int heights) const;
-  void WriteFailed(int heights, std::string_view id, std::string_view rest, std::string& out) const;
+  void WriteFailed(int heights, std::string_view id, std::string_view rest, bool restField,
+                   std::string& out);
 
   const ConverterOptions& o_;
   const Beta2007Grid* grid_;
@@ -54,6 +67,9 @@ class LineConverter {
   int mgrsDigits_;
   ParsedLine parsed_;
   MgrsLine mgrs_;
+  std::string values_;  // a --columns line's values before they take their places
+  std::vector<std::size_t> ends_;
+  std::vector<Field> headerFields_;
 };
 
 }  // namespace vermatik

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "converter/hemisphere_word.h"
+#include "converter/line_fields.h"
 #include "text/powers_of_ten.h"
 
 namespace vermatik {
@@ -157,9 +159,17 @@ bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& ou
   const char* const end = p + body.size();
   const int total = shape.required + (shape.optionalHeight ? 1 : 0);
   int n = 0;
+  const char* numberEnd = p;  // where the last number ended
   for (;; ++n) {
     while (p != end && IsHardSeparator(*p)) ++p;
-    if (p == end) break;
+    if (p == end) {
+      // After a semicolon or tab at the end an empty field stands, which is kept.
+      if (numberEnd != end &&
+          std::find_if(numberEnd, end, [](char c) { return c != ' '; }) != end) {
+        return false;
+      }
+      break;
+    }
     if (n == total) return false;
     const bool negative = *p == '-';
     if (negative || *p == '+') ++p;
@@ -176,6 +186,7 @@ bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& ou
         (p != end && !IsHardSeparator(*p))) {
       return false;
     }
+    numberEnd = p;
     const double m = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
     const double v = negative ? -m : m;
     if (shape.angles && n < 2) {
@@ -196,6 +207,7 @@ class Cursor {
       : s_(s), decimalComma_(decimalComma), letters_(letters) {}
 
   bool HasLetters() const { return letters_; }
+  std::string_view Text() const { return s_; }
 
   std::size_t size() const { return s_.size(); }
   char At(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
@@ -298,32 +310,39 @@ class Cursor {
     return digit ? k : start;
   }
 
-  // The length of the mark at k, 0 when there is none.
+  // The length of the mark at k, 0 when there is none. Each in UTF-8 and code page 1252.
   std::size_t DegreeMark(std::size_t k) const {
-    if (s_.substr(k, 2) == "\xC2\xB0") return 2;    // UTF-8 degree sign
-    if (At(k) == '\xB0' || At(k) == 'd') return 1;  // Latin-1 degree sign; cs2cs's "d"
+    // The degree sign, and the ordinal sign that stands for it on many keyboards.
+    if (s_.substr(k, 2) == "\xC2\xB0" || s_.substr(k, 2) == "\xC2\xBA") return 2;
+    if (At(k) == '\xB0' || At(k) == '\xBA' || At(k) == 'd') return 1;  // "d": cs2cs's
     return 0;
   }
-  std::size_t MinuteMark(std::size_t k) const {
-    if (s_.substr(k, 3) == "\xE2\x80\xB2") return 3;  // prime
+  // `letters`: after a degree written "d", the minutes' "m" and the seconds' "s" too.
+  std::size_t MinuteMark(std::size_t k, bool letters) const {
+    // The prime and the typographic apostrophe.
+    if (s_.substr(k, 3) == "\xE2\x80\xB2" || s_.substr(k, 3) == "\xE2\x80\x99") return 3;
+    if (At(k) == '\x92' || (letters && At(k) == 'm')) return 1;
     return At(k) == '\'' && At(k + 1) != '\'' ? 1 : 0;
   }
-  std::size_t SecondMark(std::size_t k) const {
-    if (s_.substr(k, 3) == "\xE2\x80\xB3") return 3;  // double prime
+  std::size_t SecondMark(std::size_t k, bool letters) const {
+    // The double prime and the typographic closing quote.
+    if (s_.substr(k, 3) == "\xE2\x80\xB3" || s_.substr(k, 3) == "\xE2\x80\x9D") return 3;
     if (s_.substr(k, 2) == "''") return 2;
-    return At(k) == '"' ? 1 : 0;
+    return At(k) == '"' || At(k) == '\x94' || (letters && At(k) == 's') ? 1 : 0;
   }
-  // A hemisphere letter standing alone (what follows is a separator, the end, or the next
-  // number).
-  bool HemisphereAt(std::size_t k) const {
-    if (!letters_) return false;
-    const char c = At(k);
-    if (c != 'N' && c != 'S' && c != 'E' && c != 'O' && c != 'W') return false;
-    const char next = At(k + 1);
-    if (Ends(k + 1) || IsDigit(next)) return true;
-    // Before a sign or a point only where a number follows (S-Bahn is a word).
-    const std::size_t after = At(k + 2) == '.' ? k + 3 : k + 2;
-    return (next == '-' || next == '+' || next == '.') && IsDigit(At(after));
+  // A hemisphere letter or word standing alone (what follows is a separator, the end, or the
+  // next number); none where the word goes on (S-Bahn, Nordturm).
+  HemisphereWord HemisphereAt(std::size_t k) const {
+    if (!letters_ || k >= s_.size()) return {};
+    const HemisphereWord word = HemisphereWordAt(s_.substr(k));
+    if (word.hemisphere == '\0') return {};
+    const std::size_t e = k + word.length;
+    const char next = At(e);
+    if (Ends(e) || IsDigit(next)) return word;
+    // Before a sign or a point only where a number follows.
+    const std::size_t after = At(e + 1) == '.' ? e + 2 : e + 1;
+    if ((next == '-' || next == '+' || next == '.') && IsDigit(At(after))) return word;
+    return {};
   }
 
  private:
@@ -368,104 +387,201 @@ bool ReadPlain(const Cursor& c, std::size_t& k, double& value, ParsedLine& out) 
 
 // How an angle was written: lines must write both the same way.
 struct AngleForm {
-  bool marks = false;   // a degree mark
-  bool letter = false;  // a hemisphere letter
+  bool marks = false;        // a degree mark
+  bool letter = false;       // a hemisphere letter
+  bool letterFirst = false;  // ... before the angle (N 48 30.250, the receivers' way)
+  int parts = 1;             // degrees, minutes, seconds written
 };
 
 bool IsWhole(double v) { return v == std::floor(v); }
 
+// Degrees, minutes and seconds in marks from the degrees' end on: 48°30'15.2", 48d30m15.2s,
+// blanks allowed between the parts; or GeoConvert's 48:30:15.2 and 48:30, the last part
+// without a mark. Where it ends in `next`.
+void ReadMarkedParts(const Cursor& c, std::size_t end, double parts[3], int& partCount,
+                     std::size_t& next) {
+  double v = 0.0;
+  std::size_t e = 0;
+  if (c.At(end) == ':') {
+    if (c.ScanNumber(end + 1, v, e) != Scan::Number) {
+      next = end;
+      return;
+    }
+    parts[1] = v;
+    partCount = 2;
+    next = e;
+    if (c.At(e) == ':' && c.ScanNumber(e + 1, v, e) == Scan::Number) {
+      parts[2] = v;
+      partCount = 3;
+      next = e;
+    }
+    return;
+  }
+  const bool letters = c.At(end) == 'd';
+  next = end + c.DegreeMark(end);
+  std::size_t at = c.SkipBlanks(next);
+  if (c.ScanNumber(at, v, e) == Scan::Number && c.MinuteMark(e, letters) > 0) {
+    parts[1] = v;
+    partCount = 2;
+    next = e + c.MinuteMark(e, letters);
+    at = c.SkipBlanks(next);
+    if (c.ScanNumber(at, v, e) == Scan::Number && c.SecondMark(e, letters) > 0) {
+      parts[2] = v;
+      partCount = 3;
+      next = e + c.SecondMark(e, letters);
+    }
+  }
+}
+
+// Without marks, after a hemisphere letter before the angle (N 48 30.250): the parts set
+// apart by blanks up to the next hemisphere, a separator that is no blank, or the end; the
+// second angle takes as many as the first (`wanted`), so that a height may follow it. False
+// where the number after the second could be its next part as well as the height (E11 34 25:
+// a whole last part, and a number below 60 after it).
+bool ReadPartsAfterLetter(const Cursor& c, std::size_t end, int wanted, double parts[3],
+                          int& partCount, std::size_t& next) {
+  next = end;
+  const auto partAt = [&](std::size_t from, double& v, std::size_t& e) {
+    if (!IsBlank(c.At(from))) return false;
+    const std::size_t at = c.SkipBlanks(from);
+    return c.HemisphereAt(at).hemisphere == '\0' && c.ScanNumber(at, v, e) == Scan::Number &&
+           c.Ends(e);
+  };
+  double v = 0.0;
+  std::size_t e = 0;
+  while (partCount < 3 && (wanted == 0 || partCount < wanted) && partAt(next, v, e)) {
+    parts[partCount++] = v;
+    next = e;
+  }
+  return wanted == 0 || partCount == 3 || !IsWhole(parts[partCount - 1]) || !partAt(next, v, e) ||
+         !(v >= 0.0 && v < 60.0);
+}
+
+// Without marks, parts separated by blanks count as minutes and seconds only when a
+// hemisphere letter closes them, standing alone or fixed to the last part: 48 30 15.2 N,
+// 48 30 15.2N. False where a part is no number.
+bool ReadPartsBeforeLetter(const Cursor& c, std::size_t end, double parts[3], int& partCount,
+                           HemisphereWord& hemisphere, std::size_t& wordAt) {
+  std::size_t wordStart[2] = {0, 0};
+  std::size_t at = c.SkipSeparators(end);
+  for (int n = 0; n <= 2; ++n) {
+    std::size_t letterAt = at;
+    int taken = n;
+    HemisphereWord word = c.HemisphereAt(at);
+    if (word.hemisphere == '\0') {
+      const std::size_t e = c.SkipNumberLike(at);
+      if (n == 2 || e == at) break;
+      word = c.HemisphereAt(e);
+      if (word.hemisphere != '\0' && c.Ends(e + word.length)) {
+        wordStart[n] = at;
+        taken = n + 1;
+        letterAt = e;
+      } else {
+        if (!c.Ends(e)) break;
+        wordStart[n] = at;
+        at = c.SkipSeparators(e);
+        continue;
+      }
+    }
+    for (int m = 0; m < taken; ++m) {
+      std::size_t e = 0;
+      if (c.ScanNumber(wordStart[m], parts[m + 1], e) != Scan::Number ||
+          (m + 1 < taken ? !c.Ends(e) : !(c.Ends(e) || e == letterAt))) {
+        return false;
+      }
+    }
+    partCount = taken + 1;
+    hemisphere = word;
+    wordAt = letterAt;
+    break;
+  }
+  return true;
+}
+
 // An angle at k in decimal degrees or degrees, minutes and seconds, with an optional
-// hemisphere letter; `latitude` tells which letters fit.
-bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, AngleForm& form,
-               ParsedLine& out) {
+// hemisphere letter before or after it; `latitude` tells which letters fit, `first` is the
+// form of the line's first angle while its second is read.
+bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, const AngleForm* first,
+               double& value, AngleForm& form, ParsedLine& out) {
   const std::size_t start = k;
-  const bool signWritten = c.At(k) == '-' || c.At(k) == '+';
-  double parts[3] = {0, 0, 0};
-  int partCount = 1;
-  std::size_t end = 0;
-  const Scan first = c.ScanNumber(k, parts[0], end);
   const auto notNumber = [&](Scan scan) {
     Fail(out, NotANumber(c, start, scan), c.From(start));
     return false;
   };
-  if (first != Scan::Number) return notNumber(first);
-  if (!c.HasLetters()) {
-    // No degree mark and no hemisphere letter can stand (each has a byte from 'A' up):
-    // decimal degrees, which must end here.
+  HemisphereWord hemisphere = c.HemisphereAt(k);
+  std::size_t wordAt = k;  // where the hemisphere is written
+  if (hemisphere.hemisphere != '\0') {
+    form.letterFirst = true;
+    k = c.SkipBlanks(k + hemisphere.length);
+  }
+  const bool signWritten = c.At(k) == '-' || c.At(k) == '+';
+  double parts[3] = {0, 0, 0};
+  int partCount = 1;
+  std::size_t end = 0;
+  const Scan scan = c.ScanNumber(k, parts[0], end);
+  if (scan != Scan::Number) {
+    if (form.letterFirst) {
+      Fail(out, NotANumber(c, k, scan), c.From(start));
+      return false;
+    }
+    return notNumber(scan);
+  }
+  if (!c.HasLetters() && c.At(end) != ':') {
+    // No degree mark and no hemisphere letter can stand (each has a byte from 'A' up, or is
+    // GeoConvert's colon): decimal degrees, which must end here.
     if (!c.Ends(end)) return notNumber(Scan::Number);
     value = parts[0];
     k = end;
     return true;
   }
 
-  char hemisphere = '\0';
   std::size_t next = end;
-  if (const std::size_t mark = c.DegreeMark(end); mark > 0) {
+  if (c.At(end) == ':' || c.DegreeMark(end) > 0) {
     form.marks = true;
-    next = end + mark;
-    // Minutes and seconds follow with their marks, blanks allowed between the parts.
-    std::size_t at = c.SkipBlanks(next);
-    double v = 0.0;
-    std::size_t e = 0;
-    if (c.ScanNumber(at, v, e) == Scan::Number && c.MinuteMark(e) > 0) {
-      parts[1] = v;
-      partCount = 2;
-      next = e + c.MinuteMark(e);
-      at = c.SkipBlanks(next);
-      if (c.ScanNumber(at, v, e) == Scan::Number && c.SecondMark(e) > 0) {
-        parts[2] = v;
-        partCount = 3;
-        next = e + c.SecondMark(e);
+    ReadMarkedParts(c, end, parts, partCount, next);
+    if (!form.letterFirst) {
+      const std::size_t at = c.SkipBlanks(next);
+      if (const HemisphereWord word = c.HemisphereAt(at); word.hemisphere != '\0') {
+        hemisphere = word;
+        wordAt = at;
+        next = at + word.length;
       }
     }
-    at = c.SkipBlanks(next);
-    if (c.HemisphereAt(at)) {
-      hemisphere = c.At(at);
-      next = at + 1;
+  } else if (form.letterFirst) {
+    const int wanted = first != nullptr && first->letterFirst ? first->parts : 0;
+    if (!ReadPartsAfterLetter(c, end, wanted, parts, partCount, next)) {
+      Fail(out,
+           "a number after the angle that could be its next part or the height: " +
+               QuotedWord(c.WordAt(c.SkipBlanks(next))) +
+               " (write minutes or seconds with marks, 11°34'25\")",
+           c.From(start));
+      return false;
     }
-  } else if (c.HemisphereAt(end)) {
-    hemisphere = c.At(end);
-    next = end + 1;
+    if (wanted != 0 && partCount != wanted) {
+      Fail(out,
+           "the two angles written with different parts: " + QuotedWord(c.WordAt(start)) +
+               " (write both as degrees, or degrees and minutes, or degrees, minutes and "
+               "seconds)",
+           c.From(start));
+      return false;
+    }
+  } else if (const HemisphereWord word = c.HemisphereAt(end); word.hemisphere != '\0') {
+    hemisphere = word;
+    wordAt = end;
+    next = end + word.length;
   } else if (c.Ends(end)) {
-    // Without marks, parts separated by blanks count as minutes and seconds only when a
-    // hemisphere letter closes them, standing alone or fixed to the last part:
-    // 48 30 15.2 N, 48 30 15.2N.
-    std::size_t wordStart[2] = {0, 0};
-    std::size_t at = c.SkipSeparators(end);
-    for (int n = 0; n <= 2; ++n) {
-      std::size_t letterAt = at;
-      int taken = n;
-      if (!c.HemisphereAt(at)) {
-        const std::size_t e = c.SkipNumberLike(at);
-        if (n == 2 || e == at) break;
-        if (c.HemisphereAt(e) && c.Ends(e + 1)) {
-          wordStart[n] = at;
-          taken = n + 1;
-          letterAt = e;
-        } else {
-          if (!c.Ends(e)) break;
-          wordStart[n] = at;
-          at = c.SkipSeparators(e);
-          continue;
-        }
-      }
-      for (int m = 0; m < taken; ++m) {
-        std::size_t e = 0;
-        if (c.ScanNumber(wordStart[m], parts[m + 1], e) != Scan::Number ||
-            (m + 1 < taken ? !c.Ends(e) : !(c.Ends(e) || e == letterAt))) {
-          return notNumber(Scan::NoNumber);
-        }
-      }
-      partCount = taken + 1;
-      hemisphere = c.At(letterAt);
-      next = letterAt + 1;
-      break;
+    if (!ReadPartsBeforeLetter(c, end, parts, partCount, hemisphere, wordAt)) {
+      return notNumber(Scan::NoNumber);
     }
+    if (hemisphere.hemisphere != '\0') next = wordAt + hemisphere.length;
   }
-  if (hemisphere == '\0' && !c.Ends(next)) {  // a letter checked what follows it
+  // A letter checked what follows it; after a leading letter the next angle's may follow.
+  const bool nextLetter = form.letterFirst && c.HemisphereAt(next).hemisphere != '\0';
+  if ((hemisphere.hemisphere == '\0' || form.letterFirst) && !c.Ends(next) && !nextLetter) {
     return notNumber(Scan::Number);
   }
-  form.letter = hemisphere != '\0';
+  form.letter = hemisphere.hemisphere != '\0';
+  form.parts = partCount;
 
   if (parts[1] < 0.0 || parts[1] >= 60.0 || parts[2] < 0.0 || parts[2] >= 60.0 ||
       std::signbit(parts[1]) || std::signbit(parts[2])) {
@@ -484,12 +600,13 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, An
   double v = std::fabs(parts[0]);
   if (parts[1] != 0.0 || parts[2] != 0.0) v = v + parts[1] / 60.0 + parts[2] / 3600.0;
   if (std::signbit(parts[0])) v = -v;
-  if (hemisphere != '\0') {
-    const bool fits = latitude ? (hemisphere == 'N' || hemisphere == 'S')
-                               : (hemisphere == 'E' || hemisphere == 'O' || hemisphere == 'W');
+  if (const char h = hemisphere.hemisphere; h != '\0') {
+    const bool fits = latitude ? (h == 'N' || h == 'S') : (h == 'E' || h == 'W');
     if (!fits) {
+      const std::string_view word = c.From(wordAt).substr(0, hemisphere.length);
       Fail(out,
-           std::string("hemisphere letter ") + hemisphere + " does not belong to a " +
+           "hemisphere " + (word.size() == 1 ? "letter " + std::string(word) : QuotedWord(word)) +
+               " does not belong to a " +
                (latitude ? "latitude (N or S)" : "longitude (E, O or W)"),
            c.From(start));
       return false;
@@ -499,7 +616,7 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, double& value, An
            c.From(start));
       return false;
     }
-    if (hemisphere == 'S' || hemisphere == 'W') v = -v;
+    if (h == 'S' || h == 'W') v = -v;
   }
   value = v;
   k = next;
@@ -538,6 +655,243 @@ bool LooksLikeNumber(const Cursor& c, std::size_t k) {
   return c.SkipNumberLike(k) > k || (c.At(k) == ',' && IsDigit(c.At(k + 1)));
 }
 
+// Both angles written alike: marks on both or neither, letters on both or neither, and on
+// the same side.
+bool FormsAgree(const AngleForm forms[2], ParsedLine& out) {
+  if (forms[0].marks != forms[1].marks) {
+    Fail(out,
+         "a degree mark on one angle and not the other: write both with marks "
+         "(48°30'N 11°15'E) or both in decimal degrees",
+         {});
+    return false;
+  }
+  if (forms[0].letter != forms[1].letter) {
+    Fail(out,
+         "a hemisphere letter on one angle and not the other: write both with letters "
+         "(48.5N 11.25E) or both with signs",
+         {});
+    return false;
+  }
+  if (forms[0].letterFirst != forms[1].letterFirst) {
+    Fail(out,
+         "a hemisphere letter before one angle and after the other: write both alike "
+         "(N 48.5 E 11.25 or 48.5N 11.25E)",
+         {});
+    return false;
+  }
+  return true;
+}
+
+// The number (or angle, or zone) n of the shape at k.
+bool ReadNumber(const Cursor& c, std::size_t& k, const LineShape& shape, int n, AngleForm forms[2],
+                ParsedLine& out) {
+  if (shape.angles && n < 2) {
+    const bool latitude = (n == 0) != shape.lonlat;
+    double v = 0.0;
+    if (!ReadAngle(c, k, latitude, n == 1 ? &forms[0] : nullptr, v, forms[n], out)) return false;
+    out.values[latitude ? 0 : 1] = v;
+    return true;
+  }
+  if (shape.zoneField && n == 0) return ReadZone(c, k, out.values[0], out.zoneLetter, out);
+  return ReadPlain(c, k, out.values[n], out);
+}
+
+// What stands at restAt, after the numbers, must not be taken for more of them: a hemisphere
+// (here, or where the line's output is read as latitude and longitude), a number too many,
+// a comma that could be a decimal one.
+bool RestStandsApart(const Cursor& c, std::size_t restAt, const LineShape& shape, ParsedLine& out) {
+  if (restAt >= c.size()) return true;
+  if (const HemisphereWord word = c.HemisphereAt(restAt); word.hemisphere != '\0') {
+    Fail(out,
+         std::string(word.length == 1 ? "a hemisphere letter" : "a hemisphere") +
+             " after the numbers: " + QuotedWord(c.WordAt(restAt)) +
+             " (write it fixed to its angle or as part of a word)",
+         c.From(restAt));
+    return false;
+  }
+  if (!LooksLikeNumber(c, restAt)) return true;
+  const std::string_view line = c.Text();
+  const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  std::string reason;
+  if (restAt >= 2 && line[restAt - 1] == ',' && IsDigit(line[restAt - 2]) &&
+      IsDigit(line[restAt])) {
+    std::size_t from = restAt - 1;
+    while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
+    std::size_t to = restAt;
+    while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
+    reason = "a comma between digits that could be a decimal comma: " +
+             QuotedWord(line.substr(from, to - from)) +
+             " (write a point as the decimal mark, or set the numbers apart with blanks)";
+  }
+  double v = 0.0;
+  std::size_t end = 0;
+  if (!reason.empty()) {
+  } else if (c.ScanNumber(restAt, v, end) == Scan::Number && c.Ends(end)) {
+    reason = "too many numbers: " + QuotedWord(c.WordAt(restAt)) + " after the " +
+             std::to_string(total) + " a line holds";
+    if (shape.angles) {
+      reason +=
+          " (latitude, longitude, height); degrees, minutes and seconds need their "
+          "marks (48°30'15.2\") or hemisphere letters (48 30 15.2 N)";
+    }
+  } else {
+    reason = NotANumber(c, restAt, Scan::NoNumber);
+    if (reason.starts_with("not a number")) {
+      reason = "text after the numbers that begins like a number: " + QuotedWord(c.WordAt(restAt)) +
+               " (begin it with a word)";
+    }
+  }
+  Fail(out, reason, c.From(restAt));
+  return false;
+}
+
+bool IsFieldSeparator(char c) { return c == ';' || c == '\t' || c == ','; }
+
+// Number-like words after the first word of s (Kirche 3: one).
+int NumbersAfterFirstWord(std::string_view s) {
+  int numbers = 0;
+  std::size_t k = 0;
+  while (k < s.size() && !IsBlank(s[k])) ++k;
+  while (k < s.size()) {
+    while (k < s.size() && IsBlank(s[k])) ++k;
+    const std::size_t begin = k;
+    while (k < s.size() && !IsBlank(s[k])) ++k;
+    if (k > begin &&
+        (IsDigit(s[begin]) || ((s[begin] == '-' || s[begin] == '+' || s[begin] == '.') &&
+                               begin + 1 < k && IsDigit(s[begin + 1])))) {
+      ++numbers;
+    }
+  }
+  return numbers;
+}
+
+// The point name at k. Where the line's fields are set apart by a semicolon, a tab or a
+// comma (one of them after the name, and as many more as the numbers need), the whole first
+// field, blanks and all (Kirche 3;48,5;11,25); else the first word. A first field that holds
+// numbers enough for the line after its first word could be read both ways: refused.
+bool TakeId(std::string_view line, std::size_t& k, const LineShape& shape, ParsedLine& out) {
+  const std::string_view s = line.substr(k);
+  for (const char separator : {';', '\t', ','}) {
+    const std::size_t at = s.find(separator);
+    if (at == std::string_view::npos) continue;
+    if (separator == ',' && DecideDecimalComma(s)) break;  // its commas are decimal ones
+    const auto more = static_cast<int>(std::count(s.begin() + at + 1, s.end(), separator));
+    if (more + 1 < shape.required) continue;
+    std::string_view name = s.substr(0, at);
+    while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+    if (NumbersAfterFirstWord(name) >= shape.required) {
+      Fail(out,
+           "a point name or a point name and its numbers: " + QuotedWord(name) +
+               " (set the numbers apart by the line's separator only)",
+           {});
+      return false;
+    }
+    out.id = name;
+    k += at + 1;
+    return true;
+  }
+  const std::size_t begin = k;
+  while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
+  out.id = line.substr(begin, k - begin);
+  return true;
+}
+
+// A comma in a field of its own can only be a decimal one: one of them, between digits, and
+// no point.
+bool FieldHasDecimalComma(std::string_view s) {
+  int commas = 0;
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == '.') return false;
+    if (s[k] == ',') {
+      if (k == 0 || k + 1 == s.size() || !IsDigit(s[k - 1]) || !IsDigit(s[k + 1])) return false;
+      ++commas;
+    }
+  }
+  return commas == 1;
+}
+
+// Number n of the shape from field `column` alone, which it must fill.
+bool ReadField(const std::vector<Field>& fields, int column, const LineShape& shape, int n,
+               AngleForm forms[2], ParsedLine& out) {
+  const std::string label = "column " + std::to_string(column + 1);
+  if (column >= static_cast<int>(fields.size())) {
+    Fail(out, label + " is missing: the line has " + std::to_string(fields.size()), {});
+    return false;
+  }
+  const std::string_view text = fields[column].content;
+  const Cursor c(text, FieldHasDecimalComma(text), MarksOf(text).letters);
+  if (text.empty()) {
+    Fail(out, label + " is empty", {});
+    return false;
+  }
+  std::size_t k = 0;
+  if (!ReadNumber(c, k, shape, n, forms, out)) {
+    out.error = label + ": " + out.error;
+    return false;
+  }
+  if (c.SkipBlanks(k) != text.size()) {
+    Fail(out, label + " holds more than one number: " + QuotedWord(text), c.From(k));
+    return false;
+  }
+  return true;
+}
+
+// A line read field by field: with the shape's columns, or where a field is quoted. The
+// numbers stand in fields of their own; what the others hold passes as it came.
+void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out) {
+  std::vector<Field>& fields = out.fields;
+  const char separator = FieldSeparator(line, DecideDecimalComma(line));
+  if (!SplitFields(line, separator, fields)) {
+    fields.clear();
+    Fail(out, "a quote that is not closed, or text after a closing quote (RFC 4180)", line);
+    return;
+  }
+  const bool listed = shape.columnCount > 0;
+  const int first = !listed && shape.id ? 1 : 0;
+  int columns[4] = {first, first + 1, first + 2, first + 3};
+  int count = shape.required;
+  if (listed) {
+    std::copy(shape.columns, shape.columns + shape.columnCount, columns);
+    count = shape.columnCount;
+  }
+  if (first > 0) out.id = fields[0].raw;
+  std::size_t after = static_cast<std::size_t>(first + count);  // the first field after them
+  // A failed line without columns keeps the fields after its numbers, as they came.
+  const auto failed = [&] {
+    if (listed) return;
+    out.restField = after < fields.size();
+    out.rest = out.restField ? line.substr(fields[after].at) : std::string_view();
+    fields.clear();
+  };
+  AngleForm forms[2];
+  for (int n = 0; n < count; ++n) {
+    if (!ReadField(fields, columns[n], shape, n, forms, out)) return failed();
+    out.count = n + 1;
+  }
+  if (!listed && shape.optionalHeight && after < fields.size()) {
+    // The height where a number stands; anything else is text.
+    const std::string_view text = fields[after].content;
+    const Cursor c(text, FieldHasDecimalComma(text), false);
+    double v = 0.0;
+    std::size_t end = 0;
+    if (c.ScanNumber(0, v, end) == Scan::Number && c.SkipBlanks(end) == text.size()) {
+      out.values[count] = v;
+      out.count = count + 1;
+      ++after;
+    }
+  }
+  if (shape.angles && !FormsAgree(forms, out)) return failed();
+  if (!listed && after < fields.size()) {
+    const std::string_view text = fields[after].content;
+    const Cursor c(text, FieldHasDecimalComma(text), MarksOf(text).letters);
+    if (!RestStandsApart(c, c.SkipBlanks(0), shape, out)) return failed();
+    out.rest = line.substr(fields[after].at);
+    out.restField = true;
+  }
+  if (!listed) fields.clear();
+  out.kind = ParsedLine::Kind::Values;
+}
+
 }  // namespace
 
 std::string QuotedWord(std::string_view word) {
@@ -552,19 +906,23 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
   out.kind = ParsedLine::Kind::PassThrough;
   out.id = {};
   out.rest = {};
+  out.restField = false;
   out.count = 0;
   out.zoneLetter = '\0';
   std::size_t k = 0;
   while (k < line.size() && IsBlank(line[k])) ++k;
   if (k == line.size() || line[k] == '#') return;
-
-  if (shape.id) {
-    const std::size_t begin = k;
-    while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
-    out.id = line.substr(begin, k - begin);
+  if (shape.columnCount > 0 || (shape.id && HasQuotedField(line))) {
+    ParseFields(line, shape, out);
+    return;
   }
+  if (shape.id && !TakeId(line, k, shape, out)) return;
   const std::string_view body = line.substr(k);
   if (ReadPlainLine(body, shape, out)) return;
+  if (!shape.id && HasQuotedField(line)) {
+    ParseFields(line, shape, out);
+    return;
+  }
   const LineMarks marks = MarksOf(body);
   const bool decimalComma = marks.comma && DecideDecimalComma(body);
   if (marks.comma && !decimalComma && AmbiguousCommas(body)) {
@@ -599,77 +957,23 @@ void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
       return;
     }
     k = at;
-    if (shape.angles && n < 2) {
-      const bool latitude = (n == 0) != shape.lonlat;
-      double v = 0.0;
-      if (!ReadAngle(c, k, latitude, v, forms[n], out)) return;
-      out.values[latitude ? 0 : 1] = v;
-    } else if (shape.zoneField && n == 0) {
-      if (!ReadZone(c, k, out.values[0], out.zoneLetter, out)) return;
-    } else if (!ReadPlain(c, k, out.values[n], out)) {
-      return;
-    }
+    if (!ReadNumber(c, k, shape, n, forms, out)) return;
     out.count = n + 1;
   }
-  if (shape.angles && forms[0].marks != forms[1].marks) {
-    Fail(out,
-         "a degree mark on one angle and not the other: write both with marks "
-         "(48°30'N 11°15'E) or both in decimal degrees",
-         {});
-    return;
+  if (shape.angles && !FormsAgree(forms, out)) return;
+  if (!RestStandsApart(c, c.SkipSeparators(k), shape, out)) return;
+  // The text after the numbers from the field after them on: one separator other than blanks
+  // sets it apart, so that an empty field stays (P1;48.5;11.25;).
+  std::size_t from = k;
+  while (from < line.size() && line[from] == ' ') ++from;
+  if (from < line.size() && IsFieldSeparator(line[from]) && c.IsSeparator(from)) {
+    out.restField = true;
+    ++from;
+    while (from < line.size() && line[from] == ' ') ++from;
   }
-  if (shape.angles && forms[0].letter != forms[1].letter) {
-    Fail(out,
-         "a hemisphere letter on one angle and not the other: write both with letters "
-         "(48.5N 11.25E) or both with signs",
-         {});
-    return;
-  }
-  const std::size_t restAt = c.SkipSeparators(k);
-  // A hemisphere letter standing alone or before digits would be read as a coordinate's,
-  // here or where the line's output is read as latitude and longitude.
-  if (restAt < c.size() && c.HemisphereAt(restAt)) {
-    Fail(out,
-         "a hemisphere letter after the numbers: " + QuotedWord(c.WordAt(restAt)) +
-             " (write it fixed to its angle or as part of a word)",
-         c.From(restAt));
-    return;
-  }
-  if (restAt < c.size() && LooksLikeNumber(c, restAt)) {
-    std::string reason;
-    if (restAt > 0 && line[restAt - 1] == ',' && restAt >= 2 && IsDigit(line[restAt - 2]) &&
-        IsDigit(line[restAt])) {
-      std::size_t from = restAt - 1;
-      while (from > 0 && (IsDigit(line[from - 1]) || line[from - 1] == '.')) --from;
-      std::size_t to = restAt;
-      while (to < line.size() && (IsDigit(line[to]) || line[to] == '.')) ++to;
-      reason = "a comma between digits that could be a decimal comma: " +
-               QuotedWord(line.substr(from, to - from)) +
-               " (write a point as the decimal mark, or set the numbers apart with blanks)";
-    }
-    double v = 0.0;
-    std::size_t end = 0;
-    if (!reason.empty()) {
-    } else if (c.ScanNumber(restAt, v, end) == Scan::Number && c.Ends(end)) {
-      reason = "too many numbers: " + QuotedWord(c.WordAt(restAt)) + " after the " +
-               std::to_string(total) + " a line holds";
-      if (shape.angles) {
-        reason +=
-            " (latitude, longitude, height); degrees, minutes and seconds need their "
-            "marks (48°30'15.2\") or hemisphere letters (48 30 15.2 N)";
-      }
-    } else {
-      reason = NotANumber(c, restAt, Scan::NoNumber);
-      if (reason.starts_with("not a number")) {
-        reason = "text after the numbers that begins like a number: " +
-                 QuotedWord(c.WordAt(restAt)) + " (begin it with a word)";
-      }
-    }
-    Fail(out, reason, c.From(restAt));
-    return;
-  }
+  out.rest = c.From(from);
+  out.restField = out.restField || !out.rest.empty();
   out.kind = ParsedLine::Kind::Values;
-  out.rest = c.From(restAt);
 }
 
 }  // namespace vermatik

@@ -21,6 +21,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "converter/line_fields.h"
 
 namespace vermatik {
 
@@ -31,6 +34,8 @@ struct LineShape {
   bool lonlat = false;         // ... in the order longitude, latitude
   bool id = false;             // the first field is a point number
   bool zoneField = false;      // the first is a UTM zone, a letter may follow it (34s, 32 U)
+  int columns[3] = {0, 0, 0};  // with columnCount: the fields (from 0) the numbers stand in
+  int columnCount = 0;
 };
 
 struct ParsedLine {
@@ -41,6 +46,9 @@ struct ParsedLine {
   int count = 0;                    // numbers read, the height included
   char zoneLetter = '\0';           // the letter after a zone field, as written
   std::string_view rest;            // the text after the numbers, verbatim
+  bool restField = false;           // a field follows the numbers, empty or not (P1;48.5;11.25;)
+  std::vector<Field> fields;        // with the shape's columns, for Values and Error: the
+                                    // line's fields
   std::string error;                // for Kind::Error: why
 };
 

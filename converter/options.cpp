@@ -1,5 +1,6 @@
 #include "converter/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "converter/projections.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr int kMaxPrecision = 17;
 constexpr int kMaxMgrsDigits = 5;  // 1 m
 constexpr int kMaxHeader = 1000000000;
+constexpr int kMaxColumn = 1000000;
 
 constexpr std::string_view kUsage =
     R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
@@ -113,6 +115,42 @@ bool ParseInt(std::string_view text, int& value) {
 
 bool Uses(const ConversionSettings& c, System s) { return c.from == s || c.to == s; }
 
+// --columns N,M[,K]: two or three distinct field numbers from 1; nothing where the text is not.
+std::optional<std::vector<int>> ParseColumns(std::string_view text) {
+  std::vector<int> columns;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = std::min(text.find(',', begin), text.size());
+    int n = 0;
+    if (!ParseInt(text.substr(begin, comma - begin), n) || n < 1 || n > kMaxColumn ||
+        std::find(columns.begin(), columns.end(), n - 1) != columns.end() || columns.size() == 3) {
+      return std::nullopt;
+    }
+    columns.push_back(n - 1);
+    if (comma == text.size()) break;
+    begin = comma + 1;
+  }
+  if (columns.size() < 2) return std::nullopt;
+  return columns;
+}
+
+// The numbers a line of the input system holds: those it needs and, after them, a height it
+// may have.
+void InputNumbers(const ConverterOptions& o, int& needed, int& most) {
+  switch (o.conversion.from) {
+    case System::Utm:
+      needed = o.zonePrefix || o.conversion.inputZone ? 2 : 3;
+      most = needed + 1;
+      return;
+    case System::Xyz:
+    case System::XyzGps:
+      needed = most = 3;
+      return;
+    default:
+      needed = 2;
+      most = 3;
+      return;
+  }
+}
 }  // namespace
 
 std::string_view UsageText() { return kUsage; }
@@ -215,6 +253,17 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       } else {
         o.precision = n;
       }
+    } else if (name == "--columns") {
+      if (!(ok = value(v))) return std::nullopt;
+      const auto columns = ParseColumns(v);
+      if (!columns) {
+        error =
+            "option --columns takes two or three different field numbers from 1, as 3,4 or "
+            "3,4,5, not \"" +
+            std::string(v) + "\"";
+        return std::nullopt;
+      }
+      o.columns = *columns;
     } else if (name == "--sep") {
       if (!(ok = value(v))) return std::nullopt;
       o.separator = (v == "tab" || v == "\\t") ? std::string("\t") : std::string(v);
@@ -292,6 +341,7 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
     if (shift == DatumShift::Helmert) misplaced = "--grid and --shift helmert exclude each other";
     c.shift = DatumShift::Beta2007;
   }
+  std::string columnsError;
   if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
   if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";
   if (c.neighbour && c.to != System::Gk) misplaced = "--neighbour needs gk as output";
@@ -308,6 +358,21 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   }
   if (o.decimalComma && o.separator.find(',') != std::string::npos) {
     misplaced = "--decimal-comma needs a separator without a comma (--sep ';')";
+  }
+  if (!o.columns.empty()) {
+    int needed = 0;
+    int most = 0;
+    InputNumbers(o, needed, most);
+    const int given = static_cast<int>(o.columns.size());
+    if (c.from == System::Mgrs) {
+      misplaced = "--columns needs numbers as input, not mgrs";
+    } else if (given < needed || given > most) {
+      columnsError = "--columns takes " + std::to_string(needed) +
+                     (most > needed ? " or " + std::to_string(most) : std::string()) +
+                     " field numbers for this input, not " + std::to_string(given);
+      misplaced = columnsError.c_str();
+    }
+    if (o.id) misplaced = "--id and --columns exclude each other (every other field passes)";
   }
   if (fixedByCode != nullptr) misplaced = fixedByCode;
   if (misplaced != nullptr) {

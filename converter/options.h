@@ -20,7 +20,8 @@ struct ConverterOptions {
   bool dms = false;           // degrees written as degrees, minutes, seconds
   bool crlf = false;          // output lines end in CR LF
   bool decimalComma = false;  // numbers written with a decimal comma
-  int header = 0;             // lines at the start of each input that pass unchanged
+  int header = 0;             // lines at the start of each input that pass (the first renamed)
+  std::vector<int> columns;   // --columns: the fields (from 0) that hold the input's numbers
   bool zoneColumn = true;     // UTM output with its zone column (not with an EPSG code)
   std::optional<int> precision;
   std::string gridFile;  // an NTv2 grid in place of BETA2007.gsb; empty: BeTA2007

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,19 @@ struct ParseCase {
   const char* rest;  // the text that passes through
 };
 
-// Geographic lines, latitude first; the angles to 1e-12 degrees.
+// The angles to 1e-12 degrees.
+void ExpectRead(const ParseCase& c, const LineShape& shape) {
+  SCOPED_TRACE(c.line);
+  ParsedLine p;
+  ParseLine(c.line, shape, p);
+  ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+  EXPECT_NEAR(p.values[0], c.lat, 1e-12);
+  EXPECT_NEAR(p.values[1], c.lon, 1e-12);
+  EXPECT_EQ(p.count, c.count);
+  EXPECT_EQ(p.rest, c.rest);
+}
+
+// Geographic lines, latitude first.
 TEST(ConverterInput, GeographicLines) {
   const ParseCase cases[] = {
       {"48.5 11.25", 48.5, 11.25, 2, ""},
@@ -43,7 +57,7 @@ TEST(ConverterInput, GeographicLines) {
       {"48.5 11.25 310.5", 48.5, 11.25, 3, ""},
       {"48.5 11.25 310.5 Kirchturm St. Peter", 48.5, 11.25, 3, "Kirchturm St. Peter"},
       {"48.5 11.25 Kirchturm, 3. OG", 48.5, 11.25, 2, "Kirchturm, 3. OG"},
-      {"48.5;11.25;;Weg", 48.5, 11.25, 2, "Weg"},
+      {"48.5;11.25;;Weg", 48.5, 11.25, 2, ";Weg"},  // the empty field kept
       {"48°30'15.2\"N 11°34'25\"O", 48.50422222222222, 11.573611111111111, 2, ""},
       {"48°30'15,2\"N 11°34'25,5\"E", 48.50422222222222, 11.573750000000000, 2, ""},
       {"48° 30' 15.2\" N, 11° 34' 25\" E", 48.50422222222222, 11.573611111111111, 2, ""},
@@ -58,19 +72,9 @@ TEST(ConverterInput, GeographicLines) {
       {"48\26030'N 11\26015'E", 48.5, 11.25, 2, ""},  // degree sign in Latin-1
       {"48°30′15.2″N 11°34′25″E", 48.50422222222222, 11.573611111111111, 2, ""},
       {"-48°30' 11°15'", -48.5, 11.25, 2, ""},
-      {"48 11 Nord", 48, 11, 2, "Nord"},  // a word, not a hemisphere letter
   };
   const LineShape shape{2, true, true, false, false};
-  for (const ParseCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    ParsedLine p;
-    ParseLine(c.line, shape, p);
-    ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
-    EXPECT_NEAR(p.values[0], c.lat, 1e-12);
-    EXPECT_NEAR(p.values[1], c.lon, 1e-12);
-    EXPECT_EQ(p.count, c.count);
-    EXPECT_EQ(p.rest, c.rest);
-  }
+  for (const ParseCase& c : cases) ExpectRead(c, shape);
 }
 
 // Plain numbers read as the nearest double, the same as strtod gives, on both sides of the
@@ -164,10 +168,202 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
   }
   for (const char* line :
        {"3500000 5317885 100 m", "3500000 5317885 - 3. OG", "3500000 5317885 #7",
-        "3500000 5317885 S-Bahn", "3500000 5317885 Nord", "3500000 5317885 N-wal"}) {
+        "3500000 5317885 S-Bahn", "3500000 5317885 Nordturm", "3500000 5317885 N-wal"}) {
     ParseLine(line, LineShape{}, p);
     EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
   }
+}
+
+// Hemispheres in either case and as German and English words and abbreviations, ü and ö in
+// UTF-8, code page 1252 and as ue, oe: each read as its hemisphere, never as text.
+TEST(ConverterInput, HemisphereWordsAndLetters) {
+  constexpr double kLat = 48.50422222222222;   // 48 30 15.2
+  constexpr double kLon = 11.573611111111111;  // 11 34 25
+  const struct {
+    const char* line;
+    double lat, lon;
+  } cases[] = {
+      {"48 30 15.2 n 11 34 25 e", kLat, kLon},
+      {"48 30 15.2 s 11 34 25 w", -kLat, -kLon},
+      {"48 30 15.2 N 11 34 25 o", kLat, kLon},
+      {"48 30 15.2 Nord 11 34 25 Ost", kLat, kLon},
+      {"48 30 15.2 N. 11 34 25 O.", kLat, kLon},
+      {"48 30 15.2 north 11 34 25 EAST", kLat, kLon},
+      {"48 30 15.2 South 11 34 25 West", -kLat, -kLon},
+      {"48 30 15.2 nördl. 11 34 25 östl.", kLat, kLon},        // UTF-8
+      {"48 30 15.2 n\366rdl. 11 34 25 \366stl.", kLat, kLon},  // code page 1252
+      {"48 30 15.2 Süd 11 34 25 westl.", -kLat, -kLon},
+      {"48 30 15.2 S\374d 11 34 25 westlich", -kLat, -kLon},
+      {"48 30 15.2 SÜDL. 11 34 25 W.", -kLat, -kLon},  // Ü
+      {"48 30 15.2 noerdlich 11 34 25 oestlich", kLat, kLon},
+      {"48 30 15.2 Sued 11 34 25 Westen", -kLat, -kLon},
+      {"48.5n 11.25e", 48.5, 11.25},
+      {"48.5s;11.25w", -48.5, -11.25},
+      {"48°30'15.2\"s 11°34'25\"o", -kLat, kLon},
+  };
+  const LineShape shape{2, true, true, false, false};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParsedLine p;
+    ParseLine(c.line, shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+    EXPECT_NEAR(p.values[0], c.lat, 1e-12);
+    EXPECT_NEAR(p.values[1], c.lon, 1e-12);
+    EXPECT_EQ(p.rest, "");
+  }
+  // After the numbers a hemisphere is refused, not passed on as text; words that go on pass.
+  const struct {
+    LineShape shape;
+    const char* line;
+    const char* reason;
+  } after[] = {
+      // Read as minutes before the letter, and refused as such.
+      {shape, "48.5 11.25 e", "a fraction followed by minutes or seconds"},
+      {shape, "48.5 11.25 310 Nord", "minutes and seconds must be from 0 to below 60"},
+      {shape, "48.5N 11.25E 310 Nord", "a hemisphere after the numbers: \"Nord\""},
+      {LineShape{}, "3500000 5317885 s", "a hemisphere letter after the numbers: \"s\""},
+      {LineShape{}, "3500000 5317885 Ost", "a hemisphere after the numbers: \"Ost\""},
+      {LineShape{}, "3500000 5317885 nördl. Teil", "a hemisphere after the numbers"},
+      {LineShape{}, "3500000 5317885 W. 3", "a hemisphere after the numbers: \"W.\""},
+      {shape, "48 30 15.2 Ost 11 34 25 E", "hemisphere \"Ost\" does not belong to a latitude"},
+  };
+  for (const auto& c : after) {
+    SCOPED_TRACE(c.line);
+    ParsedLine p;
+    ParseLine(c.line, c.shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Error);
+    EXPECT_EQ(p.error.substr(0, std::string_view(c.reason).size()), c.reason) << p.error;
+  }
+  for (const char* line : {"3500000 5317885 Nordturm", "3500000 5317885 Ostbahnhof",
+                           "3500000 5317885 Westend 3", "3500000 5317885 Sonne"}) {
+    ParsedLine p;
+    ParseLine(line, LineShape{}, p);
+    EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
+  }
+}
+
+// What GPS receivers, geocachers and GeoConvert write: the letter first with degrees and
+// decimal minutes, GeoConvert's d, m, s and colons, the ordinal sign for the degree,
+// typographic quotes and primes. Each has one reading.
+TEST(ConverterInput, ReceiverAndGeoConvertForms) {
+  constexpr double kLatDm = 48 + 30.25 / 60;  // 48 30.250
+  constexpr double kLonDm = 11 + 34.417 / 60;
+  constexpr double kLat = 48.50422222222222;   // 48 30 15.2
+  constexpr double kLon = 11.573611111111111;  // 11 34 25
+  const ParseCase cases[] = {
+      {"N 48° 30.250' E 011° 34.417'", kLatDm, kLonDm, 2, ""},
+      {"N48 30.250 E11 34.417", kLatDm, kLonDm, 2, ""},
+      {"N48°30.250' E11°34.417'", kLatDm, kLonDm, 2, ""},
+      {"N48°30.250'E11°34.417'", kLatDm, kLonDm, 2, ""},
+      {"S 33° 54.000' W 018° 24.000'", -33.9, -18.4, 2, ""},
+      {"n48 30.250 o11 34.417 520 Gipfel", kLatDm, kLonDm, 3, "Gipfel"},  // then the height
+      {"N48 30 15.2 E11 34 25", kLat, kLon, 2, ""},
+      {"N48.5 E11.25 520", 48.5, 11.25, 3, ""},
+      {"N48 E11 520", 48, 11, 3, ""},  // no minutes from 60 on
+      {"S 48.5;W 11.25", -48.5, -11.25, 2, ""},
+      {"48d30m15.2s N 11d34m25s E", kLat, kLon, 2, ""},
+      {"48d30m15.2s 11d34m25s", kLat, kLon, 2, ""},
+      {"48d30'15.2\"N 11d34'25\"E", kLat, kLon, 2, ""},
+      {"48:30:15.2N 11:34:25E", kLat, kLon, 2, ""},
+      {"48:30:15.2 11:34:25 310", kLat, kLon, 3, ""},
+      {"-48:30 11:15", -48.5, 11.25, 2, ""},
+      {"48º30'N 11º15'E", 48.5, 11.25, 2, ""},                           // ordinal sign, UTF-8
+      {"48\27230'N 11\27215'E", 48.5, 11.25, 2, ""},                     // ... code page 1252
+      {"48°30’15.2”N 11°34’25”E", kLat, kLon, 2, ""},                    // ’ ”
+      {"48\26030\22215.2\224N 11\26034\22225\224E", kLat, kLon, 2, ""},  // 1252
+  };
+  const LineShape shape{2, true, true, false, false};
+  for (const ParseCase& c : cases) ExpectRead(c, shape);
+  ParsedLine p;
+  ParseLine("E11 34.417 N48 30.250", LineShape{2, true, true, true, false}, p);
+  ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+  EXPECT_NEAR(p.values[0], kLatDm, 1e-12);
+  EXPECT_NEAR(p.values[1], kLonDm, 1e-12);
+  const RefusedCase refused[] = {
+      {"N48 30.250 E11", "the two angles written with different parts: \"E11\""},
+      {"N48 30 E11 34 25",
+       "a number after the angle that could be its next part or the "
+       "height: \"25\""},
+      {"N48 E11 25", "a number after the angle that could be its next part"},
+      {"N48.5 11.25E", "a hemisphere letter before one angle and after the other"},
+      {"N 48.5 11.25", "a fraction followed by minutes or seconds"},
+      {"N -48.5 E 11.25", "a sign and a hemisphere letter together"},
+      {"48d30s 11d15s", "a unit or letters fixed to a number: \"48d30s\""},  // no minutes
+  };
+  for (const RefusedCase& c : refused) {
+    SCOPED_TRACE(c.line);
+    ParseLine(c.line, shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Error);
+    EXPECT_EQ(p.error.substr(0, std::string_view(c.reason).size()), c.reason) << p.error;
+  }
+}
+
+// Where GeoConvert reads the same form, it gives the same degrees.
+class ConverterBesideGeoConvert : public ScratchDirTest {};
+
+TEST_F(ConverterBesideGeoConvert, ReadsTheFormsBothRead) {
+  const std::string lines =
+      "N48°30.250' E11°34.417'\n48d30'15.2\"N 11d34'25\"E\n48:30:15.2N 11:34:25E\n48:30 "
+      "11:15\nS33:54 W18:24\n48º30'N 11º15'E\n48°30’15.2”N 11°34’25”E\n48°30′15.2″N "
+      "11°34′25″E\nN48.5 E11.25\n";
+  WriteBytes("in.txt", lines);
+  ASSERT_EQ(std::system("GeoConvert -p 3 < in.txt > theirs.txt 2>&1"), 0);
+  const Converted ours = Convert({"-f", "gps", "-t", "gps", "in.txt"}, "");
+  EXPECT_EQ(ours.status, 0) << ours.err;
+  std::ifstream theirs("theirs.txt");
+  const std::string expected((std::istreambuf_iterator<char>(theirs)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(ours.out, expected);
+}
+
+// --id with a point name that holds a blank: where the line's fields are set apart by a
+// semicolon, comma or tab, the whole first field is the name.
+TEST(ConverterInput, PointNamesWithBlanks) {
+  const struct {
+    const char* line;
+    const char* id;
+    double lat, lon;
+    const char* rest;
+  } cases[] = {
+      {"Kirche 3;48,5;11,25", "Kirche 3", 48.5, 11.25, ""},
+      {"P 12,48.5,11.25", "P 12", 48.5, 11.25, ""},
+      {"Haus 7\t48.5\t11.25", "Haus 7", 48.5, 11.25, ""},
+      {"St. Peter;48.5;11.25;Turm", "St. Peter", 48.5, 11.25, "Turm"},
+      {"Gipfel Nord ;48.5;11.25", "Gipfel Nord", 48.5, 11.25, ""},
+      // A blank-separated line keeps its first word, whatever text follows its numbers.
+      {"P17 48,5 11,25 Rathaus", "P17", 48.5, 11.25, "Rathaus"},
+      {"P1 48.5 11.25 Kirchturm, 3. OG", "P1", 48.5, 11.25, "Kirchturm, 3. OG"},
+      {"P1;48.5 11.25", "P1", 48.5, 11.25, ""},
+  };
+  const LineShape shape{2, true, true, false, true};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParsedLine p;
+    ParseLine(c.line, shape, p);
+    ASSERT_EQ(p.kind, ParsedLine::Kind::Values) << p.error;
+    EXPECT_EQ(p.id, c.id);
+    EXPECT_EQ(p.values[0], c.lat);
+    EXPECT_EQ(p.values[1], c.lon);
+    EXPECT_EQ(p.rest, c.rest);
+  }
+  // A first field that would also be a name and the numbers: which one is meant?
+  ParsedLine p;
+  ParseLine("P1 48.5 11.25 Turm, 3, 4", shape, p);
+  ASSERT_EQ(p.kind, ParsedLine::Kind::Error);
+  EXPECT_EQ(p.error.substr(0, 46), "a point name or a point name and its numbers: ");
+  const Converted run = Convert({"-f", "geo", "-t", "gk", "--id", "--sep", ";"},
+                                "Kirche 3;50;7\nHaus 7\t48\t9\nSt. Peter;95;7\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "Kirche 3;2571686.387;5540758.788\nHaus 7;3500000.000;5317885.232\nSt. Peter;*;*\n");
+  // Between blanks a name with a blank goes in quotes, so that it reads back as one field.
+  const Converted blanks =
+      Convert({"-f", "geo", "-t", "gk", "--id"}, "Kirche 3;50;7\nsagt \"ja\";50;7\n");
+  EXPECT_EQ(blanks.out,
+            "\"Kirche 3\" 2571686.387 5540758.788\n"
+            "\"sagt \"\"ja\"\"\" 2571686.387 5540758.788\n");
+  const Converted back = Convert({"-f", "gk", "-t", "geo", "--id", "-p", "6"}, blanks.out);
+  EXPECT_EQ(back.out, "\"Kirche 3\" 50.000000 7.000000\n\"sagt \"\"ja\"\"\" 50.000000 7.000000\n");
 }
 
 // The zone field of UTM lines: a hemisphere letter or a latitude band, fixed or set apart.
@@ -376,10 +572,10 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
       // A cadastral office's file: its header line through, the decimal commas read and written.
       {{"-f", "gk", "-t", "gps", "--id", "--header", "1", "--sep", ";", "--decimal-comma"},
        "Punkt;Rechtswert;Hochwert\nP1;2571686,387;5540758,788\n",
-       "Punkt;Rechtswert;Hochwert\nP1;49,99885045;6,99924772\n"},
+       "Punkt;latitude;longitude\nP1;49,99885045;6,99924772\n"},
       {{"-f", "gk", "-t", "gps", "--header", "2", "--crlf"},
        "Rechtswert Hochwert\n50 7\n2571686.387 5540758.788\n",
-       "Rechtswert Hochwert\r\n50 7\r\n49.99885045 6.99924772\r\n"},
+       "latitude longitude\r\n50 7\r\n49.99885045 6.99924772\r\n"},
       {{"-f", "geo", "-t", "gk", "--header", "3"}, "a\nb\n", "a\nb\n"},
   };
   for (const RunCase& c : cases) {
@@ -419,8 +615,8 @@ TEST_F(ConverterHeader, EachInputKeepsItsOwnHeader) {
                                 "Breite Laenge\n48 9\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
-            "Breite Laenge\n2571686.387 5540758.788\nBreite Laenge\n3500000.000 5317885.232\n"
-            "Breite Laenge\n* *\n3500000.000 5317885.232\n");
+            "Rechtswert Hochwert\n2571686.387 5540758.788\nRechtswert Hochwert\n"
+            "3500000.000 5317885.232\nRechtswert Hochwert\n* *\n3500000.000 5317885.232\n");
   EXPECT_EQ(run.err,
             "vermatik-convert: b.txt:2: latitude 95 is beyond 90 degrees\n"
             "vermatik-convert: 1 of 7 lines failed\n");

@@ -514,7 +514,7 @@ TEST_F(ConverterProgram, AnswersACoProcessLineByLine) {
     CoProcess converter({"-f", "geo", "-t", "gk", "--header", "1"}, oneCore);
     ASSERT_TRUE(converter.started());
     converter.Write("Breite Laenge\n");
-    EXPECT_EQ(converter.Answer(1), "Breite Laenge\n");
+    EXPECT_EQ(converter.Answer(1), "Rechtswert Hochwert\n");
     converter.Write("50 7\n");
     EXPECT_EQ(converter.Answer(1), "2571686.387 5540758.788\n");
     // A line ended by CR is answered at once; the LF that completes its CR LF adds nothing.
