@@ -90,18 +90,16 @@ QRect ConsolePlacement(const QRect& screen, const QRect& inSight, QSize wanted, 
       return placeIn(side, QSize(wanted.width(), side.height()));
     }
   }
-  const QRect* best = nullptr;
-  long long bestArea = -1;
+  // Never fewer columns: the side with the most rows at the full width (the top and bottom
+  // sides span the screen), with the fewest rows even where that reaches over the windows. Only
+  // a screen narrower than the columns cuts them.
+  const QRect* best = &sides[1];
   for (const QRect& side : sides) {
-    const QSize size = wanted.boundedTo(side.size().expandedTo(QSize(0, 0)));
-    const long long area = static_cast<long long>(size.width()) * size.height();
-    if (area > bestArea) {
-      bestArea = area;
-      best = &side;
-    }
+    if (side.width() >= wanted.width() && side.height() > best->height()) best = &side;
   }
-  const QSize size = wanted.boundedTo(best->size()).expandedTo(minimum);
-  return placeIn(*best, size);
+  const int width = std::min(wanted.width(), screen.width());
+  const int rowsHigh = std::max(minimum.height(), std::min(wanted.height(), screen.height()));
+  return placeIn(*best, QSize(width, std::clamp(best->height(), minimum.height(), rowsHigh)));
 }
 
 void PaintWindows() {

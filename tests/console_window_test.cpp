@@ -122,14 +122,34 @@ TEST(ConsolePlacement, KeepsTheWindowsInSight) {
   for (const auto& [small, expected] :
        {std::pair{QRect(0, 0, 800, 600), QRect(25, 441, 600, 159)},
         // The console's columns at 1024 x 768 beside the main window as it opens.
-        std::pair{QRect(0, 0, 1024, 768), QRect(25, 441, 600, 327)},
-        // Too low for the console's fewest rows below: the largest side (here the right one),
-        // the console shrunk to it.
-        std::pair{QRect(0, 0, 800, 560), QRect(455, 39, 345, 440)}}) {
+        std::pair{QRect(0, 0, 1024, 768), QRect(25, 441, 600, 327)}}) {
     const QRect place = ConsolePlacement(small, mainWindow, wanted, minimum);
     EXPECT_EQ(place, expected) << small.height();
     EXPECT_FALSE(place.intersects(mainWindow));
     EXPECT_TRUE(small.contains(place));
+  }
+  // Too low for the console's fewest rows anywhere beside the windows: it keeps its columns and
+  // its fewest rows at the screen's bottom, over the windows' lower edge; it never narrows.
+  const struct {
+    QRect screen;
+    QRect inSight;
+    QSize wanted;
+    QSize minimum;
+    QRect expected;
+  } kCramped[] = {
+      {{0, 0, 800, 560}, mainWindow, wanted, minimum, {25, 410, 600, 150}},
+      // A 16 pt desktop on 1600 x 1000: 80 columns of its fixed face, the main window and the
+      // extended dialog after "Go!" leaving 192 pixels below them and 784 to their right.
+      {{0, 0, 1600, 1000},
+       QRect(25, 39, 783, 619) | QRect(120, 200, 625, 600),
+       {1062, 640},
+       {540, 220},
+       {25, 780, 1062, 220}},
+  };
+  for (const auto& c : kCramped) {
+    const QRect place = ConsolePlacement(c.screen, c.inSight, c.wanted, c.minimum);
+    EXPECT_EQ(place, c.expected) << c.screen.width();
+    EXPECT_TRUE(c.screen.contains(place));
   }
   const QRect small(0, 0, 800, 600);
   // No room anywhere: no smaller than the minimum, and on the screen.
