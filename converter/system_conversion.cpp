@@ -16,9 +16,6 @@
 namespace vermatik {
 namespace {
 
-constexpr double kBandHeight = 8.0;  // degrees of latitude per UTM band
-constexpr double kLowestBand = -80.0;
-constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees, to 84 N
 // A latitude this close to its band's edge counts as in it: a centimetre, what the printed
 // millimetres of a position on the edge leave.
 constexpr double kBandTolerance = 1e-7;
@@ -76,17 +73,6 @@ void EnsureGeo(Position& p, const Ellipsoid& e) {
 Cartesian XyzOf(const Position& p, const Ellipsoid& e) {
   if (p.hasXyz) return p.xyz;
   return GeoToCartesian(ToRadians(p.geo), e);
-}
-
-// The latitudes of a band letter C..X (without I and O); false for another letter.
-bool BandLatitudes(char band, double& south, double& north) {
-  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') return false;
-  int index = band - 'C';
-  if (band > 'I') --index;
-  if (band > 'O') --index;
-  south = kLowestBand + kBandHeight * index;
-  north = band == 'X' ? kHighestBandTop : south + kBandHeight;
-  return true;
 }
 
 // A Rechtswert carries its strip in its millions, or takes the one the settings fix; an EPSG
@@ -149,7 +135,7 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
       }
       double south = 0.0;
       double north = 0.0;
-      if (in.band != '\0' && BandLatitudes(in.band, south, north) &&
+      if (in.band != '\0' && UtmBandLatitudes(in.band, south, north) &&
           !(geo.lat.value >= south - kBandTolerance && geo.lat.value <= north + kBandTolerance)) {
         return {ConversionError::kZone, "the position (latitude " + ShortNumber(geo.lat.value) +
                                             ") is not in latitude band " + in.band + " (" +

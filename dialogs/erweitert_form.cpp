@@ -25,7 +25,9 @@ constexpr std::array kControls{
     ControlSpec{kIdGeoFile, K::kEdit, "", 78, 113, 107, 12, kNoAutoScroll, "Datei Geograf."},
     ControlSpec{kIdGaussFile, K::kEdit, "", 78, 127, 107, 12, kNoAutoScroll, "Datei Gauss-Kr."},
     ControlSpec{kIdGo, K::kPushButton, "Go!", 189, 120, 17, 14},
-    ControlSpec{kIdUebergabeGruppe, K::kGroupBox, "", 9, 4, 202, 98},
+    // Untitled, as the form draws it; a screen reader hears what the frame holds.
+    ControlSpec{kIdUebergabeGruppe, K::kGroupBox, "", 9, 4, 202, 98, kNoFlags,
+                "\334bergabe des Orts"},
     ControlSpec{kNoId, K::kLabel, "Ortsname", 21, 15, 35, 8},
     ControlSpec{kNoId, K::kLabel, "Land (optional)", 21, 31, 51, 8},
     ControlSpec{kNoId, K::kLabel, "Zeitzone    (UT + ", 21, 47, 55, 8},

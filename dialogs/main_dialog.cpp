@@ -4,6 +4,7 @@
 
 #include "dialogs/help_service.h"
 #include "dialogs/vermatik_form.h"
+#include "engine/etrs89_utm.h"
 #include "engine/main_view.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
@@ -74,8 +75,30 @@ void MainDialog::ConvertFromGaussKrueger() {
   if (failed) return;
   // Grid input is always on the Bessel datum; the GPS switches play no part.
   Show(ConvertGaussKrueger(rechtswert, hochwert, TextToNumber(GetItemText(kIdHoehe)),
-                           BesselOf(State())),
+                           BesselOf(State()), State().GpsShift),
        {kIdLaengeDezimal, kIdBreiteDezimal, kIdRechtswert});
+}
+
+void MainDialog::ConvertFromUtm() {
+  const UtmZoneField zone = ReadUtmZoneField(GetItemText(kIdUtmZoneFeld));
+  bool failed = false;
+  const double ostwert = GetItemNumber(kIdOstwert, failed);
+  const double nordwert = GetItemNumber(kIdNordwert, failed);
+  if (failed) return;
+  // UTM input is always on ETRS89, as grid input is on Bessel: the GPS switches play no part.
+  Show(ConvertUtm(zone, ostwert, nordwert, TextToNumber(GetItemText(kIdHoehe)),
+                  IsMarked(kIdNachbarstreifen), BesselOf(State()), State().GpsShift),
+       {kIdUtmZoneFeld, kIdNordwert, kIdOstwert});
+}
+
+void MainDialog::ToggleBeta2007() {
+  const bool on = !IsMarked(kIdBeta2007);
+  SetMark(kIdBeta2007, on);
+  // The run goes on with the choice; the box says only that the next start will not have it.
+  if (!StoreGpsShift(on ? GpsShiftMethod::kBeta2007 : GpsShiftMethod::kHelmert)) {
+    CurrentMessageUi().Box(this, kGpsShiftNotStored, kErrorCaption, MessageIcon::kStop,
+                           MessageButtons::kOk);
+  }
 }
 
 void MainDialog::ConvertFromCartesian() {
@@ -98,11 +121,6 @@ void MainDialog::Show(const Conversion& conversion, ConversionFields fields) {
   if (conversion.error == ConversionError::kNone) {
     StoreConversion(conversion.position, State());
     Display();
-    // Visible, as these numbers are not the official transformation the settings asked for.
-    if (conversion.gpsOutsideGrid) {
-      CurrentMessageUi().Box(this, kGpsOutsideGrid, kNoteCaption, MessageIcon::kInformation,
-                             MessageButtons::kOk);
-    }
     return;
   }
   bool failed = false;
@@ -129,7 +147,14 @@ int MainDialog::FieldOf(ConversionError error, ConversionFields fields) {
       return kIdY;
     case ConversionError::kZ:
       return kIdZ;
-    default:  // kEllipsoid, and the converter's kinds that the window never meets
+    case ConversionError::kZone:
+    case ConversionError::kUtmBand:
+      return kIdUtmZoneFeld;
+    case ConversionError::kEasting:
+      return kIdOstwert;
+    case ConversionError::kNorthing:
+      return kIdNordwert;
+    default:  // kEllipsoid, kOutsideGrid, and the converter's kinds that the window never meets
       break;
   }
   return fields.first;
@@ -141,6 +166,7 @@ void MainDialog::Display() {
   SetMark(kIdWest, view.west);
   SetMark(kIdNord, !view.sued);
   SetMark(kIdSued, view.sued);
+  SetMark(kIdBeta2007, State().GpsShift == GpsShiftMethod::kBeta2007);
   if (!view.showsPosition) return;
 
   SetItemText(kIdLaengeDezimal, view.laengeDezimal);
@@ -158,6 +184,10 @@ void MainDialog::Display() {
   SetItemText(kIdY, view.y);
   SetItemText(kIdZ, view.z);
   SetItemText(kIdHoehe, view.hoehe);
+  SetItemText(kIdUtmZoneFeld, view.frameZone);
+  SetItemText(kIdOstwert, view.ostwert);
+  SetItemText(kIdNordwert, view.nordwert);
+  SetItemText(kIdMgrs, view.mgrs);
   SetMark(kIdGpsGeografisch, false);
   SetMark(kIdGpsKartesisch, false);
 }
@@ -183,6 +213,12 @@ void MainDialog::Command(int id) {
       break;
     case kIdVonKartesisch:
       ConvertFromCartesian();
+      break;
+    case kIdVonUtm:
+      ConvertFromUtm();
+      break;
+    case kIdBeta2007:
+      ToggleBeta2007();
       break;
     case kIdHilfe:
       CurrentHelpService().ShowIndex(this, kHelpIndexFile);

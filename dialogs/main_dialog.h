@@ -1,12 +1,12 @@
 #pragma once
 
-// The main window "Koordinatenumwandlung". The user types a position in one of four forms
-// (degrees/minutes/seconds, decimal degrees, Gauss-Krueger km, cartesian km) and presses that
-// form's arrow button; the command reads the fields, has the engine (engine/main_conversions.h)
-// convert the position into every form on the Bessel datum, stores all of it in the one
-// CoordinateState and calls Display, which writes every field back from the state. A value the
-// engine refuses gets its box and the focus, and nothing changes. The window keeps nothing of
-// its own: switch marks live in the controls, the rest in the state.
+// The main window "Koordinatenumwandlung". The user types a position in one of five forms
+// (degrees/minutes/seconds, decimal degrees, Gauss-Krueger km, cartesian km, ETRS89 UTM m) and
+// presses that form's arrow button; the command reads the fields, has the engine
+// (engine/main_conversions.h) convert the position into every form on the Bessel datum, stores all
+// of it in the one CoordinateState and calls Display, which writes every field back from the state.
+// A value the engine refuses gets its box and the focus, and nothing changes. The window keeps
+// nothing of its own: switch marks live in the controls, the rest in the state.
 
 #include <functional>
 #include <string_view>
@@ -27,11 +27,12 @@ class MainDialog : public FieldDialog {
   // exists, then builds the form VERMATIK.
   explicit MainDialog(std::string_view commandLine);
 
-  // The conversion commands of the four arrow buttons.
+  // The conversion commands of the five arrow buttons.
   void ConvertFromDms();
   void ConvertFromDecimal();
   void ConvertFromGaussKrueger();
   void ConvertFromCartesian();
+  void ConvertFromUtm();
 
   // Shows the state in every field; before the first conversion only "&Ost" and "&Nord".
   void Display() override;
@@ -58,6 +59,8 @@ class MainDialog : public FieldDialog {
   };
 
   void OpenExtended();
+  // The switch "&BeTA2007": GpsShift for the run and in Vermatik.ini.
+  void ToggleBeta2007();
   GeographicSwitches GeographicSwitchesMarked() const;
   // Stores and shows a completed conversion, or refuses the value the engine names.
   void Show(const Conversion& conversion, ConversionFields fields);

@@ -44,14 +44,14 @@ constexpr std::array kControls{
     ControlSpec{kNoId, K::kLabel, "Hochwert", 17, 127, 34, 8},
     ControlSpec{kNoId, K::kLabel, "km", 148, 111, 11, 8},
     ControlSpec{kNoId, K::kLabel, "km", 148, 128, 16, 8},
-    ControlSpec{kNoId, K::kLabel, "o", 37, 19, 5, 8},
-    ControlSpec{kNoId, K::kLabel, "o", 37, 46, 5, 8},
-    ControlSpec{kNoId, K::kLabel, "o", 226, 18, 5, 8},
-    ControlSpec{kNoId, K::kLabel, "o", 227, 45, 5, 8},
-    ControlSpec{kNoId, K::kLabel, "'", 67, 21, 5, 8},
-    ControlSpec{kNoId, K::kLabel, "'", 67, 48, 5, 8},
-    ControlSpec{kNoId, K::kLabel, "\"", 103, 20, 6, 8},
-    ControlSpec{kNoId, K::kLabel, "\"", 104, 48, 6, 8},
+    ControlSpec{kNoId, K::kLabel, "o", 37, 19, 5, 8, kNoFlags, "Grad"},
+    ControlSpec{kNoId, K::kLabel, "o", 37, 46, 5, 8, kNoFlags, "Grad"},
+    ControlSpec{kNoId, K::kLabel, "o", 226, 18, 5, 8, kNoFlags, "Grad"},
+    ControlSpec{kNoId, K::kLabel, "o", 227, 45, 5, 8, kNoFlags, "Grad"},
+    ControlSpec{kNoId, K::kLabel, "'", 67, 21, 5, 8, kNoFlags, "Minuten"},
+    ControlSpec{kNoId, K::kLabel, "'", 67, 48, 5, 8, kNoFlags, "Minuten"},
+    ControlSpec{kNoId, K::kLabel, "\"", 103, 20, 6, 8, kNoFlags, "Sekunden"},
+    ControlSpec{kNoId, K::kLabel, "\"", 104, 48, 6, 8, kNoFlags, "Sekunden"},
     ControlSpec{kIdNachbarstreifen, K::kMarkButton, "N&achbarstreifen", 161, 109, 61, 12},
     ControlSpec{kNoId, K::kLabel, "X", 13, 183, 7, 8},
     ControlSpec{kNoId, K::kLabel, "Y", 81, 183, 7, 8},
@@ -71,8 +71,25 @@ constexpr std::array kControls{
                 "GPS (rechtwinklige Koordinaten)"},
     // The widest label the window shows: zone 60, band W.
     ControlSpec{kIdUtmZone, K::kLabel, "", 168, 99, 60, 8, kNoFlags, {}, "UTM-Zone 60 W"},
+    // The frame "ETRS89 / UTM", right of the Part's form; the switch "BeTA2007" in the row of
+    // "GPS-Koordina&ten", as both choose how a position goes between the datums.
+    ControlSpec{kIdUtmZoneFeld, K::kEdit, "", 286, 18, 26, 12, kNoFlags, "UTM-Zone"},
+    ControlSpec{kIdOstwert, K::kEdit, "", 286, 34, 58, 12, kNoFlags, "Ostwert in m"},
+    ControlSpec{kIdNordwert, K::kEdit, "", 286, 50, 58, 12, kNoFlags, "Nordwert in m"},
+    ControlSpec{kIdVonUtm, K::kPushButton, "<  Aus &UTM  <", 286, 84, 58, 14, kNoFlags,
+                "Alle Koordinaten aus UTM"},
+    ControlSpec{kIdBeta2007, K::kMarkButton, "&BeTA2007", 247, 66, 50, 11, kNoFlags,
+                "BeTA2007-Gitter statt sieben Parameter"},
+    ControlSpec{kIdMgrs, K::kEdit, "", 247, 118, 97, 12, kReadOnly, "UTMREF / MGRS (1 m)"},
+    ControlSpec{kIdUtmGruppe, K::kGroupBox, "ETRS89 / UTM", 240, 4, 120, 141},
+    ControlSpec{kNoId, K::kLabel, "Zone", 247, 20, 36, 8},
+    ControlSpec{kNoId, K::kLabel, "Ostwert", 247, 36, 36, 8},
+    ControlSpec{kNoId, K::kLabel, "m", 347, 36, 8, 8},
+    ControlSpec{kNoId, K::kLabel, "Nordwert", 247, 52, 36, 8},
+    ControlSpec{kNoId, K::kLabel, "m", 347, 52, 8, 8},
+    ControlSpec{kNoId, K::kLabel, "UTMREF / MGRS", 247, 106, 80, 8},
 };
-static_assert(kControls.size() == 52);
+static_assert(kControls.size() == 65);
 
 // The hemisphere switches, under the labels that stand above them.
 constexpr std::array kSwitchGroups{
@@ -87,7 +104,7 @@ const FormSpec& VermatikForm() {
       .caption = "Koordinatenumwandlung",
       .x = 14,
       .y = 22,
-      .width = 241,
+      .width = 367,
       .height = 225,
       .minimizeBox = true,
       .font = kFormFont,

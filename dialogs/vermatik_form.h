@@ -37,11 +37,20 @@ enum MainControl : int {
   kIdY = 226,
   kIdZ = 227,
   kIdUtmZone = 330,
+  // The frame "ETRS89 / UTM" beside the Part's controls, after them in the tab order.
+  kIdUtmGruppe = 340,
+  kIdUtmZoneFeld = 341,
+  kIdOstwert = 342,
+  kIdNordwert = 343,
+  kIdVonUtm = 344,
+  kIdBeta2007 = 345,
+  kIdMgrs = 346,
 };
 
-// Caption "Koordinatenumwandlung", 241 x 225 dialog units at 14, 22, a main window with a
-// minimise box, in DejaVu Sans Condensed 9 pt (larger on a desktop set larger); the controls in
-// their tab order; the hemisphere switches in the groups "Länge" and "Breite".
+// Caption "Koordinatenumwandlung", 367 x 225 dialog units at 14, 22 (the form's 241 units and
+// the frame "ETRS89 / UTM" to their right), a main window with a minimise box, in DejaVu Sans
+// Condensed 9 pt (larger on a desktop set larger); the controls in their tab order; the hemisphere
+// switches in the groups "Länge" and "Breite".
 const FormSpec& VermatikForm();
 
 }  // namespace vermatik

@@ -21,10 +21,12 @@ enum class ConversionError {
   kZ,
   kPointHeight,  // a cartesian point too near the centre or too far out
   kEllipsoid,    // the Bessel axes of the settings make no ellipsoid
-  // The command-line converter's own.
-  kEasting,  // UTM's
+  kUtmBand,      // the window's UTM position lies outside the latitude band typed with its zone
+  // UTM's, for the window's frame and the converter alike.
+  kEasting,
   kNorthing,
-  kZone,         // a UTM zone, its latitude band or hemisphere
+  kZone,  // a UTM zone, its latitude band or hemisphere
+  // The command-line converter's own; kOutsideGrid the window's too.
   kMgrs,         // an MGRS reference, or a position MGRS does not cover
   kLine,         // a line whose text holds no position
   kOutsideGrid,  // BeTA2007 does not cover the position, or cannot be read

@@ -25,6 +25,12 @@ struct BesselPosition {
 // coordinates. Non-finite input gives non-finite output.
 BesselPosition GpsToBesselGeographic(GeoDegrees gps, Ellipsoid bessel);
 
+// Bessel geographic to WGS84 geographic through the seven parameters, for a height that is
+// the user's own and so the same on both sides: the Bessel height is chosen so that the GPS
+// height comes out as the height given, which makes this the exact inverse of
+// GpsToBesselGeographic (to rounding). The result's height is the one given.
+GeoDegrees BesselToGpsGeographic(GeoDegrees bessel, Ellipsoid besselAxes);
+
 class Beta2007Grid;
 
 // WGS84 / ETRS89 geographic to Bessel through the official grid BeTA2007: the latitude and

@@ -6,8 +6,10 @@
 
 #include "engine/beta2007_grid.h"
 #include "engine/ellipsoid_axes.h"
+#include "engine/etrs89_utm.h"
 #include "engine/gps_chain.h"
 #include "engine/range_text.h"
+#include "geodesy/angles.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/datum_shift.h"
 #include "geodesy/gauss_krueger.h"
@@ -38,7 +40,8 @@ constexpr int kHochwertDecimals = 3;
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
 bool IsFinite(const ConvertedPosition& p) {
-  for (const double v : {p.Laenge, p.Breite, p.Hoehe, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert}) {
+  for (const double v : {p.Laenge, p.Breite, p.Hoehe, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert,
+                         p.Ostwert, p.Nordwert, p.Etrs89Breite, p.Etrs89Laenge}) {
     if (!std::isfinite(v)) return false;
   }
   return true;
@@ -68,6 +71,50 @@ ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
   return p;
 }
 
+// Where the frame's ETRS89 position comes from.
+struct Etrs89Source {
+  enum Kind {
+    kKnown,       // typed on ETRS89 / WGS84: shown as it is
+    kGeographic,  // a Bessel position whose height is the user's own
+    kCartesian,   // a Bessel cartesian point
+  } kind = kKnown;
+  GeoDegrees known;  // kKnown
+};
+
+// The frame's position, or nothing where the grid chosen does not cover the position.
+std::optional<GeoDegrees> Etrs89Of(Etrs89Source source, const ConvertedPosition& bessel,
+                                   Ellipsoid axes, GpsShiftMethod gpsShift) {
+  if (source.kind == Etrs89Source::kKnown) return source.known;
+  const GeoDegrees geo{LatitudeDegrees(bessel.Breite), LongitudeDegrees(bessel.Laenge),
+                       bessel.Hoehe};
+  if (gpsShift == GpsShiftMethod::kBeta2007) {
+    const Beta2007Grid* grid = WindowGrid();
+    if (grid == nullptr) return std::nullopt;
+    return grid->ToEtrs89(geo);
+  }
+  if (source.kind == Etrs89Source::kCartesian) {
+    return ToDegrees(CartesianToGeo(BesselToGps({bessel.X, bessel.Y, bessel.Z}), Wgs84Ellipsoid));
+  }
+  return BesselToGpsGeographic(geo, axes);
+}
+
+// Adds the frame to a completed conversion; refused where the grid cannot give it.
+Conversion WithFrame(Conversion conversion, Etrs89Source source, Ellipsoid axes,
+                     GpsShiftMethod gpsShift, ConversionError blame) {
+  if (conversion.error != ConversionError::kNone) return conversion;
+  ConvertedPosition& p = conversion.position;
+  const std::optional<GeoDegrees> etrs89 = Etrs89Of(source, p, axes, gpsShift);
+  if (!etrs89) return {ConversionError::kOutsideGrid, {}};
+  const UtmCoordinates utm = UtmOfEtrs89(*etrs89);
+  p.UtmZone = utm.zone;
+  p.UtmSued = utm.south;
+  p.Ostwert = utm.easting;
+  p.Nordwert = utm.northing;
+  p.Etrs89Breite = etrs89->lat.value;
+  p.Etrs89Laenge = RemainderOfTurn(etrs89->lon.value);
+  return Checked(p, blame);
+}
+
 bool IsSound(Ellipsoid bessel) {
   const Ellipsoid e = ResolveEllipsoid(bessel);
   return AreAxesInRange(e.a, e.b);
@@ -84,22 +131,24 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
 
   const GeoDegrees typed{LatitudeDegrees(breite), LongitudeDegrees(laenge), hoehe};
   BesselPosition position;
-  bool outsideGrid = false;
+  Etrs89Source source{Etrs89Source::kGeographic, {}};
   if (switches.gps) {
-    std::optional<BesselPosition> onGrid;
+    source = {Etrs89Source::kKnown, typed};
     if (switches.gpsShift == GpsShiftMethod::kBeta2007) {
       const Beta2007Grid* grid = WindowGrid();
+      std::optional<BesselPosition> onGrid;
       if (grid != nullptr) onGrid = GpsToBesselOnGrid(typed, bessel, *grid);
-      outsideGrid = !onGrid;
+      if (!onGrid) return {ConversionError::kOutsideGrid, {}};
+      position = *onGrid;
+    } else {
+      position = GpsToBesselGeographic(typed, bessel);
     }
-    position = onGrid ? *onGrid : GpsToBesselGeographic(typed, bessel);
   } else {
     position = {typed, GeoToCartesian(ToRadians(typed), bessel)};
   }
-  Conversion result =
-      Checked(Projected(position, bessel, switches.nachbarstreifen), ConversionError::kLaenge);
-  result.gpsOutsideGrid = outsideGrid && result.error == ConversionError::kNone;
-  return result;
+  return WithFrame(
+      Checked(Projected(position, bessel, switches.nachbarstreifen), ConversionError::kLaenge),
+      source, bessel, switches.gpsShift, ConversionError::kLaenge);
 }
 
 }  // namespace
@@ -123,7 +172,7 @@ Conversion ConvertDecimal(double laenge, double breite, double hoehe, Geographic
 }
 
 Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,
-                               Ellipsoid bessel) {
+                               Ellipsoid bessel, GpsShiftMethod gpsShift) {
   if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
   if (!Within(rechtswertKm, -kRechtswertLimitKm, kRechtswertLimitKm)) {
     return {ConversionError::kRechtswert, {}};
@@ -144,7 +193,43 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
   p.X = xyz.x;
   p.Y = xyz.y;
   p.Z = xyz.z;
-  return Checked(p, ConversionError::kHochwert);
+  return WithFrame(Checked(p, ConversionError::kHochwert), {Etrs89Source::kGeographic, {}}, bessel,
+                   gpsShift, ConversionError::kHochwert);
+}
+
+Conversion ConvertUtm(const UtmZoneField& zone, double ostwert, double nordwert, double hoehe,
+                      bool nachbarstreifen, Ellipsoid bessel, GpsShiftMethod gpsShift) {
+  if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
+  const UtmReading typed = ReadUtm(zone, ostwert, nordwert);
+  if (typed.error != ConversionError::kNone) return {typed.error, {}};
+  if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
+
+  GeoDegrees etrs89 = typed.etrs89;
+  etrs89.height = hoehe;
+  GeoDegrees geo;
+  if (gpsShift == GpsShiftMethod::kBeta2007) {
+    const Beta2007Grid* grid = WindowGrid();
+    std::optional<GeoDegrees> dhdn;
+    if (grid != nullptr) dhdn = grid->ToDhdn(etrs89);
+    if (!dhdn) return {ConversionError::kOutsideGrid, {}};
+    geo = *dhdn;
+  } else {
+    geo = GpsToBesselGeographic(etrs89, bessel).geo;
+  }
+  // The height is the user's, as typed on both sides: the cartesian point stands on it.
+  geo.height = hoehe;
+  Conversion result =
+      Checked(Projected({geo, GeoToCartesian(ToRadians(geo), bessel)}, bessel, nachbarstreifen),
+              ConversionError::kNorthing);
+  if (result.error != ConversionError::kNone) return result;
+  ConvertedPosition& p = result.position;
+  p.UtmZone = typed.utm.zone;
+  p.UtmSued = typed.utm.south;
+  p.Ostwert = typed.utm.easting;
+  p.Nordwert = typed.utm.northing;
+  p.Etrs89Breite = typed.etrs89.lat.value;
+  p.Etrs89Laenge = typed.etrs89.lon.value;
+  return Checked(p, ConversionError::kNorthing);
 }
 
 Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
@@ -155,19 +240,24 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
   if (!Within(zKm, -kCartesianLimitKm, kCartesianLimitKm)) return {ConversionError::kZ, {}};
 
   Cartesian xyz{xKm * kMetresPerKm, yKm * kMetresPerKm, zKm * kMetresPerKm};
-  bool outsideGrid = false;
-  if (gps && gpsShift == GpsShiftMethod::kBeta2007) {
-    // The grid shifts geographic positions: the point's own, on WGS84, then the grid.
+  Etrs89Source source{Etrs89Source::kCartesian, {}};
+  if (gps) {
     const GeoRadians wgs84 = CartesianToGeo(xyz, Wgs84Ellipsoid);
-    const Beta2007Grid* grid = WindowGrid();
-    std::optional<BesselPosition> onGrid;
-    if (grid != nullptr && Within(wgs84.height, kLowestHoehe, kHighestHoehe)) {
-      onGrid = GpsToBesselOnGrid(ToDegrees(wgs84), bessel, *grid);
+    source = {Etrs89Source::kKnown, ToDegrees(wgs84)};
+    if (gpsShift == GpsShiftMethod::kBeta2007) {
+      // The grid shifts geographic positions: the point's own, on WGS84, then the grid.
+      if (!Within(wgs84.height, kLowestHoehe, kHighestHoehe)) {
+        return {ConversionError::kPointHeight, {}};
+      }
+      const Beta2007Grid* grid = WindowGrid();
+      std::optional<BesselPosition> onGrid;
+      if (grid != nullptr) onGrid = GpsToBesselOnGrid(source.known, bessel, *grid);
+      if (!onGrid) return {ConversionError::kOutsideGrid, {}};
+      return WithFrame(Checked(Projected(*onGrid, bessel, nachbarstreifen), ConversionError::kX),
+                       source, bessel, gpsShift, ConversionError::kX);
     }
-    if (onGrid) return Checked(Projected(*onGrid, bessel, nachbarstreifen), ConversionError::kX);
-    outsideGrid = true;
+    xyz = GpsToBessel(xyz);
   }
-  if (gps) xyz = GpsToBessel(xyz);
   const GeoRadians geo = CartesianToGeo(xyz, bessel);
   if (!Within(geo.height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
 
@@ -183,9 +273,7 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
   const GeoDegrees degrees = ToDegrees(geo);
   p.Laenge = degrees.lon.value;
   p.Breite = degrees.lat.value;
-  Conversion result = Checked(p, ConversionError::kX);
-  result.gpsOutsideGrid = outsideGrid && result.error == ConversionError::kNone;
-  return result;
+  return WithFrame(Checked(p, ConversionError::kX), source, bessel, gpsShift, ConversionError::kX);
 }
 
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state) {
@@ -197,6 +285,12 @@ void StoreConversion(const ConvertedPosition& position, CoordinateState& state) 
   state.Z = position.Z;
   state.Rechtswert = position.Rechtswert;
   state.Hochwert = position.Hochwert;
+  state.UtmZone = position.UtmZone;
+  state.UtmSued = position.UtmSued;
+  state.Ostwert = position.Ostwert;
+  state.Nordwert = position.Nordwert;
+  state.Etrs89Breite = position.Etrs89Breite;
+  state.Etrs89Laenge = position.Etrs89Laenge;
   state.Gueltig = true;
 }
 
@@ -225,12 +319,18 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
                        kHighestHoehe / kMetresPerKm, kPointHeightRangeEnd, 0, kPointHeightRangeAnd);
     case ConversionError::kEllipsoid:
       return AxesRangeText();
-    case ConversionError::kEasting:  // the converter's kinds: it gives its own reasons
-    case ConversionError::kNorthing:
     case ConversionError::kZone:
-    case ConversionError::kMgrs:
-    case ConversionError::kLine:
+      return std::string(kUtmZoneText);
+    case ConversionError::kUtmBand:
+      return std::string(kUtmBandText);
+    case ConversionError::kEasting:
+      return RangeText(kOstwertRangeStart, 0.0, kUtmZoneMillion, kMetresRangeEnd);
+    case ConversionError::kNorthing:
+      return RangeText(kNordwertRangeStart, 0.0, kUtmSouthFalseNorthing, kMetresRangeEnd);
     case ConversionError::kOutsideGrid:
+      return std::string(kOutsideGridText);
+    case ConversionError::kMgrs:  // the converter's kinds: it gives its own reasons
+    case ConversionError::kLine:
     case ConversionError::kNotFinite:
       return std::string();
   }

@@ -4,6 +4,13 @@
 // fields hold (kilometres where the fields show kilometres); out, the position in every form on
 // the Bessel datum, ready for the CoordinateState, or the typed value that is out of range.
 //
+// Every conversion also gives the position on ETRS89 in UTM for the frame "ETRS89 / UTM",
+// through the settings' GpsShift: the seven parameters, or the BeTA2007 grid, outside which a
+// conversion is refused (kOutsideGrid). A position known on ETRS89 (GPS input, typed UTM) is
+// shown as it is; a Bessel one is shifted as vermatik-convert shifts it, so that the frame and
+// `vermatik-convert -f geo -t utm` (or -f gk, -f xyz) agree: geographic and grid input with
+// the height taken as the user's own on both sides, cartesian input in three dimensions.
+//
 // Ranges: a latitude within -90..90 degrees, a longitude within -360..360, a height within
 // -1000 km..+10000 km (where the cartesian round trip holds), a Rechtswert within
 // -121000..121000 km (the strips a longitude of that range gives), a Hochwert within the quarter
@@ -31,14 +38,18 @@ struct ConvertedPosition {
   double Z = 0.0;
   double Rechtswert = 0.0;
   double Hochwert = 0.0;
+  // On ETRS89: UTM (metres) and degrees.
+  int UtmZone = 0;
+  bool UtmSued = false;
+  double Ostwert = 0.0;
+  double Nordwert = 0.0;
+  double Etrs89Breite = 0.0;
+  double Etrs89Laenge = 0.0;
 };
 
 struct Conversion {
   ConversionError error = ConversionError::kNone;
   ConvertedPosition position;  // only when error is kNone
-  // The settings chose the BeTA2007 grid for a GPS input, but the position lies outside it
-  // (or the grid cannot be read): the seven parameters shifted it.
-  bool gpsOutsideGrid = false;
 };
 
 // The three fields of an angle in degrees, minutes and seconds.
@@ -57,6 +68,8 @@ struct GeographicSwitches {
   GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert;  // the settings' GpsShift
 };
 
+struct UtmZoneField;
+
 // The axes the conversions compute on.
 Ellipsoid BesselOf(const CoordinateState& state);
 
@@ -72,9 +85,18 @@ Conversion ConvertDecimal(double laenge, double breite, double hoehe, Geographic
                           Ellipsoid bessel);
 // Grid input in km, always on the Bessel datum; Rechtswert and Hochwert stay as typed.
 Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,
-                               Ellipsoid bessel);
+                               Ellipsoid bessel,
+                               GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert);
+// UTM input in metres, always on ETRS89 (ReadUtm says what it takes); the frame keeps the zone
+// and values typed. As with grid input the height is the user's own and stays as typed, and
+// the GPS switches play no part; the Gauss-Krueger values are projected, in the neighbouring
+// strip when nachbarstreifen.
+Conversion ConvertUtm(const UtmZoneField& zone, double ostwert, double nordwert, double hoehe,
+                      bool nachbarstreifen, Ellipsoid bessel,
+                      GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert);
 // Cartesian input in km, shifted when gps; the height comes out of the conversion.
 // With gpsShift kBeta2007 a GPS point goes through the grid on its WGS84 geographic position.
+// A GPS point outside the grid, as any position outside it, is refused.
 Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool nachbarstreifen,
                             Ellipsoid bessel, GpsShiftMethod gpsShift = GpsShiftMethod::kHelmert);
 

@@ -4,6 +4,7 @@
 
 #include "engine/angle_parts.h"
 #include "engine/position_display.h"
+#include "geodesy/mgrs.h"
 #include "geodesy/units.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
@@ -46,6 +47,11 @@ MainView ViewOf(const CoordinateState& state) {
   view.y = Km(state.Y);
   view.z = Km(state.Z);
   view.hoehe = RealToText(state.Hoehe, 1, -1);
+  view.frameZone = RealToText(state.UtmZone, 1, 0) + (state.UtmSued ? "s" : "");
+  view.ostwert = RealToText(state.Ostwert, 1, 3);
+  view.nordwert = RealToText(state.Nordwert, 1, 3);
+  AppendMgrs(view.mgrs, {LatitudeDegrees(state.Etrs89Breite), LongitudeDegrees(state.Etrs89Laenge)},
+             kMgrsMaxDigits);
   return view;
 }
 

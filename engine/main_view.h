@@ -21,6 +21,9 @@ struct MainView {
   std::string utmZone;               // "UTM-Zone 32 U", empty beyond the UTM bands
   std::string x, y, z;               // km
   std::string hoehe;                 // m
+  // The frame "ETRS89 / UTM": the zone as the converter writes it ("32", "34s" south of the
+  // equator), easting and northing in m, the MGRS reference to 1 m (empty beyond 80 S..84 N).
+  std::string frameZone, ostwert, nordwert, mgrs;
 };
 
 MainView ViewOf(const CoordinateState& state);

@@ -53,4 +53,16 @@ int UtmZoneOf(double lon) {
   return zone > kUtmZones ? kUtmZones : zone;
 }
 
+bool UtmBandLatitudes(char band, double& south, double& north) {
+  constexpr double kBandHeight = 8.0;
+  constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees
+  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') return false;
+  int index = band - 'C';
+  if (band > 'I') --index;
+  if (band > 'O') --index;
+  south = -kUtmLimitDegrees + kBandHeight * index;
+  north = band == 'X' ? kHighestBandTop : south + kBandHeight;
+  return true;
+}
+
 }  // namespace vermatik

@@ -21,6 +21,10 @@ inline constexpr int kUtmZones = 60;
 // The main window's label rule (ties to even), shown beside its Gauss-Krueger values.
 std::string UtmZoneLabel(double lon, double lat);
 
+// The latitudes of UTM band C..X (without I and O): 8 degrees each from 80 S, X 12 degrees to
+// 84 N. False, with nothing set, for any other letter.
+bool UtmBandLatitudes(char band, double& south, double& north);
+
 // The zone the command-line converter projects into by default, by the floor rule: 6-degree
 // zones from 180 W, a boundary belonging to the zone east of it (6 E is zone 32, 12 E zone
 // 33, where the label rule says 32 for both), as EPSG's zones and PROJ's +zone are drawn.

@@ -32,15 +32,23 @@ void InitCoordinateState(std::string_view commandLine) {
   s.EchoOutput = ReadProfileBool(kVermatikSection, "EchoOutput", true);
   s.MitHeader = ReadProfileBool(kVermatikSection, "MitHeader", true);
   // Any other value than BETA2007 (in any letter case) keeps the window as it always was.
-  const std::string shift = ReadProfileString(kVermatikSection, "GpsShift", "Helmert");
-  s.GpsShift = TrimBlanks(UpperCaseAnsi(shift)) == "BETA2007" ? GpsShiftMethod::kBeta2007
-                                                              : GpsShiftMethod::kHelmert;
+  const std::string shift = ReadProfileString(kVermatikSection, "GpsShift", kGpsShiftHelmert);
+  s.GpsShift = TrimBlanks(UpperCaseAnsi(shift)) == kGpsShiftBeta2007 ? GpsShiftMethod::kBeta2007
+                                                                     : GpsShiftMethod::kHelmert;
   s.FileCon = HasFileConSwitch(commandLine);
   s.Hoehe = 0.0;
   s.OrtsName.clear();
   s.Land.clear();
   s.Zeitzone = 100.0f;
   s.Gueltig = false;
+}
+
+bool StoreGpsShift(GpsShiftMethod method) {
+  State().GpsShift = method;
+  SelectProfile(kVermatikProfile);
+  return WriteProfileString(
+      kVermatikSection, "GpsShift",
+      method == GpsShiftMethod::kBeta2007 ? kGpsShiftBeta2007 : kGpsShiftHelmert);
 }
 
 }  // namespace vermatik

@@ -22,10 +22,11 @@ inline constexpr std::size_t kMaxStateText = 32;
 // The batch file names keep the program's whole text length: ordinary paths are longer than 32.
 inline constexpr std::size_t kMaxFileNameText = 255;
 
-// How the window's GPS switches bring a position onto the Bessel datum ("GpsShift").
+// How the window goes between the Bessel datum and WGS84 / ETRS89 ("GpsShift"): for the GPS
+// switches and for the frame "ETRS89 / UTM".
 enum class GpsShiftMethod {
   kHelmert,   // "Helmert": the program's seven parameters
-  kBeta2007,  // "BETA2007": the official NTv2 grid, the seven parameters outside it
+  kBeta2007,  // "BETA2007": the official NTv2 grid; a position outside it is refused
 };
 
 struct CoordinateState {
@@ -48,6 +49,16 @@ struct CoordinateState {
   bool MitHeader = true;                // the batch run writes its header lines
   bool Gueltig = false;                 // a conversion has completed since start-up
   GpsShiftMethod GpsShift = GpsShiftMethod::kHelmert;
+  // The position on ETRS89 as the frame "ETRS89 / UTM" shows it, written with the rest of the
+  // position: UTM zone 1..60, easting with its false easting, northing with the southern
+  // hemisphere's false northing when UtmSued (m); the ETRS89 degrees its MGRS reference
+  // is lettered from.
+  int UtmZone = 0;
+  bool UtmSued = false;
+  double Ostwert = 0.0;
+  double Nordwert = 0.0;
+  double Etrs89Breite = 0.0;
+  double Etrs89Laenge = 0.0;
   std::uint16_t OrtChangedMsg = 0;  // number of the message "wm_OrtChanged"; 0 until known
   float Zeitzone = 100.0f;          // hours east of UT; 100: not yet chosen
 };
@@ -57,6 +68,15 @@ CoordinateState& State();
 
 // Sets every field back to its start value (for tests; start-up uses InitCoordinateState).
 void ResetCoordinateState();
+
+// The two values of GpsShift in [Vermatik] as the program writes them.
+inline constexpr std::string_view kGpsShiftHelmert = "Helmert";
+inline constexpr std::string_view kGpsShiftBeta2007 = "BETA2007";
+
+// Sets GpsShift for the run and writes it into "Vermatik.ini" (selected again first: it is
+// the program's own profile); false when the file could not be written, which leaves it as it
+// was while the run goes on with the new value.
+bool StoreGpsShift(GpsShiftMethod method);
 
 // Fills the record at start-up: selects "Vermatik.ini" (it stays selected), loads the
 // settings of [Vermatik] and sets FileCon when "FILECON" occurs anywhere in the first 255

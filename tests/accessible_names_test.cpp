@@ -63,7 +63,11 @@ TEST(AccessibleNames, MainWindowFieldsAndSwitches) {
                        {kIdGpsGeografisch, QStringLiteral("GPS-Koordinaten")},
                        {kIdGpsKartesisch, QStringLiteral("GPS (rechtwinklige Koordinaten)")},
                        {kIdNachbarstreifen, QStringLiteral("Nachbarstreifen")},
-                       {kIdErweitert, QStringLiteral("Erweitert")}});
+                       {kIdErweitert, QStringLiteral("Erweitert")},
+                       {kIdUtmZoneFeld, QStringLiteral("UTM-Zone")},
+                       {kIdOstwert, QStringLiteral("Ostwert in m")},
+                       {kIdNordwert, QStringLiteral("Nordwert in m")},
+                       {kIdUtmGruppe, QStringLiteral("ETRS89 / UTM")}});
 }
 
 TEST(AccessibleNames, ExtendedDialogFields) {
@@ -75,6 +79,21 @@ TEST(AccessibleNames, ExtendedDialogFields) {
                                         {kIdBesselA, QStringLiteral("Halbachse a in km")},
                                         {kIdBesselB, QStringLiteral("Halbachse b in km")},
                                         {kIdGo, QStringLiteral("Go!")}});
+}
+
+// The marks drawn after the angle fields are heard as what they mark, not as "o" or a quote.
+TEST(AccessibleNames, AngleMarksSayWhatTheyMark) {
+  OffscreenApplication();
+  FieldDialog dialog(VermatikForm());
+  std::map<QString, std::vector<QString>> heard;  // mark drawn: names heard
+  for (QWidget* control : dialog.Controls().InOrder()) {
+    const QString text = ControlText(control);
+    if (text == u"o" || text == u"'" || text == u"\"")
+      heard[text].push_back(AccessibleName(control));
+  }
+  EXPECT_EQ(heard[QStringLiteral("o")], std::vector<QString>(4, QStringLiteral("Grad")));
+  EXPECT_EQ(heard[QStringLiteral("'")], std::vector<QString>(2, QStringLiteral("Minuten")));
+  EXPECT_EQ(heard[QStringLiteral("\"")], std::vector<QString>(2, QStringLiteral("Sekunden")));
 }
 
 // The tree below node as a reader walks it, one line a node, indented by depth, without the
@@ -123,6 +142,13 @@ const struct {
      "    edit: Breite in Grad dezimal\n"
      "    button: Gauss-Krüger aus Grad dezimal\n"
      "    radio: GPS-Koordinaten\n"
+     "  group: ETRS89 / UTM\n"
+     "    edit: UTM-Zone\n"
+     "    edit: Ostwert in m\n"
+     "    edit: Nordwert in m\n"
+     "    button: Alle Koordinaten aus UTM\n"
+     "    radio: BeTA2007-Gitter statt sieben Parameter\n"
+     "    edit: UTMREF / MGRS (1 m)\n"
      "  group: Gauss-Krüger Koordinaten\n"
      "    edit: Rechtswert in km\n"
      "    edit: Hochwert in km\n"
@@ -140,7 +166,7 @@ const struct {
      "  button: Ende\n"},
     {&ErweitertForm,
      "dialog: Erweiterte Einstellungen\n"
-     "  group: \n"
+     "  group: Übergabe des Orts\n"
      "    edit: Ortsname\n"
      "    edit: Land (optional)\n"
      "    button: Ort in Sternrad übertragen\n"
@@ -171,7 +197,7 @@ TEST(AccessibleTree, SwitchesAreRadioButtonsWithTheirMark) {
   OffscreenApplication();
   FieldDialog dialog(VermatikForm());
   for (const int id : {kIdOst, kIdWest, kIdNord, kIdSued, kIdGpsGeografisch, kIdNachbarstreifen,
-                       kIdGpsKartesisch}) {
+                       kIdGpsKartesisch, kIdBeta2007}) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(dialog.Item(id));
     ASSERT_NE(face, nullptr) << id;
     EXPECT_EQ(face->role(), QAccessible::RadioButton) << id;

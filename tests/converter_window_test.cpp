@@ -14,6 +14,7 @@
 
 #include "converter/system_conversion.h"
 #include "engine/beta2007_grid.h"
+#include "engine/etrs89_utm.h"
 #include "engine/main_conversions.h"
 #include "geodesy/ellipsoid.h"
 
@@ -102,7 +103,7 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
 }
 
 // GpsShift=BETA2007: inside the grid the window's GPS input gives the converter's beta2007
-// numbers, to the last bit; outside it the seven parameters, and the conversion says so.
+// numbers, to the last bit; outside it the conversion is refused, as the converter refuses it.
 TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   std::string error;
   const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
@@ -115,7 +116,6 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   for (const auto& [lat, lon] : {std::pair{50.0, 7.0}, {52.52, 13.405}, {47.5, 10.0}}) {
     const Conversion window = ConvertDecimal(lon, lat, 80.0, gpsOnGrid, Bessel1841Ellipsoid);
     ASSERT_EQ(window.error, ConversionError::kNone);
-    EXPECT_FALSE(window.gpsOutsideGrid);
     SystemValues gk;
     ASSERT_EQ(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk).reason, "");
     EXPECT_NEAR(window.position.Rechtswert, gk.a, kSeriesInStrip);
@@ -144,25 +144,91 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
                                                   wgs.position.Z / 1000.0, true, false,
                                                   Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
     ASSERT_EQ(cartesian.error, ConversionError::kNone);
-    EXPECT_FALSE(cartesian.gpsOutsideGrid);
     EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, kSeriesInStrip);
     EXPECT_NEAR(cartesian.position.Hochwert, gk.b, kSeriesInStrip);
     EXPECT_NEAR(cartesian.position.Hoehe, window.position.Hoehe, 1e-6);
   }
-  // Oslo: the seven parameters, marked.
-  const Conversion outside = ConvertDecimal(10.75, 59.91, 0.0, gpsOnGrid, BesselEllipsoid);
-  ASSERT_EQ(outside.error, ConversionError::kNone);
-  EXPECT_TRUE(outside.gpsOutsideGrid);
+  // Oslo: refused, typed as degrees or as X/Y/Z; the seven parameters convert it.
+  EXPECT_EQ(ConvertDecimal(10.75, 59.91, 0.0, gpsOnGrid, BesselEllipsoid).error,
+            ConversionError::kOutsideGrid);
   GeographicSwitches helmert = gpsOnGrid;
   helmert.gpsShift = GpsShiftMethod::kHelmert;
-  const Conversion seven = ConvertDecimal(10.75, 59.91, 0.0, helmert, BesselEllipsoid);
-  EXPECT_FALSE(seven.gpsOutsideGrid);
-  EXPECT_EQ(outside.position.Rechtswert, seven.position.Rechtswert);
-  EXPECT_EQ(outside.position.Hochwert, seven.position.Hochwert);
-  const Conversion outsideXyz = ConvertCartesian(
-      seven.position.X / 1000.0, seven.position.Y / 1000.0, seven.position.Z / 1000.0, true, false,
-      BesselEllipsoid, GpsShiftMethod::kBeta2007);
-  EXPECT_TRUE(outsideXyz.gpsOutsideGrid);
+  EXPECT_EQ(ConvertDecimal(10.75, 59.91, 0.0, helmert, BesselEllipsoid).error,
+            ConversionError::kNone);
+  const Conversion oslo = ConvertDecimal(10.75, 59.91, 0.0, {}, Wgs84Ellipsoid);
+  EXPECT_EQ(
+      ConvertCartesian(oslo.position.X / 1000.0, oslo.position.Y / 1000.0, oslo.position.Z / 1000.0,
+                       true, false, BesselEllipsoid, GpsShiftMethod::kBeta2007)
+          .error,
+      ConversionError::kOutsideGrid);
+}
+
+// The frame "ETRS89 / UTM" is `vermatik-convert -t utm` of the input the window converted,
+// whatever form it was typed in, with either shift, to the millimetre (the Gauss-Krueger
+// input's series leaves a tenth of one); and typed UTM gives the converter's `-f utm`.
+TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::Open(error);
+  ASSERT_TRUE(grid) << error;
+  constexpr double kMillimetre = 0.001;
+  for (const GpsShiftMethod method : {GpsShiftMethod::kHelmert, GpsShiftMethod::kBeta2007}) {
+    const DatumShift shift = method == GpsShiftMethod::kHelmert ? DatumShift::Helmert
+                                                                : DatumShift::Beta2007;
+    const auto toUtm = [&](System from, SystemValues in) {
+      const ConversionSettings s{from, System::Utm, shift, false, std::nullopt, std::nullopt};
+      SystemValues out;
+      EXPECT_EQ(ConvertPosition(s, grid.get(), in, out).reason, "");
+      return out;
+    };
+    const auto expectFrame = [&](const Conversion& window, const SystemValues& utm) {
+      ASSERT_EQ(window.error, ConversionError::kNone);
+      EXPECT_EQ(window.position.UtmZone, utm.zone);
+      EXPECT_EQ(window.position.UtmSued, utm.south);
+      EXPECT_NEAR(window.position.Ostwert, utm.a, kMillimetre);
+      EXPECT_NEAR(window.position.Nordwert, utm.b, kMillimetre);
+    };
+    for (double lat = 47.3; lat <= 55.0; lat += 1.3) {
+      for (double lon = 5.9; lon <= 15.0; lon += 1.7) {
+        SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));
+        for (const bool gps : {false, true}) {
+          const Conversion window = ConvertDecimal(
+              lon, lat, 450.0, {false, false, gps, false, method}, Bessel1841Ellipsoid);
+          expectFrame(window, toUtm(gps ? System::Gps : System::Geo, {lat, lon, 450.0, true}));
+          // The same position typed again in each of the window's other forms.
+          const ConvertedPosition& p = window.position;
+          expectFrame(ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, p.Hoehe,
+                                          Bessel1841Ellipsoid, method),
+                      toUtm(System::Gk, {p.Rechtswert, p.Hochwert, p.Hoehe, true}));
+          expectFrame(ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, false, false,
+                                       Bessel1841Ellipsoid, method),
+                      toUtm(System::Xyz,
+                            {p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0, p.Z / 1000.0 * 1000.0}));
+        }
+        const Conversion wgs = ConvertDecimal(lon, lat, 300.0, {}, Wgs84Ellipsoid);
+        const ConvertedPosition& w = wgs.position;
+        expectFrame(ConvertCartesian(w.X / 1000.0, w.Y / 1000.0, w.Z / 1000.0, true, false,
+                                     Bessel1841Ellipsoid, method),
+                    toUtm(System::XyzGps,
+                          {w.X / 1000.0 * 1000.0, w.Y / 1000.0 * 1000.0, w.Z / 1000.0 * 1000.0}));
+
+        // Typed UTM: the converter's degrees, grid values and the height as typed.
+        const SystemValues utm = toUtm(System::Gps, {lat, lon, 0.0, false});
+        const Conversion typed = ConvertUtm(ReadUtmZoneField(std::to_string(utm.zone)), utm.a,
+                                            utm.b, 120.0, false, Bessel1841Ellipsoid, method);
+        ASSERT_EQ(typed.error, ConversionError::kNone);
+        const SystemValues in{utm.a, utm.b, 120.0, true, utm.zone};
+        const ConversionSettings toGeo{System::Utm, System::Geo,  shift,
+                                       false,       std::nullopt, std::nullopt};
+        SystemValues geo;
+        ASSERT_EQ(ConvertPosition(toGeo, grid.get(), in, geo).reason, "");
+        EXPECT_NEAR(typed.position.Breite, geo.a, 1e-9);
+        EXPECT_NEAR(typed.position.Laenge, geo.b, 1e-9);
+        EXPECT_EQ(typed.position.Hoehe, 120.0);
+        EXPECT_EQ(typed.position.Ostwert, utm.a);
+        EXPECT_EQ(typed.position.Nordwert, utm.b);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST_F(DesktopFontTest, FormsBoxesAndConsoleFollowTheThemesGeneralFont) {
     int width, height;
     int extendedWidth, extendedHeight;
   } kCases[] = {
-      {10, 482, 394, 385, 357},  // today's size, pixel for pixel
-      {11, 482, 394, 385, 357},
+      {10, 734, 394, 385, 357},  // today's size, pixel for pixel
+      {11, 734, 394, 385, 357},
       {16, 0, 0, 0, 0},
   };
   for (const auto& c : kCases) {
@@ -100,7 +100,7 @@ TEST_F(DesktopFontTest, FormsBoxesAndConsoleFollowTheThemesGeneralFont) {
         EXPECT_EQ(extended.size(), QSize(c.extendedWidth, c.extendedHeight));
       } else {
         const double growth = c.desktop / kDesktopPointsOfFormSize;
-        EXPECT_NEAR(main.width() / 482.0, growth, 0.05 * growth) << main.width();
+        EXPECT_NEAR(main.width() / 734.0, growth, 0.05 * growth) << main.width();
         EXPECT_NEAR(main.height() / 394.0, growth, 0.05 * growth) << main.height();
       }
 

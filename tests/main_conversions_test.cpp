@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/etrs89_utm.h"
 #include "engine/gps_chain.h"
 #include "engine/main_view.h"
 #include "geodesy/angles.h"
@@ -257,6 +258,87 @@ TEST(ConversionRanges, HochwertUpToTheQuarterMeridian) {
       EXPECT_EQ(ConvertGaussKrueger(3500.0, outside, 0.0, c.axes).error,
                 ConversionError::kHochwert);
     }
+  }
+}
+
+TEST(UtmZoneField, ReadsZoneHemisphereAndBand) {
+  const struct {
+    const char* text;
+    ConversionError error;
+    int zone;
+    bool south;
+    char band;
+  } kCases[] = {
+      {"1", ConversionError::kNone, 1, false, '\0'},
+      {"60", ConversionError::kNone, 60, false, '\0'},
+      {"32U", ConversionError::kNone, 32, false, 'U'},
+      {"32 u", ConversionError::kNone, 32, false, 'U'},
+      {"32N", ConversionError::kNone, 32, false, '\0'},  // the north, not band N
+      {"34s", ConversionError::kNone, 34, true, '\0'},
+      {"34 s", ConversionError::kNone, 34, true, '\0'},
+      {"34H", ConversionError::kNone, 34, true, 'H'},
+      {"0", ConversionError::kZone, 0, false, '\0'},
+      {"61", ConversionError::kZone, 0, false, '\0'},
+      {"032", ConversionError::kZone, 0, false, '\0'},
+      {"32S", ConversionError::kZone, 32, false, '\0'},  // band S or the south
+      {"32I", ConversionError::kZone, 32, false, '\0'},
+      {"32UU", ConversionError::kZone, 32, false, '\0'},
+      {"U32", ConversionError::kZone, 0, false, '\0'},
+      {"3 2", ConversionError::kZone, 3, false, '\0'},
+      {"99999999999999999999", ConversionError::kZone, 0, false, '\0'},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const UtmZoneField field = ReadUtmZoneField(c.text);
+    EXPECT_TRUE(field.given);
+    EXPECT_EQ(field.error, c.error);
+    if (c.error != ConversionError::kNone) continue;
+    EXPECT_EQ(field.zone, c.zone);
+    EXPECT_EQ(field.south, c.south);
+    EXPECT_EQ(field.band, c.band);
+  }
+  EXPECT_FALSE(ReadUtmZoneField("  ").given);
+  EXPECT_EQ(ReadUtmZoneField("").error, ConversionError::kNone);
+}
+
+// The edges of a typed UTM position: the zone's million, the zone in the millions, the pole,
+// values that are not finite.
+TEST(ReadUtm, RefusesWhatNoZoneHolds) {
+  const UtmZoneField zone32 = ReadUtmZoneField("32");
+  const UtmZoneField none = ReadUtmZoneField("");
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const UtmZoneField& zone;
+    double ostwert, nordwert;
+    ConversionError error;
+  } kCases[] = {
+      {zone32, 500000.0, 5500000.0, ConversionError::kNone},
+      {none, 32500000.0, 5500000.0, ConversionError::kNone},
+      {zone32, 32500000.0, 5500000.0, ConversionError::kNone},
+      {zone32, 33500000.0, 5500000.0, ConversionError::kZone},
+      {none, 61500000.0, 5500000.0, ConversionError::kZone},
+      {none, 500000.0, 5500000.0, ConversionError::kZone},
+      {zone32, 999999.999, 0.0, ConversionError::kNone},           // 4.5 degrees out at the equator
+      {zone32, 999999.999, 6650000.0, ConversionError::kEasting},  // 9 degrees out at 60 N
+      {zone32, 100000.0, 9900000.0, ConversionError::kEasting},    // near the pole: far around
+      {zone32, -0.001, 5500000.0, ConversionError::kEasting},
+      {zone32, 500000.0, -0.001, ConversionError::kNorthing},
+      {zone32, 500000.0, 10000000.001, ConversionError::kNorthing},
+      {zone32, 500000.0, 10000000.0, ConversionError::kNorthing},  // beyond the pole
+      {zone32, kInf, 5500000.0, ConversionError::kEasting},
+      {zone32, kNaN, 5500000.0, ConversionError::kEasting},
+      {zone32, 500000.0, kNaN, ConversionError::kNorthing},
+      {ReadUtmZoneField("32T"), 500000.0, 5500000.0, ConversionError::kUtmBand},
+      {ReadUtmZoneField("32U"), 500000.0, 5500000.0, ConversionError::kNone},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.ostwert) + " " + std::to_string(c.nordwert));
+    const UtmReading r = ReadUtm(c.zone, c.ostwert, c.nordwert);
+    EXPECT_EQ(r.error, c.error);
+    if (c.error != ConversionError::kNone || c.ostwert != 500000.0) continue;
+    EXPECT_EQ(r.utm.zone, 32);
+    EXPECT_EQ(r.utm.easting, 500000.0);
+    EXPECT_NEAR(r.etrs89.lon.value, 9.0, 1e-12);
   }
 }
 

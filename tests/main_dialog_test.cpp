@@ -103,7 +103,8 @@ class MainDialogTest : public ScratchDirTest {
 };
 
 constexpr int kSwitches[] = {
-    kIdOst, kIdWest, kIdNord, kIdSued, kIdNachbarstreifen, kIdGpsKartesisch, kIdGpsGeografisch};
+    kIdOst,           kIdWest,           kIdNord,    kIdSued, kIdNachbarstreifen,
+    kIdGpsKartesisch, kIdGpsGeografisch, kIdBeta2007};
 
 TEST_F(MainDialogTest, FirstDisplayMarksOstAndNordAndLeavesTheFieldsAlone) {
   for (int id : kSwitches) {
@@ -240,10 +241,12 @@ TEST_F(MainDialogTest, GpsGeographicInputIsShiftedToBessel) {
   EXPECT_FALSE(Marked(kIdGpsKartesisch));
 }
 
-// GpsShift=BETA2007 in Vermatik.ini: the grid inside Germany, and outside it the seven
-// parameters with a note that says so.
-TEST_F(MainDialogTest, GpsShiftBeta2007UsesTheGridAndSaysWhenItCannot) {
+// GpsShift=BETA2007 in Vermatik.ini: the grid inside Germany; outside it a box, and the
+// fields and the position stay as they were.
+TEST_F(MainDialogTest, GpsShiftBeta2007UsesTheGridAndRefusesOutsideIt) {
   State().GpsShift = GpsShiftMethod::kBeta2007;
+  dialog->Display();
+  EXPECT_TRUE(Marked(kIdBeta2007));
   Type(kIdHoehe, "0");
   Click(kIdGpsGeografisch);
   ConvertDecimal("7", "50");
@@ -254,16 +257,197 @@ TEST_F(MainDialogTest, GpsShiftBeta2007UsesTheGridAndSaysWhenItCannot) {
   EXPECT_EQ(Text(kIdHoehe), "-49");
   EXPECT_TRUE(ui.boxes.empty());
 
+  const CoordinateState before = State();
+  const std::string ostwert = Text(kIdOstwert);
   Click(kIdGpsGeografisch);
   ConvertDecimal("10.75", "59.91");  // Oslo
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].caption, "HINWEIS");
+  EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
   EXPECT_EQ(ui.boxes[0].text,
-            "Die Position liegt au\337erhalb des BeTA2007-Gitters:\n\r"
-            "die GPS-Koordinaten wurden mit den sieben Parametern umgerechnet.");
-  EXPECT_EQ(ui.boxes[0].icon, MessageIcon::kInformation);
-  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 V");  // the numbers are shown all the same
-  State().GpsShift = GpsShiftMethod::kHelmert;
+            "Die Position liegt au\337erhalb des BeTA2007-Gitters!\n\r"
+            "Ohne BeTA2007 rechnet das Programm mit den sieben Parametern.");
+  EXPECT_EQ(State().Laenge, before.Laenge);
+  EXPECT_EQ(State().Ostwert, before.Ostwert);
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
+  EXPECT_EQ(Text(kIdOstwert), ostwert);
+  EXPECT_EQ(Text(kIdLaengeDezimal), "10.75");  // as typed
+}
+
+// Frankfurt, typed as the README types it: the frame shows vermatik-convert's
+// `-f geo -t utm` and `-t mgrs` of the same position, with either shift.
+TEST_F(MainDialogTest, EveryConversionFillsTheUtmFrame) {
+  const auto typeFrankfurt = [this] {
+    Type(kIdLaengeGrad, "8");
+    Type(kIdLaengeMinuten, "40");
+    Type(kIdLaengeSekunden, "56.2");
+    Type(kIdBreiteGrad, "50");
+    Type(kIdBreiteMinuten, "6");
+    Type(kIdBreiteSekunden, "40.5");
+    Type(kIdHoehe, "112");
+    Click(kIdVonGradMinSek);
+  };
+  typeFrankfurt();
+  EXPECT_EQ(Text(kIdUtmZoneFeld), "32");
+  EXPECT_EQ(Text(kIdOstwert), "477210.597");
+  EXPECT_EQ(Text(kIdNordwert), "5550919.887");
+  EXPECT_EQ(Text(kIdMgrs), "32UMA7721050919");
+  EXPECT_TRUE(Edit(kIdMgrs)->isReadOnly());
+  // The Gauss-Krueger and cartesian forms as shown, to the metre: the converter's
+  // `-f gk` of 3477276 5552701 112 and `-f xyz` of 4050989 618606 4870324.
+  Click(kIdVonGaussKrueger);
+  EXPECT_EQ(Text(kIdOstwert), "477210.532");
+  EXPECT_EQ(Text(kIdNordwert), "5550920.053");
+  EXPECT_EQ(Text(kIdMgrs), "32UMA7721050920");
+  typeFrankfurt();
+  Click(kIdVonKartesisch);
+  EXPECT_EQ(Text(kIdOstwert), "477210.470");
+  EXPECT_EQ(Text(kIdNordwert), "5550920.062");
+
+  Click(kIdBeta2007);
+  typeFrankfurt();
+  EXPECT_EQ(Text(kIdOstwert), "477210.267");
+  EXPECT_EQ(Text(kIdNordwert), "5550919.573");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Typing UTM and pressing its button fills every other field as the Gauss-Krueger button
+// does: the zone in its field, with its band, or in the easting's millions.
+TEST_F(MainDialogTest, UtmButtonFillsEveryOtherField) {
+  const struct {
+    const char* zone;
+    const char* ostwert;
+  } kForms[] = {{"32", "477210.597"},  {"32U", "477210.597"}, {" 32 u ", "477210.597"},
+                {"32n", "477210.597"}, {"", "32477210.597"},  {"32", "32477210,597"}};
+  for (const auto& form : kForms) {
+    SCOPED_TRACE(std::string(form.zone) + " " + form.ostwert);
+    Type(kIdUtmZoneFeld, form.zone);
+    Type(kIdOstwert, form.ostwert);
+    Type(kIdNordwert, "5550919.887");
+    Type(kIdHoehe, "112");
+    Click(kIdGpsGeografisch);  // no part in UTM input
+    Click(kIdVonUtm);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Text(kIdLaengeGrad), "8");
+    EXPECT_EQ(Text(kIdLaengeMinuten), "40");
+    EXPECT_EQ(Text(kIdLaengeSekunden), "56.2");
+    EXPECT_EQ(Text(kIdBreiteDezimal), "50.11125");
+    EXPECT_EQ(Text(kIdRechtswert), "3477.276");
+    EXPECT_EQ(Text(kIdHochwert), "5552.701");
+    EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
+    EXPECT_EQ(Text(kIdX), "4050.989");
+    EXPECT_EQ(Text(kIdZ), "4870.324");
+    EXPECT_EQ(Text(kIdHoehe), "112");  // the user's height, as typed
+    EXPECT_EQ(Text(kIdUtmZoneFeld), "32");
+    EXPECT_EQ(Text(kIdOstwert), "477210.597");
+    EXPECT_EQ(Text(kIdMgrs), "32UMA7721050919");
+    EXPECT_FALSE(Marked(kIdGpsGeografisch));
+  }
+  // South of the equator the zone says so; the hemisphere switches show the south.
+  Type(kIdUtmZoneFeld, "34s");
+  Type(kIdOstwert, "259583.222");
+  Type(kIdNordwert, "6245888.046");
+  Click(kIdVonUtm);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(Marked(kIdSued));
+  EXPECT_EQ(Text(kIdUtmZoneFeld), "34s");
+  EXPECT_EQ(Text(kIdNordwert), "6245888.046");
+  EXPECT_EQ(Text(kIdMgrs).substr(0, 5), "34HBH");
+}
+
+// Bad UTM input gets a box in the program's words and the focus, and changes nothing.
+TEST_F(MainDialogTest, BadUtmInputIsRefusedAndChangesNothing) {
+  const std::string zoneText =
+      "Die UTM-Zone bitte als Zahl von 1 bis 60 eingeben,\n\r"
+      "s f\xFCr den S\374den (z. B. 32, 32U oder 34s)!";
+  const struct {
+    const char* zone;
+    const char* ostwert;
+    const char* nordwert;
+    int focus;
+    std::string text;
+  } kCases[] = {
+      {"61", "477210.597", "5550919.887", kIdUtmZoneFeld, zoneText},
+      {"32S", "477210.597", "5550919.887", kIdUtmZoneFeld, zoneText},  // band S or south?
+      {"32 I", "477210.597", "5550919.887", kIdUtmZoneFeld, zoneText},
+      {"", "477210.597", "5550919.887", kIdUtmZoneFeld, zoneText},  // no zone anywhere
+      {"33", "32477210.597", "5550919.887", kIdUtmZoneFeld, zoneText},
+      {"32T", "477210.597", "5550919.887", kIdUtmZoneFeld,
+       "Die Position liegt nicht im Breitenband der UTM-Zone!"},
+      {"32", "-5", "5550919.887", kIdOstwert,
+       "UTM-Koordinaten bitte in m eingeben!\n\rDer Ostwert mu\xDF zwischen 0 und 1000000 m "
+       "liegen."},
+      {"32", "477210.597", "55509198.87", kIdNordwert,
+       "UTM-Koordinaten bitte in m eingeben!\n\rDer Nordwert mu\xDF zwischen 0 und 10000000 m "
+       "liegen."},
+      {"32", "477,210.597", "5550919.887", kIdOstwert, std::string(kBadNumber)},
+  };
+  ConvertDecimal("7", "50");
+  const CoordinateState before = State();
+  const std::string ostwert = Text(kIdOstwert);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.ostwert + " " + c.nordwert);
+    Type(kIdUtmZoneFeld, c.zone);
+    Type(kIdOstwert, c.ostwert);
+    Type(kIdNordwert, c.nordwert);
+    ui.boxes.clear();
+    Click(kIdVonUtm);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
+    EXPECT_EQ(ui.boxes[0].text, c.text);
+    EXPECT_EQ(dialog->focusWidget(), Edit(c.focus));
+    EXPECT_EQ(State().Laenge, before.Laenge);
+    EXPECT_EQ(State().Ostwert, before.Ostwert);
+    EXPECT_EQ(Text(kIdLaengeDezimal), "7.00000");
+  }
+}
+
+// The switch "BeTA2007" sets GpsShift for the run and in Vermatik.ini, every other line of which
+// stays; with it on, a typed UTM position outside the grid is refused.
+TEST_F(MainDialogTest, Beta2007SwitchIsStoredAsGpsShift) {
+  {
+    std::ofstream ini("Vermatik.ini", std::ios::binary);
+    ini << "[Vermatik]\r\nGeoFile=Punkte.txt\r\n";
+  }
+  const auto ini = [] {
+    std::ifstream in("Vermatik.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_FALSE(Marked(kIdBeta2007));
+  Click(kIdBeta2007);
+  EXPECT_TRUE(Marked(kIdBeta2007));
+  EXPECT_EQ(State().GpsShift, GpsShiftMethod::kBeta2007);
+  EXPECT_EQ(ini(), "[Vermatik]\r\nGeoFile=Punkte.txt\r\nGpsShift=BETA2007\r\n");
+
+  ConvertDecimal("7", "50");
+  const CoordinateState before = State();
+  Type(kIdUtmZoneFeld, "32");
+  Type(kIdOstwert, "597868.381");  // Oslo
+  Type(kIdNordwert, "6642681.510");
+  Click(kIdVonUtm);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text.rfind("Die Position liegt au\337erhalb des BeTA2007-Gitters!", 0), 0u);
+  EXPECT_EQ(State().Laenge, before.Laenge);
+  EXPECT_EQ(Text(kIdLaengeDezimal), "7.00000");
+
+  Click(kIdBeta2007);
+  EXPECT_FALSE(Marked(kIdBeta2007));
+  EXPECT_EQ(State().GpsShift, GpsShiftMethod::kHelmert);
+  EXPECT_EQ(ini(), "[Vermatik]\r\nGeoFile=Punkte.txt\r\nGpsShift=Helmert\r\n");
+  Click(kIdVonUtm);  // the seven parameters reach Oslo
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 V");
+}
+
+// The frame's controls come after the Part's in the tab order, and the Part's keep theirs.
+TEST_F(MainDialogTest, FrameComesLastInTheTabOrder) {
+  const std::vector<int> order{kIdGpsKartesisch, kIdUtmZoneFeld, kIdOstwert, kIdNordwert,
+                               kIdVonUtm,        kIdBeta2007,    kIdMgrs,    kIdLaengeGrad};
+  QWidget* widget = dialog->Item(order.front());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    widget = widget->nextInFocusChain();
+    while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
+    EXPECT_EQ(widget, dialog->Item(order[i])) << "after control " << order[i - 1];
+  }
 }
 
 TEST_F(MainDialogTest, GaussKruegerInputShowsAllForms) {

@@ -12,10 +12,10 @@ inline constexpr std::string_view kErrorCaption = "FEHLER";
 
 // The caption of a note that is no error.
 inline constexpr std::string_view kNoteCaption = "HINWEIS";
-// GpsShift=BETA2007, and a GPS position the grid does not cover.
-inline constexpr std::string_view kGpsOutsideGrid =
-    "Die Position liegt au\337erhalb des BeTA2007-Gitters:\n\r"
-    "die GPS-Koordinaten wurden mit den sieben Parametern umgerechnet.";
+// The switch "BeTA2007" is on, and the grid does not cover the position (or cannot be read).
+inline constexpr std::string_view kOutsideGridText =
+    "Die Position liegt au\337erhalb des BeTA2007-Gitters!\n\r"
+    "Ohne BeTA2007 rechnet das Programm mit den sieben Parametern.";
 
 // A validated field that holds no number.
 inline constexpr std::string_view kBadNumber = "Bitte Ziffern eingeben!";
@@ -58,6 +58,22 @@ inline constexpr std::string_view kCartesianRangeStart =
     "Kartesische Koordinaten bitte in km eingeben!\n\r"
     "X, Y und Z m\xFCssen zwischen ";
 inline constexpr std::string_view kKmRangeEnd = " km liegen.";
+// The frame "ETRS89 / UTM".
+inline constexpr std::string_view kGpsShiftNotStored =
+    "Die Einstellung konnte nicht in Vermatik.ini gespeichert werden:\n\r"
+    "sie gilt nur bis zum Programmende.";
+inline constexpr std::string_view kUtmZoneText =
+    "Die UTM-Zone bitte als Zahl von 1 bis 60 eingeben,\n\r"
+    "s f\xFCr den S\374den (z. B. 32, 32U oder 34s)!";
+inline constexpr std::string_view kUtmBandText =
+    "Die Position liegt nicht im Breitenband der UTM-Zone!";
+inline constexpr std::string_view kOstwertRangeStart =
+    "UTM-Koordinaten bitte in m eingeben!\n\r"
+    "Der Ostwert mu\xDF zwischen ";
+inline constexpr std::string_view kNordwertRangeStart =
+    "UTM-Koordinaten bitte in m eingeben!\n\r"
+    "Der Nordwert mu\xDF zwischen ";
+inline constexpr std::string_view kMetresRangeEnd = " m liegen.";
 // The point's height as km below and above the ellipsoid, in place of kRangeAnd.
 inline constexpr std::string_view kPointHeightRangeStart = "Der Punkt mu\xDF zwischen ";
 inline constexpr std::string_view kPointHeightRangeAnd = " km unter und\n\r";

@@ -272,7 +272,11 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
   dialog.setSizeGripEnabled(false);
 
   QWidget* previousFocusable = nullptr;
-  std::vector<std::pair<QWidget*, int>> groups;  // with their tops
+  struct Group {
+    QWidget* control;
+    int y, x;  // its top left, dialog units
+  };
+  std::vector<Group> groups;
   for (const ControlSpec& entry : form.controls) {
     QWidget* control = MakeControl(dialog, entry, onCommand);
     if (!entry.accessibleName.empty()) control->setAccessibleName(ToQt(entry.accessibleName));
@@ -281,18 +285,20 @@ FormControls BuildForm(QDialog& dialog, const FormSpec& form, std::function<void
     if (entry.kind == ControlKind::kDefaultPushButton && controls.defaultId_ == kIdOk) {
       controls.defaultId_ = entry.id;
     }
-    if (entry.kind == ControlKind::kGroupBox) groups.emplace_back(control, entry.y);
+    if (entry.kind == ControlKind::kGroupBox) groups.push_back({control, entry.y, entry.x});
     if (control->focusPolicy() != Qt::NoFocus) {
       if (previousFocusable != nullptr) QWidget::setTabOrder(previousFocusable, control);
       previousFocusable = control;
     }
   }
   // A group box comes late in a table but frames earlier controls: it goes beneath them.
-  // Lowered from the bottom one up, the group boxes end in the window's order from top to
-  // bottom, the order in which a screen reader goes through them.
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-  for (const auto& [group, y] : groups) group->lower();
+  // Lowered from the last one up, the group boxes end in the window's order, from top to
+  // bottom and, side by side, from left to right: the order in which a screen reader goes
+  // through them.
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    return a.y != b.y ? a.y > b.y : a.x > b.x;
+  });
+  for (const Group& group : groups) group.control->lower();
   Nest(dialog, form, controls);
 
   controls.base_ = ChooseUnits(dialog, form, controls, BaseUnitsOf(dialog.font()));
