@@ -16,6 +16,7 @@ constexpr int kMaxColumn = 1000000;
 
 constexpr std::string_view kUsage =
     R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
+       vermatik-convert EPSG:CODE EPSG:CODE [OPTIONS] [FILE...]   (cs2cs's form)
 Converts positions, one a line, from the files (or standard input; "-" too) to standard output.
 
 Systems (names in any letter case):
@@ -72,8 +73,16 @@ Options (each with an example):
                           negative south of the equator)
   --lonlat              geographic columns as longitude, latitude   --lonlat
   --id                  first field is a point number, passed on    --id
+                          (where ; , or tab set the fields apart, the
+                          whole first field: Kirche 3;48,5;11,25)
+  --columns N,M[,K]     the fields (from 1, by the line's separator) --columns 3,4
+                          that hold the input's numbers; the values
+                          take their places, other fields pass
   --header N            the first N lines of each input pass        --header 1
-                          unchanged (a spreadsheet's column names)
+                          unchanged; in the first the converted columns'
+                          names become the output's: latitude longitude,
+                          Rechtswert Hochwert, zone easting northing,
+                          X Y Z, MGRS, height
   -p, --precision N     decimals (default: metres 3, kilometres 6,  -p 2
                           degrees 8, seconds 5); for mgrs the digits
                           of each coordinate (default 5, that is 1 m)
@@ -87,22 +96,30 @@ Options (each with an example):
   --version             the version                                 --version
 
 Input: numbers separated by blanks, tabs, commas or semicolons; a decimal comma where the
-separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N, 48 30 15.2 N or
-48 30 15.2N (hemispheres N, S, E, O, W). A line that could be read in more than one way is
-an error that says how to write it: minutes and seconds without marks or letters, marks or
-letters on one angle only, 48.5°30', commas that could be decimal commas (48,5,11,25), a
-number too many, a unit fixed to a number (100m). Text after the numbers passes through
-unless it begins like a number; blank lines and lines starting with # too. A line that
+separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N, 48 30 15.2 N,
+48 30 15.2N, N 48° 30.250' E 011° 34.417', N48 30.250 E11 34.417, 48d30m15.2s N,
+48:30:15.2N, with º for ° and ’ ” ′ ″ for ' "; hemispheres N, S, E, O, W in either case
+and as words (Nord, Süd, Ost, West, N., nördl., north, ...). Spreadsheets: fields in
+"quotes" (RFC 4180), passed as they came; empty fields kept; a UTF-8 byte-order mark
+skipped. A line that could be read in more than one way is an error that says how to
+write it: minutes and seconds without marks or letters, marks or letters on one angle
+only, 48.5°30', commas that could be decimal commas (48,5,11,25), a number too many, a
+unit fixed to a number (100m). Text after the numbers passes through unless it begins like
+a number or is a hemisphere; blank lines and lines starting with # too. A line that
 cannot be converted gives * * and a message on standard error; a last line there counts
 them ("vermatik-convert: 2 of 5 lines failed"). Output numbers have a decimal point
 (--decimal-comma: a comma) where they have decimals (-p 0: none); longitudes in (-180, 180].
-Exit status: 0 all converted, 1 some lines failed, 2 usage or file error.
+Exit status: 0 all converted, 1 some lines failed, 2 usage or file error (an unknown
+option names the nearest, and cs2cs's -d as -p).
 From a pipe or a terminal each line is answered before the converter waits for the next,
 so a program can ask line by line (as a co-process).
 
 Examples:
   echo '50 7' | vermatik-convert -f geo -t gk     # 2571686.387 5540758.788
   echo '3500000 5500000' | vermatik-convert -f EPSG:31467 -t EPSG:25832
+  echo '50 7' | vermatik-convert EPSG:4326 EPSG:25832    # 356670.876 5540547.370
+  echo 'N48 30.250 E11 34.417' | vermatik-convert -f gps -t utm  # 32 690094.506 5375537.493
+  echo '1;Kirche;50;7' | vermatik-convert -f geo -t gk --columns 3,4 --sep ';'
   echo '32U MA 77282 51048' | vermatik-convert -f mgrs -t wgs84
   vermatik-convert -f gk -t gps --id --header 1 --sep ';' --decimal-comma punkte.csv
   coproc vermatik-convert -f geo -t gk            # bash: ask and read line by line
@@ -151,6 +168,93 @@ void InputNumbers(const ConverterOptions& o, int& needed, int& most) {
       return;
   }
 }
+
+// The options --help shows, from its own lines ("  -f, --from SYSTEM ...").
+std::vector<std::string_view> KnownOptions() {
+  std::vector<std::string_view> names;
+  const std::string_view usage = kUsage;
+  for (std::size_t at = 0; at < usage.size();) {
+    const std::size_t end = std::min(usage.find('\n', at), usage.size());
+    std::string_view line = usage.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with("  -")) continue;
+    // Guard: each pass takes a word off the line.
+    while (line.starts_with(" ")) line.remove_prefix(1);
+    while (line.starts_with("-")) {
+      std::string_view word = line.substr(0, std::min(line.find(' '), line.size()));
+      line.remove_prefix(word.size());
+      while (line.starts_with(" ")) line.remove_prefix(1);
+      if (word.ends_with(",")) word.remove_suffix(1);
+      names.push_back(word);
+    }
+  }
+  return names;
+}
+
+// Edits (a letter added, dropped, changed, or two swapped) from a to b, as far as `most`;
+// most + 1 beyond.
+std::size_t Edits(std::string_view a, std::string_view b, std::size_t most) {
+  if (a.size() > b.size() + most || b.size() > a.size() + most) return most + 1;
+  std::vector<std::size_t> before(b.size() + 1);  // the rows for a's last two letters
+  std::vector<std::size_t> last(b.size() + 1);
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      row[j] =
+          std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      }
+    }
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return std::min(last[b.size()], most + 1);
+}
+
+// What an unknown option may have meant: cs2cs's and GeoConvert's own letters, or the long
+// option a letter or two away (or begun: --prec); empty where none is near.
+std::string NearestOption(std::string_view name) {
+  constexpr std::pair<std::string_view, std::string_view> kForeign[] = {
+      {"-d", "-p (cs2cs's -d, the decimals)"},
+      {"-w", "--lonlat (GeoConvert's -w, longitude first)"},
+  };
+  for (const auto& [theirs, ours] : kForeign) {
+    if (name == theirs) return std::string(ours);
+  }
+  if (!name.starts_with("--")) return {};
+  constexpr std::size_t kMostEdits = 2;
+  std::string_view best;
+  std::size_t fewest = kMostEdits + 1;
+  for (const std::string_view known : KnownOptions()) {
+    if (!known.starts_with("--")) continue;
+    const std::size_t edits =
+        name.size() > 3 && known.starts_with(name) ? 1 : Edits(name, known, kMostEdits);
+    if (edits < fewest) {
+      fewest = edits;
+      best = known;
+    }
+  }
+  return std::string(best);
+}
+
+std::string UnknownSystem(std::string_view name) {
+  return "unknown system \"" + std::string(name) +
+         "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG codes)";
+}
+
+bool IsEpsgCode(std::string_view text) {
+  constexpr std::string_view kPrefix = "epsg:";
+  if (text.size() <= kPrefix.size()) return false;
+  for (std::size_t k = 0; k < kPrefix.size(); ++k) {
+    const char c = text[k];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kPrefix[k]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view UsageText() { return kUsage; }
@@ -210,8 +314,7 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       if (!(ok = value(v))) return std::nullopt;
       const auto system = SystemByName(v);
       if (!system) {
-        error = "unknown system \"" + std::string(v) +
-                "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG codes)";
+        error = UnknownSystem(v);
         return std::nullopt;
       }
       (name == "-f" || name == "--from" ? from : to) = system;
@@ -298,11 +401,25 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       ok = flag(o.version);
     } else {
       error = "unknown option " + std::string(arg);
+      if (const std::string nearest = NearestOption(name); !nearest.empty()) {
+        error += "; did you mean " + nearest + "?";
+      }
       return std::nullopt;
     }
     if (!ok) return std::nullopt;
   }
   if (o.help || o.version) return o;
+  // cs2cs's form: the two systems as the first operands (vermatik-convert EPSG:4326
+  // EPSG:25832).
+  if (!from && !to && o.files.size() >= 2 && IsEpsgCode(o.files[0]) && IsEpsgCode(o.files[1])) {
+    from = SystemByName(o.files[0]);
+    to = SystemByName(o.files[1]);
+    if (!from || !to) {
+      error = UnknownSystem(from ? o.files[1] : o.files[0]);
+      return std::nullopt;
+    }
+    o.files.erase(o.files.begin(), o.files.begin() + 2);
+  }
   if (!from || !to) {
     error = "both -f/--from and -t/--to are needed";
     return std::nullopt;

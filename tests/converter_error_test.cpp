@@ -230,6 +230,25 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
   const UsageCase cases[] = {
       {{}, "both -f/--from and -t/--to are needed"},
       {{"-f", "geo"}, "both -f/--from and -t/--to are needed"},
+      {{"EPSG:4326"}, "both -f/--from and -t/--to are needed"},
+      {{"-f", "geo", "EPSG:4326", "EPSG:25832"}, "both -f/--from and -t/--to are needed"},
+      {{"EPSG:4326", "EPSG:1"},
+       "unknown system \"EPSG:1\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; "
+       "EPSG codes)"},
+      // A mistyped option names the nearest; cs2cs's and GeoConvert's letters name ours.
+      {{"-f", "geo", "-t", "gk", "--precission", "2"},
+       "unknown option --precission; did you mean --precision?"},
+      {{"-f", "geo", "-t", "gk", "--zone-perfix"},
+       "unknown option --zone-perfix; did you mean --zone-prefix?"},
+      {{"-f", "geo", "-t", "gk", "--colums=3,4"},
+       "unknown option --colums=3,4; did you mean --columns?"},
+      {{"-f", "geo", "-t", "gk", "--dec"}, "unknown option --dec; did you mean --decimal-comma?"},
+      {{"-f", "geo", "-t", "gk", "-d", "2"},
+       "unknown option -d; did you mean -p (cs2cs's -d, the decimals)?"},
+      {{"-f", "geo", "-t", "gk", "-w"},
+       "unknown option -w; did you mean --lonlat (GeoConvert's -w, longitude first)?"},
+      {{"-f", "geo", "-t", "gk", "--xyzzy"}, "unknown option --xyzzy"},
+      {{"-f", "geo", "-t", "gk", "-x"}, "unknown option -x"},
       {{"-f", "wgs", "-t", "gk"},
        "unknown system \"wgs\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; "
        "EPSG codes)"},

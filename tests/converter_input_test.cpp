@@ -529,6 +529,9 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
        "50.000000 7.000000\n"},
       // UTM codes name the zone: no zone column.
       {{"-f", "EPSG:4326", "-t", "EPSG:32631"}, "50 7\n", "786627.951 5546300.847\n"},
+      // cs2cs's form: the two codes as the first operands, files after them.
+      {{"EPSG:4326", "EPSG:32631"}, "50 7\n", "786627.951 5546300.847\n"},
+      {{"epsg:4314", "EPSG:31467", "-p", "1", "-"}, "50 7\n", "3356631.0 5542196.7\n"},
       {{"-f", "EPSG:25832", "-t", "gps"},
        "356670.876 5540547.370 100\n",
        "50.00000000 7.00000000 100.000\n"},

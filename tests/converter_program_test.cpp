@@ -151,6 +151,31 @@ TEST_F(ConverterProgram, ManPageExamplesPrintWhatTheManPageSays) {
   RunAll(examples);
 }
 
+// The examples of --help that pipe a line in run as they stand, and print what their comment
+// shows where it shows the output.
+TEST_F(ConverterProgram, HelpExamplesRunAsTheyStand) {
+  std::string err;
+  const std::vector<std::string> help = Lines(Shell("vermatik-convert --help", err));
+  const auto examples = std::find(help.begin(), help.end(), "Examples:");
+  ASSERT_NE(examples, help.end());
+  int run = 0;
+  for (auto line = examples + 1; line != help.end() && line->starts_with("  "); ++line) {
+    if (!line->starts_with("  echo ")) continue;
+    const std::size_t comment = line->find(" # ");
+    const std::string command =
+        line->substr(2, comment == std::string::npos ? comment : comment - 2);
+    SCOPED_TRACE(command);
+    const std::string out = Shell(command, err);
+    EXPECT_EQ(err, "");
+    EXPECT_NE(out, "");
+    if (comment != std::string::npos) {
+      EXPECT_EQ(out, line->substr(line->find_first_not_of(' ', comment + 2)) + "\n");
+    }
+    ++run;
+  }
+  EXPECT_GE(run, 5);
+}
+
 TEST_F(ConverterProgram, LinksNoQt) {
   // PROJ is not linked either: it is loaded when a grid is first needed (the README's beta2007
   // examples show that it is found).
