@@ -1,6 +1,7 @@
 #include "text/real_to_text.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <clocale>
 #include <cmath>
@@ -196,11 +197,20 @@ TEST(RealToText, NonFiniteValuesHaveFixedTexts) {
 
 TEST(RealToText, IgnoresTheNumericLocale) {
   const char* german = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      german = name;
-      break;
+  const auto find = [&german] {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro"}) {
+      if (std::setlocale(LC_ALL, name) != nullptr) {
+        german = name;
+        return;
+      }
     }
+  };
+  find();
+  if (german == nullptr) {
+    // A normal user without sudo has the clone's own copy (LOCPATH is read at each setlocale).
+    ::setenv("LOCPATH", VERMATIK_SOURCE_DIR "/build/locale", 1);
+    find();
+    ::unsetenv("LOCPATH");
   }
   ASSERT_NE(german, nullptr) << "no German locale: tools/ensure-locale.sh makes de_DE.UTF-8";
   EXPECT_EQ(RealToText(3.14159, 1, 4), "3.1416");
