@@ -31,12 +31,14 @@ inline constexpr double kGaussKruegerFalseEasting = 500000.0;
 // to it on the point's side, the eastern one for a point on the central meridian (within a few
 // units in the last place of it, so that DegToRad of any central meridian counts as on it).
 // Within +-1.5 degrees of the central meridian it agrees with an exact transverse Mercator to
-// better than 0.1 mm; the series degrades further out and is not meant for more than a few
-// degrees. A zero axis selects BesselEllipsoid; kilometres are the caller's business.
-// At lat = +-pi/2 every meridian meets: Rechtswert is k * 1e6 + 500000 and Hochwert the
-// series' own quarter meridian, 4 micrometres beyond QuarterMeridian (geodesy/meridian_arc.h).
-// NaN in both results for |lat| > pi/2, non-finite input, longitudes whose
-// strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
+// 0.02 mm in the Rechtswert and 0.05 mm in the Hochwert from 40 degrees of latitude on (0.07 mm
+// in the Rechtswert nearer the equator); at 3 degrees, a neighbouring strip's edge, to 0.7 mm
+// from 40 degrees on (2.6 mm nearer the equator). The series degrades further out and is not
+// meant for more than a few degrees. A zero axis selects BesselEllipsoid; kilometres are the
+// caller's business. At lat = +-pi/2 every meridian meets: Rechtswert is k * 1e6 + 500000 and
+// Hochwert the series' own quarter meridian, 4 micrometres beyond QuarterMeridian
+// (geodesy/meridian_arc.h). NaN in both results for |lat| > pi/2, non-finite input, longitudes
+// whose strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
 GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen);
 
 // The same for a typed position (its height is not used), as the program calls it.

@@ -7,8 +7,9 @@
 //
 // Why two Gauss-Krueger projections exist: the main window and the batch file run
 // (gauss_krueger.h) keep the program's own series, whose digits their users see and which
-// holds to 0.05 mm within 1.5 degrees of the central meridian only (0.5 mm at 2.5 to 3
-// degrees, centimetres beyond). This one holds to a few nanometres as far out as anyone
+// holds to 0.05 mm within 1.5 degrees of the central meridian only, from 40 degrees of
+// latitude on (0.07 mm nearer the equator; 0.7 mm at 3 degrees, centimetres beyond; that
+// header gives the figures). This one holds to a few nanometres as far out as anyone
 // projects: within 0.00001 mm (4 nm) of PROJ's exact tmerc up to 7 degrees from the central
 // meridian over every latitude, on Bessel, GRS80 and International 1924 (measured in
 // transverse_mercator_test); the order-six series' own error stays below a micrometre within

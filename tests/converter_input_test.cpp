@@ -49,7 +49,8 @@ TEST(ConverterInput, GeographicLines) {
       {"48,5;11,25", 48.5, 11.25, 2, ""},  // decimal commas
       {"48,5 11,25", 48.5, 11.25, 2, ""},
       {"48,5\t11,25\t310,5", 48.5, 11.25, 3, ""},
-      {"48,11", 48, 11, 2, ""},  // one field: the comma can only separate
+      {"48,5 11,25, Turm", 48.5, 11.25, 2, "Turm"},  // a decimal comma needs a digit after it
+      {"48,11", 48, 11, 2, ""},                      // one field: the comma can only separate
       {"-33.9 18.4", -33.9, 18.4, 2, ""},
       {"+33.9 +18.4", 33.9, 18.4, 2, ""},
       {".5 -.25", 0.5, -0.25, 2, ""},
@@ -426,6 +427,18 @@ TEST(ConverterInput, OutputOptions) {
       {{"-f", "geo", "-t", "gk", "--km"}, "50 7\n", "2571.686387 5540.758788\n"},
       {{"-f", "geo", "-t", "gk", "-p", "1"}, "50 7\n", "2571686.4 5540758.8\n"},
       {{"-f", "geo", "-t", "gk", "--neighbour"}, "50 7\n", "3356630.999 5542196.742\n"},
+      // The neighbour's side at a central meridian: 1e-11 degrees west of it is west; what the
+      // arctangent leaves of a point on it (4 and 11 units in the last place below 9 and 15
+      // degrees) counts as on it, so east.
+      {{"-f", "geo", "-t", "gk", "--neighbour"}, "50 8.99999999999\n", "2715044.050 5544594.058\n"},
+      {{"-f", "xyz", "-t", "gk", "--neighbour"},
+       "3630007.369047238 574936.685520489 5194457.451052512\n"
+       "3550024.560652004 951226.214137355 5194457.451052512\n",
+       "4307593.809 6089590.700 0.000\n6307593.809 6089590.700 0.000\n"},
+      // The zones that --zone-prefix reads in the millions: 1 to 60 (61 is refused elsewhere).
+      {{"-f", "utm", "-t", "gps", "--zone-prefix"},
+       "1500000 5000000\n60500000 5000000\n",
+       "45.15347718 -177.00000000\n45.15347718 177.00000000\n"},
       {{"-f", "geo", "-t", "gk", "--strip", "3"}, "50 7\n", "3356630.999 5542196.742\n"},
       {{"-f", "geo", "-t", "gk", "--sep", ";"},
        "50 7 Punkt 1\n",

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 
 #include "geodesy/angles.h"
 #include "geodesy/meridian_arc.h"
+#include "geodesy/transverse_mercator.h"
 
 namespace vermatik {
 namespace {
@@ -52,6 +54,52 @@ TEST(GeoToGaussKrueger, ReferencePoints) {
                                               BesselEllipsoid, c.nachbarstreifen);
     EXPECT_NEAR(gk.Rechtswert, c.rechtswert, kGridTolerance);
     EXPECT_NEAR(gk.Hochwert, c.hochwert, kGridTolerance);
+  }
+}
+
+// The series beside the exact transverse Mercator (transverse_mercator.h, itself within 0.00001
+// mm of PROJ's tmerc) on Bessel's axes, at the edges of what the header promises: the strip's
+// edge (1.5 degrees from its central meridian, both sides) and the neighbouring strip's (3
+// degrees), from 40 degrees of latitude on and over every latitude to 80, north and south.
+// Each bound is the header's; the series' worst lies within a tenth below it, so that a
+// changed coefficient (the fifth order's 1/120 as 1/121 moves the easting by 0.01 mm at 1.5
+// degrees and 0.4 mm at 3) fails here.
+TEST(GeoToGaussKrueger, WithinItsPromiseOfTheExactTransverseMercator) {
+  struct Edge {
+    const char* what;
+    double fromLatitude;  // |latitude| from here to 80
+    double lon[2];        // degrees: the strip's or the neighbour's edge, either side
+    bool nachbarstreifen;
+    double easting, northing;  // millimetres
+  };
+  const Edge edges[] = {
+      {"1.5 degrees, from 40", 40.0, {7.5, 10.5}, false, 0.02, 0.05},
+      {"1.5 degrees, every latitude", 0.0, {7.5, 10.5}, false, 0.07, 0.05},
+      {"3 degrees, from 40", 40.0, {9.0, 9.0 - 1e-9}, true, 0.7, 0.7},
+      {"3 degrees, every latitude", 0.0, {9.0, 9.0 - 1e-9}, true, 2.1, 2.6},
+  };
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.what);
+    double east = 0.0;
+    double north = 0.0;
+    for (double lat = -80.0; lat <= 80.0; lat += 0.25) {
+      if (std::fabs(lat) < edge.fromLatitude) continue;
+      for (const double lon : edge.lon) {
+        const GaussKrueger gk =
+            GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, edge.nachbarstreifen);
+        const double strip = std::floor(gk.Rechtswert / 1e6);
+        const TransverseMercator exact =
+            MakeTransverseMercator(BesselEllipsoid, 1.0, strip * 1e6 + 5e5, 0.0);
+        const GridMetres grid = TransverseMercatorForward(
+            exact, {LatitudeDegrees(lat), LongitudeDegrees(lon)}, 3.0 * strip);
+        east = std::fmax(east, std::fabs(gk.Rechtswert - grid.easting));
+        north = std::fmax(north, std::fabs(gk.Hochwert - grid.northing));
+      }
+    }
+    std::printf("%s: easting %.4f mm, northing %.4f mm\n", edge.what, east / kMillimetre,
+                north / kMillimetre);
+    EXPECT_LT(east, edge.easting * kMillimetre);
+    EXPECT_LT(north, edge.northing * kMillimetre);
   }
 }
 
