@@ -1,12 +1,13 @@
 // The screenshot tool makes the README's two pictures: it runs without a display, shows no
-// box, and each picture has the size of the one in doc/ (a window laid out anew would not).
-// tools/screenshots.sh makes them byte for byte as committed.
+// box, and each picture is the one in doc/ as it stands, pixel for pixel (the fonts come from
+// packages.txt, so no tolerance is needed). tools/screenshots.sh makes them byte for byte as
+// committed; after a change to a window it makes them anew.
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <QImage>
+#include <QString>
+
 #include <string>
 
 #include "program_run.h"
@@ -15,26 +16,31 @@
 namespace vermatik {
 namespace {
 
-struct PngSize {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  bool operator==(const PngSize&) const = default;
-};
-
-// The size in a PNG's IHDR chunk; zero for anything that is no PNG.
-PngSize SizeOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0) {
-    return {};
+// Pixels of made that differ from reference (both the same size), and where the first is.
+::testing::AssertionResult SamePixels(const QImage& made, const QImage& reference) {
+  if (made.isNull() || reference.isNull()) return ::testing::AssertionFailure() << "no PNG";
+  if (made.size() != reference.size()) {
+    return ::testing::AssertionFailure()
+           << made.width() << "x" << made.height() << " made, " << reference.width() << "x"
+           << reference.height() << " in doc/";
   }
-  const auto word = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-  };
-  return {word(16), word(20)};
+  const QImage a = made.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = reference.convertToFormat(QImage::Format_ARGB32);
+  long differing = 0;
+  int firstX = -1;
+  int firstY = -1;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      if (differing++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
 }
 
 class ScreenshotsTest : public ScratchDirTest {};
@@ -46,9 +52,9 @@ TEST_F(ScreenshotsTest, BothPicturesOfTheReadme) {
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* name : {"main_window.png", "extended_dialog.png"}) {
     SCOPED_TRACE(name);
-    const PngSize made = SizeOf(dir_ + "/" + name);
-    EXPECT_GT(made.width, 0u);
-    EXPECT_EQ(made, SizeOf(std::string(VERMATIK_DOC_DIR) + "/" + name));
+    const QImage made(QString::fromStdString(dir_ + "/" + name));
+    EXPECT_TRUE(SamePixels(
+        made, QImage(QString::fromStdString(std::string(VERMATIK_DOC_DIR) + "/" + name))));
   }
 }
 
