@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vermatik {
 
@@ -30,6 +33,32 @@ void RunForked(const std::string& what, Body body) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << what << " failed (wait status " << status << ")";
+}
+
+// Several parts at once, each in a forked child of its own (what, body), reported as RunForked
+// does: for parts that mostly wait, so that their waits overlap. Each child starts with the
+// parent's current directory; a part that needs its own changes to it.
+inline void RunForkedTogether(
+    const std::vector<std::pair<std::string, std::function<void()>>>& parts) {
+  std::vector<pid_t> children;
+  for (const auto& part : parts) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      part.second();
+      std::fflush(nullptr);
+      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    EXPECT_NE(child, -1) << part.first;
+    children.push_back(child);
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i] == -1) continue;
+    int status = 0;
+    EXPECT_EQ(::waitpid(children[i], &status, 0), children[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << parts[i].first << " failed (wait status " << status << ")";
+  }
 }
 
 }  // namespace vermatik

@@ -20,12 +20,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "forked.h"
 #include "program_run.h"
 #include "scratch_dir.h"
 
@@ -255,34 +258,47 @@ TEST_F(WaylandTest, DrivenSessionAndBatchRunOnWeston) {
 
 // A session bus (and an accessibility bus) that accepts connections and never answers: batch
 // mode ends and converts, and dialog mode shows its window and runs the session, each well
-// within the bound that `timeout` sets (once a silent bus held them for minutes).
+// within the bound that `timeout` sets (once a silent bus held them for minutes). The four runs
+// go at once, each in a directory of its own, so that their waits for the bus (and the batch
+// run's second at its end) overlap.
 TEST_F(WaylandTest, SilentBusHoldsNeitherBatchNorDialogMode) {
   HeadlessWeston weston;
   ASSERT_TRUE(weston.WaitUntilListening()) << weston.Log();
   const SilentBus bus(dir_ + "/bus");
   ASSERT_TRUE(bus.Listening());
   const std::string bound = "120";  // seconds; a run that ends takes about three
+  std::vector<std::pair<std::string, std::function<void()>>> runs;
   for (const std::string variable : {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}) {
-    SCOPED_TRACE(variable);
     const std::vector<std::string> environment = {std::string("WAYLAND_DISPLAY=") + kSocketName,
                                                   "QT_QPA_PLATFORM=wayland", "QT_IM_MODULE=compose",
                                                   variable + "=" + bus.Address()};
-    WriteBytes("Geo.dat", "50 7\r\n");
-    std::filesystem::remove("Gauss.dat");
-    const Finished batch = RunWithoutDisplay("/usr/bin/timeout", {bound, VERMATIK_EXE, "FILECON"},
-                                             weston.runtimeDir(), false, environment);
-    EXPECT_EQ(batch.status, 0) << batch.err;
-    EXPECT_NE(ReadBytes("Gauss.dat").find("     2571.6864     5540.7588\r\n"), std::string::npos);
-    EXPECT_NE(batch.err.find("does not answer"), std::string::npos) << batch.err;
+    const std::string batchDir = dir_ + "/batch-" + variable;
+    std::filesystem::create_directory(batchDir);
+    runs.emplace_back("batch mode with " + variable, [=, &weston] {
+      ASSERT_EQ(::chdir(batchDir.c_str()), 0);
+      WriteBytes("Geo.dat", "50 7\r\n");
+      const Finished batch = RunWithoutDisplay("/usr/bin/timeout", {bound, VERMATIK_EXE, "FILECON"},
+                                               weston.runtimeDir(), false, environment);
+      EXPECT_EQ(batch.status, 0) << batch.err;
+      EXPECT_NE(ReadBytes("Gauss.dat").find("     2571.6864     5540.7588\r\n"), std::string::npos);
+      EXPECT_NE(batch.err.find("does not answer"), std::string::npos) << batch.err;
+    });
 
-    const std::string report = dir_ + "/report-silent.txt";
-    std::vector<std::string> session = environment;
-    session.push_back("VERMATIK_DRIVER_REPORT=" + report);
-    const Finished dialog = RunWithoutDisplay("/usr/bin/timeout", {bound, VERMATIK_DRIVEN_PROGRAM},
-                                              weston.runtimeDir(), false, session);
-    EXPECT_EQ(dialog.status, 0) << dialog.err;
-    EXPECT_EQ(ReadReport(report), ExpectedReport("wayland")) << dialog.err << weston.Log();
+    const std::string dialogDir = dir_ + "/dialog-" + variable;
+    std::filesystem::create_directory(dialogDir);
+    runs.emplace_back("dialog mode with " + variable, [=, &weston] {
+      ASSERT_EQ(::chdir(dialogDir.c_str()), 0);
+      const std::string report = dialogDir + "/report-silent.txt";
+      std::vector<std::string> session = environment;
+      session.push_back("VERMATIK_DRIVER_REPORT=" + report);
+      const Finished dialog = RunWithoutDisplay("/usr/bin/timeout",
+                                                {bound, VERMATIK_DRIVEN_PROGRAM},
+                                                weston.runtimeDir(), false, session);
+      EXPECT_EQ(dialog.status, 0) << dialog.err;
+      EXPECT_EQ(ReadReport(report), ExpectedReport("wayland")) << dialog.err << weston.Log();
+    });
   }
+  RunForkedTogether(runs);
 }
 
 }  // namespace
