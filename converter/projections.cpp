@@ -1,6 +1,8 @@
 #include "converter/projections.h"
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "converter/number_format.h"
 #include "geodesy/angles.h"
@@ -39,11 +41,23 @@ struct Domain {
   std::string Name() const { return kind + std::to_string(number); }
 };
 
-// `blame` is what to correct where the longitude is out of reach.
+// A grid value read may lie this far beyond the reach along its parallel: the half diagonal
+// of a metre's rounding, so that every value written at any precision reads back (near the
+// poles, where the meridians meet, every longitude).
+constexpr double kReadReachMetres = 1.0;
+constexpr double kMetresPerDegree = 111320.0;  // of the equator; times the cosine on a parallel
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// `blame` is what to correct where the longitude is out of reach; `lat` is given for a
+// position read from grid values, nothing for one to be projected.
 ConversionFault Within(double lon, double centralMeridian, double reach, Domain domain,
-                       ConversionError blame) {
+                       ConversionError blame, std::optional<double> lat = std::nullopt) {
   const double d = Difference(lon, centralMeridian);
   if (std::fabs(d) <= reach + kReachEdge) return {};
+  if (lat &&
+      (std::fabs(d) - reach) * kMetresPerDegree * std::cos(*lat * kDegree) <= kReadReachMetres) {
+    return {};
+  }
   return {blame, "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " +
                      ShortNumber(std::fabs(d)) + " degrees from the central meridian of " +
                      domain.Name() + " (" + ShortNumber(ReducedLongitude(centralMeridian)) +
@@ -122,7 +136,7 @@ ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out) {
             "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole"};
   }
   return Within(out.lon.value, centralMeridian, kStripReach, {kStrip, s},
-                ConversionError::kRechtswert);
+                ConversionError::kRechtswert, out.lat.value);
 }
 
 ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoordinates& out) {
@@ -166,7 +180,7 @@ ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, bool acr
             "northing " + ShortNumber(utm.northing) + " lies beyond the pole"};
   }
   return Within(out.lon.value, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone},
-                ConversionError::kEasting);
+                ConversionError::kEasting, out.lat.value);
 }
 
 }  // namespace vermatik
