@@ -1,11 +1,9 @@
 #include "files/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -14,6 +12,7 @@
 
 #include "files/file_replace.h"
 #include "files/link_rule.h"
+#include "files/profile_lock.h"
 #include "text/text.h"
 
 namespace vermatik {
@@ -285,16 +284,8 @@ int ReplaceContent(const std::string& path, std::string_view bytes, const struct
   return 0;
 }
 
-// How long a writer waits for others to finish; each holds the lock for one write only. The
-// wait spans every reopening below: a busy writer can win the renamed file several times over.
+// How long a writer waits for others to finish; each holds the lock for one write only.
 constexpr auto kLockWait = std::chrono::milliseconds(5000);
-
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  using std::chrono::duration_cast;
-  using std::chrono::milliseconds;
-  const auto left = duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-  return static_cast<int>(std::max<milliseconds::rep>(0, left.count()));
-}
 
 }  // namespace
 
@@ -370,9 +361,11 @@ bool IniWrite(const std::string& path, std::string_view section,
     return text ? ReplaceContent(target, *text, old) : ENOMEM;
   };
 
-  // A file replaced between our open and our lock is opened again, until the wait is over.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (std::chrono::steady_clock::now() < deadline) {
+  constexpr int kChecks = 10;  // a link put in the checked name's place is checked again
+  for (int check = 0; check < kChecks; ++check) {
+    ProfileLock lock;
+    if (!lock.Take(target, deadline)) return false;
     // What is opened is what was checked: a link put in its place meanwhile is not followed
     // here but checked by the rule like any other.
     const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
@@ -384,28 +377,21 @@ bool IniWrite(const std::string& path, std::string_view section,
     if (fd < 0) {
       if (errno != ENOENT) return false;
       const int error = replaced("", nullptr);
-      if (error == EEXIST) continue;  // another writer created it meanwhile: write into that
+      // Created meanwhile by a program that ignores the lock: write into that one.
+      if (error == EEXIST) continue;
       return error == 0;
     }
     struct stat info;
-    struct stat named;
     std::string content;
     // Renaming would get round a read-only file; the profile service refuses to write one.
-    // A file without any write bit is read-only for root too.
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
-              ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 &&
-              LockWithin(fd, LOCK_EX, RemainingMs(deadline));
-    // The file we locked may have been replaced while we waited: then lock the new one.
-    const bool current = ok && ::lstat(target.c_str(), &named) == 0 &&
-                         named.st_dev == info.st_dev && named.st_ino == info.st_ino;
-    if (ok && !current) {
-      ::close(fd);
-      continue;
-    }
-    // Read only now, under the lock: what another writer wrote is in it.
-    ok = ok && ReadWhole(fd, info, content) && replaced(std::move(content), &info) == 0;
-    ::close(fd);  // releases the lock, after the rename
-    return ok;
+    // A file without any write bit is read-only for root too. Read only now, under the lock:
+    // what another writer wrote is in it.
+    const bool ok =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 &&
+        ReadWhole(fd, info, content) && replaced(std::move(content), &info) == 0;
+    ::close(fd);
+    return ok;  // the lock goes after the rename
   }
   return false;
 }

@@ -67,7 +67,7 @@ struct IniEntry {
 // the name, a new section at the end of the file. A new file gets CR LF line ends, an existing
 // one keeps the style of its first line end.
 //
-// The write takes an advisory lock (flock) on the file that every writer of this program
+// The write takes the profile's lock (files/profile_lock.h) that every writer of this program
 // honours, waiting a few seconds at most, and reads the file only once it holds the lock, so a
 // key written meanwhile by another of this program's writers is kept. The new text goes to a
 // temporary file in the same directory, created with no more access than the old file grants

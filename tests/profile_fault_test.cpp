@@ -7,12 +7,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +59,8 @@ class ProfileFaultTest : public ScratchDirTest {
 // A writer of a 2 MB profile killed at random moments, at least 25 times and until three kills
 // fell inside the writing of a new text: after each kill the file is the old text or one of the
 // new ones, whole. A kill can leave the writer's one hidden temporary file
-// (".Vermatik.ini.<pid>-<n>.tmp"), which nothing reads; no other file appears.
+// (".Vermatik.ini.<pid>-<n>.tmp"), which nothing reads, and its lock file
+// (".Vermatik.ini.lock"); no other file appears.
 TEST_F(ProfileFaultTest, KilledWriterLeavesTheOldOrTheNewFileWhole) {
   const std::string head = "[Vermatik]\r\nGeoFile=Geo.dat\r\n";
   std::string tail = "[Sternrad]\r\n";
@@ -96,7 +99,8 @@ TEST_F(ProfileFaultTest, KilledWriterLeavesTheOldOrTheNewFileWhole) {
 
     int leftNow = 0;
     for (const std::string& name : EntriesOf(dir_)) {
-      if (name == "Vermatik.ini") continue;
+      // The killed writer's lock file, which the next write takes over and removes.
+      if (name == "Vermatik.ini" || name == ".Vermatik.ini.lock") continue;
       EXPECT_EQ(name.rfind(".Vermatik.ini.", 0), 0u) << name;
       EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
       fs::remove(name);
@@ -279,6 +283,82 @@ TEST_F(ProfileFaultTest, RacingWritersLoseNoKey) {
   EXPECT_EQ(IniRead(path, "Vermatik", "Zweiter"), std::to_string(kWrites));
   EXPECT_EQ(IniRead(path, "Vermatik", "Eintrag2999"), "Wert");
   EXPECT_EQ(EntriesOf(dir_), std::vector<std::string>{"Vermatik.ini"});
+}
+
+// Two writers of one user, each setting its own key 200 times into a profile of 1 MB (each
+// write holds the lock for a while) at the same time: they take turns, so that when either has
+// done its last write the other has done at least half of its own (a writer that won the lock
+// again and again would finish while the other still waits, and on a slower disk make it fail
+// after its wait); no write fails, and both keys end with their last values.
+TEST_F(ProfileFaultTest, RacingWritersOfOneUserTakeTurns) {
+  std::string profile = "[Vermatik]\r\n";
+  for (int i = 0; i < 40000; ++i)
+    profile += "Eintrag" + std::to_string(i) + "=Wert ohne Belang\r\n";
+  WriteBytes("Vermatik.ini", profile);
+  const std::string path = dir_ + "/Vermatik.ini";
+  constexpr int kWrites = 200;
+  std::vector<pid_t> writers;
+  for (const char* key : {"Erster", "Zweiter"}) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      int failed = 0;
+      for (int i = 1; i <= kWrites; ++i) {
+        if (!IniWrite(path, "Vermatik", key, std::to_string(i))) ++failed;
+      }
+      const std::string other = key == std::string("Erster") ? "Zweiter" : "Erster";
+      const int otherDone = std::stoi(IniRead(path, "Vermatik", other).value_or("0"));
+      ::_exit(failed > 0 ? 1 : otherDone >= kWrites / 2 ? 0 : 2);
+    }
+    writers.push_back(writer);
+  }
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "writes failed";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the other writer had done less than half at the end";
+  }
+  EXPECT_EQ(IniRead(path, "Vermatik", "Erster"), std::to_string(kWrites));
+  EXPECT_EQ(IniRead(path, "Vermatik", "Zweiter"), std::to_string(kWrites));
+  EXPECT_EQ(EntriesOf(dir_), std::vector<std::string>{"Vermatik.ini"});
+}
+
+// Another user (uid 65534) who may only read the profile holds a shared lock on it, for as
+// long as they like: the owner's writes go on all the same, and the reader's lock cannot stop
+// them.
+TEST_F(ProfileFaultTest, ReaderHoldingALockCannotStopAWriter) {
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  WriteBytes("Vermatik.ini", kProfile);
+  ASSERT_EQ(::chmod("Vermatik.ini", 0644), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    if (IsRoot() && (::setgid(kUnprivilegedGid) != 0 || ::setuid(kUnprivilegedUid) != 0)) {
+      ::_exit(2);
+    }
+    const int fd = ::open("Vermatik.ini", O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_SH) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(3);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const std::string path = dir_ + "/Vermatik.ini";
+  bool written = true;
+  for (int i = 0; i < 3; ++i) {
+    written = IniWrite(path, "Vermatik", "Zaehler", std::to_string(i)) && written;
+  }
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(IniRead(path, "Vermatik", "Zaehler"), "2");
+  EXPECT_EQ(IniRead(path, "Vermatik", "GeoFile"), "Geo.dat");
 }
 
 // A private profile (0600) in a directory others may read: while a large profile is written
