@@ -515,6 +515,15 @@ TEST_F(ProfileFaultTest, LinkPutInPlaceOfTheCheckedProfileIsNotFollowed) {
     }
   }
   const std::string path = dir_ + "/shared/Vermatik.ini";
+  // Root's first write would create the name itself if it came before the swapper's first
+  // rename (a busy machine schedules the child late), and the race would never be run.
+  const auto started = std::chrono::steady_clock::now();
+  struct stat placed;
+  while (::lstat(path.c_str(), &placed) != 0 &&
+         std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(::lstat(path.c_str(), &placed), 0) << "the swapper never placed the name";
   constexpr int kWrites = 20000;
   for (int i = 0; i < kWrites; ++i) IniWrite(path, "Vermatik", "Zaehler", std::to_string(i));
   ::kill(swapper, SIGKILL);
