@@ -66,6 +66,9 @@ BatchOutcome StopWithRuntimeError(int error, TextReader& in, TextWriter& out) {
 // Where the lenient reading guessed a number, on the console and on standard error, so that
 // nobody takes a longitude of 0 (Greenwich) for the one the line meant.
 void ReportGuesses(const ReadPosition& read, std::size_t lineNumber, std::string_view input) {
+  if (read.latitude.guess == NumberGuess::kNone && read.longitude.guess == NumberGuess::kNone) {
+    return;  // nearly every line
+  }
   for (const bool latitude : {true, false}) {
     const std::string notice =
         GuessNotice(lineNumber, latitude, latitude ? read.latitude : read.longitude);

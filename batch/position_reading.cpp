@@ -21,33 +21,36 @@ bool IsLetter(char c) {
 bool EndsNumberBadly(char c) { return IsLetter(c) || c == '\xB0' || c == '\xBA' || c == '\''; }
 
 // The guess behind the number that TakeNumber took from text[from, to), text being the line
-// as it was before.
-ReadNumber Judged(std::string_view text, std::size_t from, std::size_t to, double value) {
-  ReadNumber number{value};
-  const std::string_view taken = text.substr(from, to - from);
-  // Where the number starts: its sign, digit, or a point or comma that opens a fraction.
-  std::size_t start = 0;
-  while (start < taken.size() && !IsDigit(taken[start]) && taken[start] != '-' &&
-         !((taken[start] == '.' || taken[start] == ',') && start + 1 < taken.size() &&
-           IsDigit(taken[start + 1]))) {
-    ++start;
+// as it was before, into number (set in place: a copy of the small struct costs more than the
+// judging). One pass up to the number's first digit: nearly always a step or two.
+void Judge(std::string_view text, std::size_t from, std::size_t to, ReadNumber& number) {
+  // Where the number starts: its sign, its first digit, or a point or comma opening a fraction.
+  std::size_t start = std::string_view::npos;
+  bool digit = false;
+  for (std::size_t k = from; k < to && !digit; ++k) {
+    const char c = text[k];
+    digit = IsDigit(c);
+    if (start == std::string_view::npos &&
+        (digit || c == '-' || ((c == '.' || c == ',') && k + 1 < to && IsDigit(text[k + 1])))) {
+      start = k;
+    }
   }
-  if (taken.find_first_of("0123456789") == std::string_view::npos) {
+  if (!digit) {
     number.guess = NumberGuess::kMissing;
-  } else if (!taken.empty() && IsLetter(taken.back())) {
+  } else if (IsLetter(text[to - 1])) {
     number.guess = NumberGuess::kCut;  // the letter was taken as an exponent
-    number.at = taken.back();
+    number.at = text[to - 1];
   } else if (to < text.size() && EndsNumberBadly(text[to])) {
     number.guess = NumberGuess::kCut;
     number.at = text[to];
-  } else if (from + start > 0) {
-    const char before = text[from + start - 1];
-    if (IsLetter(before) || (start == 0 && (IsDigit(before) || before == '.' || before == ','))) {
+  } else if (start > 0) {
+    const char before = text[start - 1];
+    if (IsLetter(before) ||
+        (start == from && (IsDigit(before) || before == '.' || before == ','))) {
       number.guess = NumberGuess::kGlued;
       number.at = before;
     }
   }
-  return number;
 }
 
 }  // namespace
@@ -60,8 +63,8 @@ ReadPosition TakePosition(std::string& line, std::string& copy) {
   const std::size_t latitudeEnd = copy.size() - line.size();
   position.longitude.value = TakeNumber(line);
   const std::size_t longitudeEnd = copy.size() - line.size();
-  position.latitude = Judged(copy, 0, latitudeEnd, position.latitude.value);
-  position.longitude = Judged(copy, latitudeEnd, longitudeEnd, position.longitude.value);
+  Judge(copy, 0, latitudeEnd, position.latitude);
+  Judge(copy, latitudeEnd, longitudeEnd, position.longitude);
   return position;
 }
 
