@@ -10,8 +10,6 @@ namespace vermatik {
 // The caption of every error box.
 inline constexpr std::string_view kErrorCaption = "FEHLER";
 
-// The caption of a note that is no error.
-inline constexpr std::string_view kNoteCaption = "HINWEIS";
 // The switch "BeTA2007" is on, and the grid does not cover the position (or cannot be read).
 inline constexpr std::string_view kOutsideGridText =
     "Die Position liegt au\337erhalb des BeTA2007-Gitters!\n\r"

@@ -23,6 +23,11 @@ fail() { echo "check-package: FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
 
 [[ $(id -u) -eq 0 ]] || fail "needs root (debootstrap, chroot and mounts)"
+# The package built here is the check's own, installed and purged again: unless the caller names
+# a maintainer (Debian's DEBFULLNAME and DEBEMAIL), the check signs it with an address of the
+# reserved domain .invalid, which is no one's and is never delivered.
+export DEBFULLNAME=${DEBFULLNAME:-"Vermatik package check"}
+export DEBEMAIL=${DEBEMAIL:-check-package@vermatik.invalid}
 mkdir -p "$cache"
 # One check at a time: they share the bare root and its copies.
 exec 9>"$cache/lock"
@@ -146,7 +151,8 @@ if $build_in_root; then
   fresh_root "$build_root"
   mkdir "$build_root/src"
   git -C "$root" archive HEAD | tar -x -C "$build_root/src"
-  in_dir "$build_root" sh -c 'cd /src && tools/ensure-packages.sh test && packaging/build-deb.sh' \
+  in_dir "$build_root" env DEBFULLNAME="$DEBFULLNAME" DEBEMAIL="$DEBEMAIL" \
+    sh -c 'cd /src && tools/ensure-packages.sh test && packaging/build-deb.sh' \
     >"$cache/build.log" 2>&1 ||
     { tail -n 40 "$cache/build.log"; fail "the build in the bare root failed ($cache/build.log)"; }
   built=$(tail -n 1 "$cache/build.log")
