@@ -1,10 +1,11 @@
-// The main window's four conversions over any typed numbers, switches and axes: each either
-// refuses, or gives a position whose every form is finite and whose fields show numbers only
-// (no "NaN", no "Inf"), and the state it leaves is the one the view shows.
+// The main window's five conversions over any typed numbers (and zone texts), switches and axes:
+// each either refuses, or gives a position whose every form is finite and whose fields show numbers
+// only (no "NaN", no "Inf"), and the state it leaves is the one the view shows.
 
 #include <cmath>
 #include <string>
 
+#include "engine/etrs89_utm.h"
 #include "engine/main_conversions.h"
 #include "engine/main_view.h"
 #include "fuzz/fuzz_support.h"
@@ -25,8 +26,9 @@ void Check(const Conversion& conversion, Ellipsoid axes) {
   }
   CoordinateState state;
   StoreConversion(conversion.position, state);
-  for (const double v : {state.Laenge, state.Breite, state.Hoehe, state.X, state.Y, state.Z,
-                         state.Rechtswert, state.Hochwert}) {
+  for (const double v :
+       {state.Laenge, state.Breite, state.Hoehe, state.X, state.Y, state.Z, state.Rechtswert,
+        state.Hochwert, state.Ostwert, state.Nordwert, state.Etrs89Breite, state.Etrs89Laenge}) {
     FUZZ_CHECK(std::isfinite(v));
   }
   FUZZ_CHECK(std::fabs(state.Breite) <= 90.0);
@@ -34,9 +36,11 @@ void Check(const Conversion& conversion, Ellipsoid axes) {
   for (const std::string* text :
        {&view.laengeGrad, &view.laengeMinuten, &view.laengeSekunden, &view.laengeDezimal,
         &view.breiteGrad, &view.breiteMinuten, &view.breiteSekunden, &view.breiteDezimal,
-        &view.rechtswert, &view.hochwert, &view.x, &view.y, &view.z, &view.hoehe}) {
+        &view.rechtswert, &view.hochwert, &view.x, &view.y, &view.z, &view.hoehe, &view.frameZone,
+        &view.ostwert, &view.nordwert}) {
     FUZZ_CHECK(ShowsANumber(*text));
   }
+  FUZZ_CHECK(state.UtmZone >= 1 && state.UtmZone <= 60);
 }
 
 Ellipsoid Axes(fuzz::FuzzInput& input) {
@@ -72,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(ConvertCartesian(c / 1000.0, a * 10.0, b * 60.0, switches.gps, switches.nachbarstreifen,
                          axes),
         axes);
+  const std::string zone = input.Text(6);
+  Check(ConvertUtm(ReadUtmZoneField(zone), c / 10.0, c, b, switches.nachbarstreifen, axes), axes);
   return 0;
 }
