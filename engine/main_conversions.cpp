@@ -81,6 +81,11 @@ struct Etrs89Source {
   GeoDegrees known;  // kKnown
 };
 
+// Why the grid gave no position: it does not cover it, or it could not be read at all.
+ConversionError GridFault() {
+  return WindowGrid() != nullptr ? ConversionError::kOutsideGrid : ConversionError::kNoGrid;
+}
+
 // The frame's position, or nothing where the grid chosen does not cover the position.
 std::optional<GeoDegrees> Etrs89Of(Etrs89Source source, const ConvertedPosition& bessel,
                                    Ellipsoid axes, GpsShiftMethod gpsShift) {
@@ -104,7 +109,7 @@ Conversion WithFrame(Conversion conversion, Etrs89Source source, Ellipsoid axes,
   if (conversion.error != ConversionError::kNone) return conversion;
   ConvertedPosition& p = conversion.position;
   const std::optional<GeoDegrees> etrs89 = Etrs89Of(source, p, axes, gpsShift);
-  if (!etrs89) return {ConversionError::kOutsideGrid, {}};
+  if (!etrs89) return {GridFault(), {}};
   const UtmCoordinates utm = UtmOfEtrs89(*etrs89);
   p.UtmZone = utm.zone;
   p.UtmSued = utm.south;
@@ -138,7 +143,7 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
       const Beta2007Grid* grid = WindowGrid();
       std::optional<BesselPosition> onGrid;
       if (grid != nullptr) onGrid = GpsToBesselOnGrid(typed, bessel, *grid);
-      if (!onGrid) return {ConversionError::kOutsideGrid, {}};
+      if (!onGrid) return {GridFault(), {}};
       position = *onGrid;
     } else {
       position = GpsToBesselGeographic(typed, bessel);
@@ -211,7 +216,7 @@ Conversion ConvertUtm(const UtmZoneField& zone, double ostwert, double nordwert,
     const Beta2007Grid* grid = WindowGrid();
     std::optional<GeoDegrees> dhdn;
     if (grid != nullptr) dhdn = grid->ToDhdn(etrs89);
-    if (!dhdn) return {ConversionError::kOutsideGrid, {}};
+    if (!dhdn) return {GridFault(), {}};
     geo = *dhdn;
   } else {
     geo = GpsToBesselGeographic(etrs89, bessel).geo;
@@ -252,7 +257,7 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
       const Beta2007Grid* grid = WindowGrid();
       std::optional<BesselPosition> onGrid;
       if (grid != nullptr) onGrid = GpsToBesselOnGrid(source.known, bessel, *grid);
-      if (!onGrid) return {ConversionError::kOutsideGrid, {}};
+      if (!onGrid) return {GridFault(), {}};
       return WithFrame(Checked(Projected(*onGrid, bessel, nachbarstreifen), ConversionError::kX),
                        source, bessel, gpsShift, ConversionError::kX);
     }
@@ -329,6 +334,8 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
       return RangeText(kNordwertRangeStart, 0.0, kUtmSouthFalseNorthing, kMetresRangeEnd);
     case ConversionError::kOutsideGrid:
       return std::string(kOutsideGridText);
+    case ConversionError::kNoGrid:
+      return std::string(kNoGridText);
     case ConversionError::kMgrs:  // the converter's kinds: it gives its own reasons
     case ConversionError::kLine:
     case ConversionError::kNotFinite:

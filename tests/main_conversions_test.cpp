@@ -230,6 +230,10 @@ TEST(ConversionRanges, EveryTextInFull) {
       {ConversionError::kEllipsoid, BesselEllipsoid,
        "Die Achsen in km eingeben, zwischen 1000 und 100000 km;\n\r"
        "b darf nicht gr\xF6\337er als a sein!"},
+      // With the switch "BeTA2007" on and no grid file to be had.
+      {ConversionError::kNoGrid, BesselEllipsoid,
+       "Das BeTA2007-Gitter (BETA2007.gsb aus dem Paket proj-data)\n\r"
+       "ist nicht zu finden oder nicht zu lesen!"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConversionErrorText(c.error, c.axes), c.text) << static_cast<int>(c.error);

@@ -56,6 +56,10 @@ inline constexpr std::string_view kCartesianRangeStart =
     "Kartesische Koordinaten bitte in km eingeben!\n\r"
     "X, Y und Z m\xFCssen zwischen ";
 inline constexpr std::string_view kKmRangeEnd = " km liegen.";
+// The switch "BeTA2007" is on, and the grid file cannot be found or read.
+inline constexpr std::string_view kNoGridText =
+    "Das BeTA2007-Gitter (BETA2007.gsb aus dem Paket proj-data)\n\r"
+    "ist nicht zu finden oder nicht zu lesen!";
 // The frame "ETRS89 / UTM".
 inline constexpr std::string_view kGpsShiftNotStored =
     "Die Einstellung konnte nicht in Vermatik.ini gespeichert werden:\n\r"
