@@ -438,6 +438,27 @@ TEST_F(MainDialogTest, Beta2007SwitchIsStoredAsGpsShift) {
   EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 V");
 }
 
+// A profile that cannot be written (no write bit: never written, not even by root) keeps its
+// text; the run goes on with the choice, and a box says the next start will not have it.
+TEST_F(MainDialogTest, Beta2007SwitchThatCannotBeStoredSaysSo) {
+  {
+    std::ofstream ini("Vermatik.ini", std::ios::binary);
+    ini << "[Vermatik]\r\nGpsShift=Helmert\r\n";
+  }
+  std::filesystem::permissions("Vermatik.ini", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+  Click(kIdBeta2007);
+  EXPECT_TRUE(Marked(kIdBeta2007));
+  EXPECT_EQ(State().GpsShift, GpsShiftMethod::kBeta2007);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
+  EXPECT_EQ(ui.boxes[0].text, kGpsShiftNotStored);
+  std::ifstream in("Vermatik.ini", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "[Vermatik]\r\nGpsShift=Helmert\r\n");
+}
+
 // The frame's controls come after the Part's in the tab order, and the Part's keep theirs.
 TEST_F(MainDialogTest, FrameComesLastInTheTabOrder) {
   const std::vector<int> order{kIdGpsKartesisch, kIdUtmZoneFeld, kIdOstwert, kIdNordwert,
