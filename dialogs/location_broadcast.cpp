@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QString>
 
+#include "dialogs/silent_bus.h"
+
 namespace vermatik {
 namespace {
 
@@ -38,6 +40,7 @@ std::uint16_t RegisteredMessageNumber(std::string_view name) {
 }
 
 bool BroadcastOrtChanged() {
+  if (!SessionBusUsable()) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
   const QDBusMessage signal = QDBusMessage::createSignal(

@@ -6,7 +6,8 @@
 //   object path "/de/zelvinor/Vermatik", interface "de.zelvinor.Vermatik",
 //   member "wm_OrtChanged".
 // Where there is no session bus nothing is sent and nothing is reported, as a failed post was
-// ignored.
+// ignored; a session bus that has gone silent is set aside first (dialogs/silent_bus.h), so
+// the signal never holds the window longer than that question and the second below.
 
 #include <cstdint>
 #include <string_view>

@@ -301,5 +301,19 @@ TEST_F(WaylandTest, SilentBusHoldsNeitherBatchNorDialogMode) {
   RunForkedTogether(runs);
 }
 
+// A session bus that went silent after the program started (here: silent from the start of
+// a process that first uses it for the hand-off's signal): the signal is not sent, the bus is
+// set aside with the line on standard error, and the hand-off ends after the start-up probe's
+// wait, well within the bound (a first connection to the silent bus once waited for minutes).
+TEST_F(WaylandTest, SilentBusHoldsNoHandOffSignal) {
+  const SilentBus bus(dir_ + "/bus");
+  ASSERT_TRUE(bus.Listening());
+  const Finished handOff =
+      RunWithoutDisplay("/usr/bin/timeout", {"20", VERMATIK_BROADCAST_ONCE}, "", false,
+                        {"QT_QPA_PLATFORM=offscreen", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address()});
+  EXPECT_EQ(handOff.status, 1) << handOff.err;
+  EXPECT_NE(handOff.err.find("does not answer"), std::string::npos) << handOff.err;
+}
+
 }  // namespace
 }  // namespace vermatik

@@ -1,4 +1,4 @@
-#include "app/silent_bus.h"
+#include "dialogs/silent_bus.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,6 +19,7 @@ namespace {
 // Where a bus that was set aside points: a name that is no socket, so a connection fails at
 // once (ECONNREFUSED) and every caller goes on without the bus.
 constexpr const char* kNoBus = "unix:path=/dev/null";
+constexpr const char* kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
 
 // An address value with its %xx escapes undone.
 std::string Unescaped(std::string_view value) {
@@ -115,8 +116,18 @@ bool BusIsSilent(const std::string& addresses, std::chrono::milliseconds wait) {
 }
 
 void SetSilentBusesAside() {
-  SetAsideWhenSilent("DBUS_SESSION_BUS_ADDRESS");
+  SetAsideWhenSilent(kSessionBus);
   SetAsideWhenSilent("AT_SPI_BUS_ADDRESS");
+}
+
+bool SessionBusUsable() {
+  static bool asked = false;
+  if (!asked) {
+    asked = true;
+    SetAsideWhenSilent(kSessionBus);
+  }
+  const char* value = std::getenv(kSessionBus);
+  return value == nullptr || std::strcmp(value, kNoBus) != 0;
 }
 
 }  // namespace vermatik

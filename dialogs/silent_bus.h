@@ -26,4 +26,11 @@ bool BusIsSilent(const std::string& addresses, std::chrono::milliseconds wait);
 // For DBUS_SESSION_BUS_ADDRESS and AT_SPI_BUS_ADDRESS: a silent bus is set aside as above.
 void SetSilentBusesAside();
 
+// Asked before this process's first use of the session bus that it may wait on (the
+// hand-off's signal): the bus may have gone silent since start-up, and a first connection to a
+// silent bus waits for minutes. On the first call the bus is asked again and, where silent,
+// set aside as above; false once it is set aside. Later calls ask nothing: a connection made
+// has its own bounded waits.
+bool SessionBusUsable();
+
 }  // namespace vermatik
