@@ -32,10 +32,11 @@ LineShape ShapeOf(const ConverterOptions& o) {
       shape.angles = true;
       break;
     case System::Gk:
+    case System::PseudoMercator:
       break;
     case System::Utm:
-      shape.required = o.zonePrefix || o.conversion.inputZone ? 2 : 3;
-      shape.zoneField = !o.zonePrefix && !o.conversion.inputZone;
+      shape.required = o.conversion.inputZonePrefix || o.conversion.inputZone ? 2 : 3;
+      shape.zoneField = !o.conversion.inputZonePrefix && !o.conversion.inputZone;
       break;
     case System::Xyz:
     case System::XyzGps:
@@ -216,8 +217,12 @@ void LineConverter::AppendHeader(std::string_view line, std::size_t number, std:
       name("Rechtswert");
       name("Hochwert");
       break;
+    case System::PseudoMercator:
+      name("x");
+      name("y");
+      break;
     case System::Utm:
-      if (!o_.zonePrefix && o_.zoneColumn) name("zone");
+      if (!o_.conversion.outputZonePrefix && o_.zoneColumn) name("zone");
       name("easting");
       name("northing");
       break;
@@ -324,7 +329,7 @@ bool LineConverter::StaysInMillion(const SystemValues& r) const {
       million = kStripMillion / kMetresPerKm;
       inverse = kMetresPerKm / kStripMillion;
     }
-  } else if (o_.conversion.to == System::Utm && o_.zonePrefix) {
+  } else if (o_.conversion.to == System::Utm && o_.conversion.outputZonePrefix) {
     v = r.a + r.zone * kStripMillion;
   } else {
     return true;
@@ -354,7 +359,8 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
   switch (o_.conversion.from) {
     case System::Geo:
     case System::Gps:
-    case System::Gk: {
+    case System::Gk:
+    case System::PseudoMercator: {
       const double scale = (o_.conversion.from == System::Gk && o_.km) ? kMetresPerKm : 1.0;
       in.a = v[0] * scale;
       in.b = v[1] * scale;
@@ -363,7 +369,7 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
       return {};
     }
     case System::Utm:
-      if (o_.zonePrefix) {
+      if (o_.conversion.inputZonePrefix) {
         const double zone = std::floor(v[0] / kStripMillion);
         in.zone = (zone >= 1.0 && zone <= kUtmZones) ? static_cast<int>(zone) : 0;
         in.a = v[0] - zone * kStripMillion;
@@ -374,6 +380,11 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
           return {ConversionError::kZone, "easting " + ShortNumber(v[0]) +
                                               " carries no UTM zone (1 to " +
                                               std::to_string(kUtmZones) + ") in its millions"};
+        }
+        if (o_.conversion.inputZone && in.zone != *o_.conversion.inputZone) {
+          return {ConversionError::kZone,
+                  "easting " + ShortNumber(v[0]) + " lies in UTM zone " + std::to_string(in.zone) +
+                      ", not in the input's zone " + std::to_string(*o_.conversion.inputZone)};
         }
         return {};
       }
@@ -447,8 +458,13 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
       AppendFixed(out, r.b * scale, gridDecimals_, mark_);
       break;
     }
+    case System::PseudoMercator:
+      AppendFixed(out, r.a, metres_, mark_);
+      separate();
+      AppendFixed(out, r.b, metres_, mark_);
+      break;
     case System::Utm:
-      if (o_.zonePrefix) {
+      if (o_.conversion.outputZonePrefix) {
         AppendFixed(out, r.a + r.zone * kStripMillion, metres_, mark_);
       } else {
         if (o_.zoneColumn) {
@@ -487,7 +503,7 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
 int LineConverter::Columns(int heights) const {
   switch (o_.conversion.to) {
     case System::Utm:
-      return (o_.zonePrefix || !o_.zoneColumn ? 2 : 3) + heights;
+      return (o_.conversion.outputZonePrefix || !o_.zoneColumn ? 2 : 3) + heights;
     case System::Mgrs:
       return 1 + heights;
     case System::Xyz:

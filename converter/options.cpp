@@ -33,15 +33,17 @@ Systems (names in any letter case):
               centre of its square; written without blanks, 1 m (-p 5 digits, down to -p 1
               for 10 km and -p 0 for the 100 km square), the Norway and Svalbard zones applied
   EPSG:code the same systems by their EPSG codes:
-              EPSG:4314 geo; EPSG:4258, EPSG:4326 gps; EPSG:4936, EPSG:4978 xyz-gps;
-              EPSG:31466 to 31469 gk in strip 2 to 5;
+              EPSG:4314 geo; EPSG:4258, 4937, 4326, 4979 gps; EPSG:4936, EPSG:4978 xyz-gps;
+              EPSG:31466 to 31469 and 5676 to 5679 gk in strip 2 to 5, 5680 strip 1;
               EPSG:25828 to 25838, EPSG:32601 to 32660 (north), EPSG:32701 to 32760
               (south) utm in that zone and hemisphere, lines without the zone column
-              (477276.21 5552701.13)
+              (477276.21 5552701.13); EPSG:4647, 5650 utm zone 32, 33 with the zone in
+              the easting (32477276.21 5552701.13); EPSG:3857 Pseudo-Mercator x, y
             The columns keep this converter's order, Rechtswert and latitude first (EPSG's
             own order for 31466 to 31469 is Hochwert first, for 4314, 4258, 4326 latitude
-            first). Each code on its own ellipsoid: GRS80 for 4258, 4936, 258zz; WGS 84
-            for 4326, 4978, 326zz, 327zz (and mgrs; utm is GRS80). With EPSG codes on both
+            first). Each code on its own ellipsoid: GRS80 for 4258, 4937, 4936, 258zz,
+            4647, 5650; WGS 84 for 4326, 4979, 4978, 326zz, 327zz, 3857 (and mgrs; utm is
+            GRS80). With EPSG codes on both
             sides and no --shift, the conversion is PROJ's operation, so the numbers are
             cs2cs's: BeTA2007 within 47.27-55.09 N, 5.86-15.04 E (beyond, an error), every
             height passing the grid unchanged (4314 to 4978 too).
@@ -118,6 +120,7 @@ Examples:
   echo '50 7' | vermatik-convert -f geo -t gk     # 2571686.387 5540758.788
   echo '3500000 5500000' | vermatik-convert -f EPSG:31467 -t EPSG:25832
   echo '50 7' | vermatik-convert EPSG:4326 EPSG:25832    # 356670.876 5540547.370
+  echo '32535460.446 5594344.786' | vermatik-convert EPSG:4647 EPSG:25832  # 535460.446 5594344.786
   echo 'N48 30.250 E11 34.417' | vermatik-convert -f gps -t utm  # 32 690094.506 5375537.493
   echo '1;Kirche;50;7' | vermatik-convert -f geo -t gk --columns 3,4 --sep ';'
   echo '32U MA 77282 51048' | vermatik-convert -f mgrs -t wgs84
@@ -242,7 +245,8 @@ std::string NearestOption(std::string_view name) {
 
 std::string UnknownSystem(std::string_view name) {
   return "unknown system \"" + std::string(name) +
-         "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG codes)";
+         "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG:" +
+         KnownEpsgCodes() + ")";
 }
 
 bool IsEpsgCode(std::string_view text) {
@@ -448,8 +452,10 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   }
   // cs2cs between two EPSG codes takes the grid where it covers the point.
   c.shift = shift.value_or(from->epsg && to->epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
-  if (o.zonePrefix && c.to == System::Utm) c.outputSouth = false;
-  c.inputAcrossEquator = c.from == System::Utm && (o.zonePrefix || from->zone);
+  c.inputZonePrefix = c.from == System::Utm && (o.zonePrefix || from->zonePrefix);
+  c.outputZonePrefix = c.to == System::Utm && (o.zonePrefix || to->zonePrefix);
+  if (c.outputZonePrefix) c.outputSouth = false;
+  c.inputAcrossEquator = c.from == System::Utm && (c.inputZonePrefix || from->zone);
   c.epsgOperation = from->epsg && to->epsg && c.shift == DatumShift::Beta2007;
   c.fromEllipsoid = from->ellipsoid;
   c.toEllipsoid = to->ellipsoid;

@@ -11,6 +11,7 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/mgrs.h"
+#include "geodesy/pseudo_mercator.h"
 #include "geodesy/utm_zone.h"
 
 namespace vermatik {
@@ -122,6 +123,20 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
       return {};
     case System::Gk:
       return ReadGaussKrueger(s, in, p);
+    case System::PseudoMercator: {
+      const GeoDegrees geo = PseudoMercatorInverse({in.a, in.b});
+      if (!(std::fabs(geo.lat.value) < 90.0)) {
+        return {
+            ConversionError::kNorthing,
+            "y " + ShortNumber(in.b) + " lies at the pole, which Pseudo-Mercator never reaches"};
+      }
+      if (!std::isfinite(geo.lon.value)) {
+        return {ConversionError::kEasting, "x " + ShortNumber(in.a) + " is not finite"};
+      }
+      p.geo.lat = geo.lat;
+      p.geo.lon = LongitudeDegrees(ReducedLongitude(geo.lon.value));
+      return {};
+    }
     case System::Utm: {
       if (in.zone < 1 || in.zone > kUtmZones) {
         return {ConversionError::kZone, "UTM zone " + std::to_string(in.zone) + " is not 1 to " +
@@ -272,6 +287,17 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
       out.south = utm.south;
       out.a = utm.easting;
       out.b = utm.northing;
+      return {};
+    }
+    case System::PseudoMercator: {
+      if (!(std::fabs(p.geo.lat.value) < 90.0)) {
+        return {ConversionError::kBreite, "latitude " + ShortNumber(p.geo.lat.value) +
+                                              ": Pseudo-Mercator never reaches the poles"};
+      }
+      const GridMetres xy =
+          PseudoMercatorForward({p.geo.lat, LongitudeDegrees(ReducedLongitude(p.geo.lon.value))});
+      out.a = xy.easting;
+      out.b = xy.northing;
       return {};
     }
     case System::Xyz:

@@ -57,6 +57,9 @@ struct ConversionSettings {
   std::optional<bool> outputSouth = std::nullopt;
   // UTM input whose lines tell no hemisphere: its northings continue across the equator.
   bool inputAcrossEquator = false;
+  // UTM lines with the zone in the easting's millions (--zone-prefix, EPSG:4647 and 5650).
+  bool inputZonePrefix = false;
+  bool outputZonePrefix = false;
   // The GPS side's ellipsoid of the input and of the output; nothing: the system's own.
   std::optional<GpsEllipsoid> fromEllipsoid = std::nullopt;
   std::optional<GpsEllipsoid> toEllipsoid = std::nullopt;

@@ -1,5 +1,6 @@
 #include "converter/systems.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -30,21 +31,29 @@ struct EpsgRange {
   int base;  // 0: neither strip nor zone
   GpsEllipsoid ellipsoid = GpsEllipsoid::Grs80;
   bool south = false;
+  bool zonePrefix = false;
 };
 
 constexpr GpsEllipsoid kGrs80 = GpsEllipsoid::Grs80;
 constexpr GpsEllipsoid kWgs84 = GpsEllipsoid::Wgs84;
 
-constexpr std::array<EpsgRange, 9> kEpsg{{
-    {4314, 4314, System::Geo, 0},                  // DHDN
-    {4258, 4258, System::Gps, 0, kGrs80},          // ETRS89
-    {4326, 4326, System::Gps, 0, kWgs84},          // WGS 84
-    {4936, 4936, System::XyzGps, 0, kGrs80},       // ETRS89 geocentric
-    {4978, 4978, System::XyzGps, 0, kWgs84},       // WGS 84 geocentric
-    {31466, 31469, System::Gk, 2},                 // DHDN / 3-degree Gauss-Kruger zone 2..5
-    {25828, 25838, System::Utm, 28, kGrs80},       // ETRS89 / UTM zone 28N..38N
-    {32601, 32660, System::Utm, 1, kWgs84},        // WGS 84 / UTM zone 1N..60N
-    {32701, 32760, System::Utm, 1, kWgs84, true},  // WGS 84 / UTM zone 1S..60S
+constexpr std::array<EpsgRange, 16> kEpsg{{
+    {4314, 4314, System::Geo, 0},             // DHDN
+    {4258, 4258, System::Gps, 0, kGrs80},     // ETRS89
+    {4937, 4937, System::Gps, 0, kGrs80},     // ETRS89, ellipsoidal height
+    {4326, 4326, System::Gps, 0, kWgs84},     // WGS 84
+    {4979, 4979, System::Gps, 0, kWgs84},     // WGS 84, ellipsoidal height
+    {4936, 4936, System::XyzGps, 0, kGrs80},  // ETRS89 geocentric
+    {4978, 4978, System::XyzGps, 0, kWgs84},  // WGS 84 geocentric
+    {31466, 31469, System::Gk, 2},            // DHDN / 3-degree Gauss-Kruger zone 2..5
+    {5676, 5679, System::Gk, 2},              // the same, E-N
+    {5680, 5680, System::Gk, 1},              // DHDN / 3-degree Gauss-Kruger zone 1 (E-N)
+    {25828, 25838, System::Utm, 28, kGrs80},  // ETRS89 / UTM zone 28N..38N
+    {4647, 4647, System::Utm, 32, kGrs80, false, true},  // ETRS89 / UTM zone 32N (zE-N)
+    {5650, 5650, System::Utm, 33, kGrs80, false, true},  // ETRS89 / UTM zone 33N (zE-N)
+    {32601, 32660, System::Utm, 1, kWgs84},              // WGS 84 / UTM zone 1N..60N
+    {32701, 32760, System::Utm, 1, kWgs84, true},        // WGS 84 / UTM zone 1S..60S
+    {3857, 3857, System::PseudoMercator, 0, kWgs84},     // WGS 84 / Pseudo-Mercator
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -64,7 +73,8 @@ std::optional<SystemChoice> EpsgByCode(std::string_view digits) {
   if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
   for (const EpsgRange& r : kEpsg) {
     if (code < r.first || code > r.last) continue;
-    SystemChoice choice{r.system, std::nullopt, std::nullopt, r.south, true, r.ellipsoid};
+    SystemChoice choice{r.system, std::nullopt, std::nullopt, r.south,
+                        true,     r.ellipsoid,  r.zonePrefix};
     if (r.system == System::Gk) choice.strip = code - r.first + r.base;
     if (r.system == System::Utm) choice.zone = code - r.first + r.base;
     return choice;
@@ -86,6 +96,22 @@ std::optional<SystemChoice> SystemByName(std::string_view name) {
     }
   }
   return std::nullopt;
+}
+
+std::string KnownEpsgCodes() {
+  std::array<EpsgRange, kEpsg.size()> sorted = kEpsg;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const EpsgRange& a, const EpsgRange& b) { return a.first < b.first; });
+  std::string text;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const int first = sorted[i].first;
+    int last = sorted[i].last;
+    while (i + 1 < sorted.size() && sorted[i + 1].first == last + 1) last = sorted[++i].last;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(first);
+    if (last != first) text += "-" + std::to_string(last);
+  }
+  return text;
 }
 
 std::string_view SystemName(System system) {

@@ -3,18 +3,20 @@
 // The coordinate systems the converter reads and writes, and what a line of each holds.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vermatik {
 
 enum class System {
-  Geo,     // Bessel (DHDN) latitude and longitude, degrees: the window's geographic degrees
-  Gps,     // WGS84 / ETRS89 latitude and longitude, degrees
-  Gk,      // Gauss-Krueger Rechtswert and Hochwert on Bessel, metres (or kilometres)
-  Utm,     // ETRS89 UTM: zone, easting, northing, metres
-  Xyz,     // Bessel geocentric X, Y, Z, metres
-  XyzGps,  // WGS84 geocentric X, Y, Z, metres
-  Mgrs,    // MGRS / UTMREF reference on WGS 84 (32UMA7728251048)
+  Geo,             // Bessel (DHDN) latitude and longitude, degrees: the window's geographic degrees
+  Gps,             // WGS84 / ETRS89 latitude and longitude, degrees
+  Gk,              // Gauss-Krueger Rechtswert and Hochwert on Bessel, metres (or kilometres)
+  Utm,             // ETRS89 UTM: zone, easting, northing, metres
+  Xyz,             // Bessel geocentric X, Y, Z, metres
+  XyzGps,          // WGS84 geocentric X, Y, Z, metres
+  Mgrs,            // MGRS / UTMREF reference on WGS 84 (32UMA7728251048)
+  PseudoMercator,  // EPSG:3857, the web maps' x and y in metres (by its code only)
 };
 
 // Between the Bessel datum and GPS / ETRS89.
@@ -46,11 +48,15 @@ struct SystemChoice {
   bool south = false;        // EPSG:327zz: the zone's southern hemisphere
   bool epsg = false;
   GpsEllipsoid ellipsoid = GpsEllipsoid::Window;
+  bool zonePrefix = false;  // EPSG:4647, 5650: the zone in the easting's millions ("zE-N")
 };
 
 // Names in any letter case: ours, their aliases (wgs84, etrs89, dhdn) and "EPSG:code".
 std::optional<SystemChoice> SystemByName(std::string_view name);
 std::string_view SystemName(System system);
+// The EPSG codes known, in ascending order, consecutive ones as ranges: "3857, 4258, ...,
+// 32701-32760".
+std::string KnownEpsgCodes();
 std::optional<DatumShift> DatumShiftByName(std::string_view name);
 
 constexpr bool IsGeographic(System s) { return s == System::Geo || s == System::Gps; }

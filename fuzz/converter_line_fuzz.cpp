@@ -112,10 +112,11 @@ vermatik::LineShape ShapeOf(const vermatik::ConverterOptions& o) {
       shape.angles = true;
       break;
     case vermatik::System::Gk:
+    case vermatik::System::PseudoMercator:
       break;
     case vermatik::System::Utm:
-      shape.required = o.zonePrefix || o.conversion.inputZone ? 2 : 3;
-      shape.zoneField = !o.zonePrefix && !o.conversion.inputZone;
+      shape.required = o.conversion.inputZonePrefix || o.conversion.inputZone ? 2 : 3;
+      shape.zoneField = !o.conversion.inputZonePrefix && !o.conversion.inputZone;
       break;
     case vermatik::System::Xyz:
     case vermatik::System::XyzGps:
@@ -187,8 +188,8 @@ std::optional<vermatik::ConverterOptions> Back(Choice c, const vermatik::Convert
     strip = std::to_string(static_cast<int>(std::floor(expected[0] * km / kMillion)));
   }
   if (o.conversion.from == System::Utm && !o.conversion.inputZone) {
-    zone = std::to_string(
-        static_cast<int>(o.zonePrefix ? std::floor(expected[0] / kMillion) : expected[0]));
+    zone = std::to_string(static_cast<int>(
+        o.conversion.inputZonePrefix ? std::floor(expected[0] / kMillion) : expected[0]));
   }
   // An EPSG code's strip or zone on the other side leaves no way to force them.
   const auto other = vermatik::SystemByName(c.from);
@@ -250,7 +251,8 @@ void CheckReadsBack(const Choice& c, const vermatik::ConverterOptions& o,
     return std::fabs(a - b) * metresPerUnit <= 0.001 + 1e-10 * size;
   };
   int from = 0;
-  if (o.conversion.from == System::Utm && !o.zonePrefix && !o.conversion.inputZone) {
+  if (o.conversion.from == System::Utm && !o.conversion.inputZonePrefix &&
+      !o.conversion.inputZone) {
     FUZZ_CHECK(out.values[0] == expected[0]);
     // Northings from the equator: on it the hemispheres meet (0 north, 10 000 km south).
     if (out.zoneLetter == 's') out.values[2] -= kSouthFalseNorthing;

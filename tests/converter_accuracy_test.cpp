@@ -420,19 +420,39 @@ TEST_F(ConverterAgainstCs2cs, EveryCodeOnItsOwnEllipsoidHeightsIncluded) {
     const char* to;
     double centralMeridian;  // of a strip or zone on either side, whose places it holds
   } pairs[] = {
-      {"EPSG:4314", "EPSG:4978", 0},   {"EPSG:4978", "EPSG:4314", 0},
-      {"EPSG:31467", "EPSG:4936", 9},  {"EPSG:4936", "EPSG:31468", 12},
-      {"EPSG:4326", "EPSG:4978", 0},   {"EPSG:4258", "EPSG:4936", 0},
-      {"EPSG:4978", "EPSG:4258", 0},   {"EPSG:4936", "EPSG:4326", 0},
-      {"EPSG:4326", "EPSG:32632", 9},  {"EPSG:32633", "EPSG:4314", 15},
-      {"EPSG:25832", "EPSG:4978", 9},  {"EPSG:4314", "EPSG:25833", 15},
-      {"EPSG:4326", "EPSG:32734", 21}, {"EPSG:32734", "EPSG:4978", 21},
+      {"EPSG:4314", "EPSG:4978", 0},
+      {"EPSG:4978", "EPSG:4314", 0},
+      {"EPSG:31467", "EPSG:4936", 9},
+      {"EPSG:4936", "EPSG:31468", 12},
+      {"EPSG:4326", "EPSG:4978", 0},
+      {"EPSG:4258", "EPSG:4936", 0},
+      {"EPSG:4978", "EPSG:4258", 0},
+      {"EPSG:4936", "EPSG:4326", 0},
+      {"EPSG:4326", "EPSG:32632", 9},
+      {"EPSG:32633", "EPSG:4314", 15},
+      {"EPSG:25832", "EPSG:4978", 9},
+      {"EPSG:4314", "EPSG:25833", 15},
+      {"EPSG:4326", "EPSG:32734", 21},
+      {"EPSG:32734", "EPSG:4978", 21},
       {"EPSG:4936", "EPSG:25832", 9},
+      // The codes German data carries besides: the zone in the easting (ALKIS), Gauss-Krueger
+      // E-N, the ellipsoidal heights' codes, the web maps' Pseudo-Mercator.
+      {"EPSG:4937", "EPSG:4647", 9},
+      {"EPSG:4647", "EPSG:4314", 9},
+      {"EPSG:5650", "EPSG:4979", 15},
+      {"EPSG:25833", "EPSG:5650", 15},
+      {"EPSG:5677", "EPSG:4937", 9},
+      {"EPSG:4314", "EPSG:5678", 12},
+      {"EPSG:5679", "EPSG:25833", 15},
+      {"EPSG:5676", "EPSG:4978", 6},
+      {"EPSG:4979", "EPSG:3857", 0},
+      {"EPSG:3857", "EPSG:4314", 0},
   };
 
   const auto northFirst = [](const std::string& code) { return code.starts_with("EPSG:3146"); };
   const auto geographic = [](const std::string& code) {
-    return code == "EPSG:4314" || code == "EPSG:4258" || code == "EPSG:4326";
+    return code == "EPSG:4314" || code == "EPSG:4258" || code == "EPSG:4326" ||
+           code == "EPSG:4937" || code == "EPSG:4979";
   };
   for (const auto& pair : pairs) {
     SCOPED_TRACE(std::string(pair.from) + " -> " + pair.to);

@@ -240,7 +240,8 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
       {{"-f", "geo", "EPSG:4326", "EPSG:25832"}, "both -f/--from and -t/--to are needed"},
       {{"EPSG:4326", "EPSG:1"},
        "unknown system \"EPSG:1\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; "
-       "EPSG codes)"},
+       "EPSG:3857, 4258, 4314, 4326, 4647, 4936-4937, 4978-4979, 5650, 5676-5680, 25828-25838, "
+       "31466-31469, 32601-32660, 32701-32760)"},
       // A mistyped option names the nearest; cs2cs's and GeoConvert's letters name ours.
       {{"-f", "geo", "-t", "gk", "--precission", "2"},
        "unknown option --precission; did you mean --precision?"},
@@ -257,10 +258,12 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
       {{"-f", "geo", "-t", "gk", "-x"}, "unknown option -x"},
       {{"-f", "wgs", "-t", "gk"},
        "unknown system \"wgs\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; "
-       "EPSG codes)"},
+       "EPSG:3857, 4258, 4314, 4326, 4647, 4936-4937, 4978-4979, 5650, 5676-5680, 25828-25838, "
+       "31466-31469, 32601-32660, 32701-32760)"},
       {{"-f", "EPSG:31470", "-t", "gk"},
        "unknown system \"EPSG:31470\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, "
-       "dhdn; EPSG codes)"},
+       "dhdn; EPSG:3857, 4258, 4314, 4326, 4647, 4936-4937, 4978-4979, 5650, 5676-5680, "
+       "25828-25838, 31466-31469, 32601-32660, 32701-32760)"},
       {{"-f", "geo", "-t", "gk", "--sep", ",", "--decimal-comma"},
        "--decimal-comma needs a separator without a comma (--sep ';')"},
       {{"-f", "geo", "-t", "gk", "--sep", " , ", "--decimal-comma"},

@@ -554,6 +554,14 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
       {{"-f", "EPSG:4258", "-t", "EPSG:4978"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
       // WGS 84's UTM, 0.1 mm from ETRS89's here (6245888.045441 as cs2cs and GeoConvert).
       {{"-f", "EPSG:4326", "-t", "EPSG:32734"}, "-33.9 18.4\n", "259583.222 6245888.045\n"},
+      // The zone in the easting (ALKIS's zE-N), and Gauss-Krueger strip 1 by its E-N code.
+      {{"-f", "EPSG:4647", "-t", "EPSG:25832"},
+       "32535460.446 5594344.786\n",
+       "535460.446 5594344.786\n"},
+      {{"-f", "EPSG:25832", "-t", "EPSG:4647"},
+       "535460.446 5594344.786\n",
+       "32535460.446 5594344.786\n"},
+      {{"-f", "geo", "-t", "EPSG:5680"}, "50 3.5\n", "1535843.429 5540399.350\n"},
       // Lines that tell no hemisphere continue their grid across the equator, as cs2cs does.
       {{"-f", "EPSG:4326", "-t", "EPSG:32634"}, "-33.9 18.4\n", "259583.222 -3754111.955\n"},
       {{"-f", "EPSG:32634", "-t", "EPSG:4326"},
@@ -612,6 +620,10 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
        "vermatik-convert: -:1: Rechtswert 5552701 and Hochwert 3477276 look swapped: the input's "
        "strip 3 is in the second column's millions; write the Rechtswert first (3477276 "
        "5552701)\n"},
+      {{"-f", "EPSG:4647", "-t", "EPSG:25832"},
+       "33110048.684 5608687.542\n",
+       "vermatik-convert: -:1: easting 33110048.68 lies in UTM zone 33, not in the input's zone "
+       "32\n"},
   };
   for (const RunCase& c : refused) {
     const Converted run = Convert(c.args, c.input);
