@@ -28,6 +28,7 @@
 #include "scratch_dir.h"
 #include "text/cp1252.h"
 #include "text/messages.h"
+#include "traced_run.h"
 #include "unprivileged.h"
 
 namespace vermatik {
@@ -485,9 +486,11 @@ TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
                                       ":when=" + std::to_string(when);
         SCOPED_TRACE(injection);
         WriteOldFiles(".");
-        const Finished run = RunWithoutDisplay(
-            VERMATIK_STRACE,
-            {"-f", "-o", "/dev/null", "-e", "inject=" + injection, VERMATIK_EXE, "FILECON"}, dir_);
+        const Finished run =
+            RunWithoutDisplay(VERMATIK_STRACE,
+                              {"-f", "-o", "/dev/null", "-E", AsanOptionsForTracedRun(), "-e",
+                               "inject=" + injection, VERMATIK_EXE, "FILECON"},
+                              dir_);
         passed = run.status == 0;
         if (passed) {
           EXPECT_EQ(ReadBytes("Gauss.dat"), complete);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "traced_run.h"
 
 namespace vermatik {
 namespace {
@@ -286,10 +287,11 @@ TEST_F(ConverterProgram, WritesGoOnPastInterruptionsAndAFullNonBlockingOutput) {
   for (const char* error : {"EINTR", "EAGAIN"}) {
     SCOPED_TRACE(error);
     std::string err;
-    const std::string out = Shell(
-        std::string(VERMATIK_STRACE) + " -f -o /dev/null -e trace=write -e inject=write:error=" +
-            error + ":when=2..6 vermatik-convert -f geo -t gk in.txt 2>/dev/null; echo $?",
-        err);
+    const std::string out =
+        Shell(std::string(VERMATIK_STRACE) + " -f -o /dev/null -E " + AsanOptionsForTracedRun() +
+                  " -e trace=write -e inject=write:error=" + error +
+                  ":when=2..6 vermatik-convert -f geo -t gk in.txt 2>/dev/null; echo $?",
+              err);
     EXPECT_TRUE(out == expected + "1\n") << out.size() << " bytes: " << out.substr(0, 200);
   }
 
@@ -330,9 +332,9 @@ TEST_F(ConverterProgram, ReadsAFifoWhoseWriterWaitsAlready) {
   WriteBytes("a.txt", "48 9\n");
   const std::string writer = "(printf '50 7\\n' > fifo &); sleep 0.2; ";
   for (const std::string& run :
-       {std::string("vermatik-convert"), std::string(VERMATIK_STRACE) +
-                                             " -f -o /dev/null -e trace=close -e "
-                                             "inject=close:delay_enter=200000 vermatik-convert"}) {
+       {std::string("vermatik-convert"),
+        std::string(VERMATIK_STRACE) + " -f -o /dev/null -E " + AsanOptionsForTracedRun() +
+            " -e trace=close -e inject=close:delay_enter=200000 vermatik-convert"}) {
     SCOPED_TRACE(run);
     std::string err;
     EXPECT_EQ(Shell(writer + "timeout 20 " + run + " -f geo -t gk a.txt fifo; echo $?", err),
