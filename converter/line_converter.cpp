@@ -108,7 +108,7 @@ LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid
   metres_ = p >= 0 ? p : kMetreDecimals;
   gridDecimals_ = p >= 0 ? p : (o.km ? kKmDecimals : kMetreDecimals);
   degrees_ = p >= 0 ? p : (o.dms ? kSecondDecimals : kDegreeDecimals);
-  mgrsDigits_ = p >= 0 && p <= kMgrsMaxDigits ? p : kMgrsMaxDigits;
+  mgrsDigits_ = p >= 0 && p <= kMgrsMaxDigits ? p : kMgrsMetreDigits;
   // -p counts the reference's digits, not the height's decimals
   if (o.conversion.to == System::Mgrs) metres_ = kMetreDecimals;
 }

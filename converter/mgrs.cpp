@@ -22,11 +22,22 @@ ConversionFault MgrsToLatLon(std::string_view reference, GeoDegrees& centre) {
     case MgrsFault::kPolarBand:
       return {ConversionError::kMgrs,
               named + " has no latitude band C to X (without I and O) after its zone" +
-                  (r.fault == MgrsFault::kPolarBand ? "; polar references are not read" : "")};
+                  (r.fault == MgrsFault::kPolarBand
+                       ? "; polar references (A, B, Y, Z) are written without a zone"
+                       : "")};
     case MgrsFault::kNoSuchXZone:
       return {ConversionError::kMgrs,
               "MGRS zone " + zone + "X does not exist (Svalbard has 31X, 33X, 35X, 37X)"};
     case MgrsFault::kSquare: {
+      if (r.zone == 0) {
+        const std::string_view columns = MgrsPolarColumnLetters(r.band);
+        const std::string_view rows = MgrsPolarRowLetters(r.band);
+        return {ConversionError::kMgrs, named + " names no 100 km square of polar zone " +
+                                            std::string(1, r.band) + " (columns " +
+                                            std::string(columns) + ", rows " +
+                                            std::string(rows.substr(0, 1)) + " to " +
+                                            std::string(rows.substr(rows.size() - 1)) + ")"};
+      }
       const std::string_view columns = MgrsColumnLetters(r.zone);
       return {ConversionError::kMgrs, named + " names no 100 km square of zone " + zone +
                                           " (columns " + std::string(columns.substr(0, 1)) +
@@ -38,8 +49,15 @@ ConversionFault MgrsToLatLon(std::string_view reference, GeoDegrees& centre) {
     case MgrsFault::kDigitCount:
       return {ConversionError::kMgrs,
               named + " needs as many digits of easting as of northing (up to " +
-                  std::to_string(kMgrsMaxReadDigits) + " each)"};
+                  std::to_string(kMgrsMaxDigits) + " each)"};
     case MgrsFault::kOutsideBand:
+      if (r.zone == 0) {
+        const bool north = r.band == 'Y' || r.band == 'Z';
+        return {ConversionError::kMgrs,
+                named + " names a square outside polar zone " + std::string(1, r.band) + " (" +
+                    (north ? "north of 84 N, " : "south of 80 S, ") +
+                    (r.band == 'A' || r.band == 'Y' ? "west" : "east") + " of the zero meridian)"};
+      }
       return {ConversionError::kMgrs, named + " names a square outside band " +
                                           std::string(1, r.band) + " of zone " + zone};
   }

@@ -95,20 +95,30 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   const auto refuse = [&](std::string why) { Fail(out, std::move(why), f.From(start)); };
   const std::string_view written = f.Sub(start, f.FieldEnd(start));
 
-  // Zone, then its band letter, fixed to it or a field of its own.
+  // Zone, then its band letter, fixed to it or a field of its own; a polar reference has
+  // its band letter alone (ZAH, Z AH).
   const std::size_t zoneEnd = f.Digits(k);
-  if (zoneEnd == k || zoneEnd - k > 2) {
-    refuse("not an MGRS reference (zone, band, square, digits: 32U MA 77282 51048): " +
-           QuotedWord(written));
-    return;
+  const char first = f.At(k);
+  const bool polar = zoneEnd == k &&
+                     (first == 'A' || first == 'B' || first == 'Y' || first == 'Z' ||
+                      first == 'a' || first == 'b' || first == 'y' || first == 'z');
+  if (polar) {
+    out.reference.push_back(f.At(k++));
+  } else {
+    if (zoneEnd == k || zoneEnd - k > 2) {
+      refuse("not an MGRS reference (zone, band, square, digits: 32U MA 77282 51048): " +
+             QuotedWord(written));
+      return;
+    }
+    out.reference.append(f.Sub(k, zoneEnd));
+    k = f.Ends(zoneEnd) ? f.Skip(zoneEnd) : zoneEnd;
+    if (!IsLetter(f.At(k))) {
+      refuse("MGRS reference " + QuotedWord(written) +
+             " has no latitude band letter after its zone");
+      return;
+    }
+    out.reference.push_back(f.At(k++));
   }
-  out.reference.append(f.Sub(k, zoneEnd));
-  k = f.Ends(zoneEnd) ? f.Skip(zoneEnd) : zoneEnd;
-  if (!IsLetter(f.At(k))) {
-    refuse("MGRS reference " + QuotedWord(written) + " has no latitude band letter after its zone");
-    return;
-  }
-  out.reference.push_back(f.At(k++));
   // The two letters of the 100 km square, together.
   k = f.Ends(k) ? f.Skip(k) : k;
   if (!IsLetter(f.At(k)) || !IsLetter(f.At(k + 1)) || IsLetter(f.At(k + 2))) {

@@ -4,13 +4,13 @@
 #include <charconv>
 
 #include "converter/projections.h"
+#include "geodesy/mgrs.h"
 #include "geodesy/utm_zone.h"
 
 namespace vermatik {
 namespace {
 
 constexpr int kMaxPrecision = 17;
-constexpr int kMaxMgrsDigits = 5;  // 1 m
 constexpr int kMaxHeader = 1000000000;
 constexpr int kMaxColumn = 1000000;
 
@@ -28,10 +28,12 @@ Systems (names in any letter case):
               window's latitude band, checked against the position)
   xyz       Bessel geocentric X, Y, Z in metres
   xyz-gps   WGS84 geocentric X, Y, Z in metres
-  mgrs      MGRS / UTMREF reference on WGS 84, 80 S to 84 N: 32UMA7728251048, read
-              also as 32U MA 77282 51048; a shorter one (32U MA 772 510) stands for the
-              centre of its square; written without blanks, 1 m (-p 5 digits, down to -p 1
-              for 10 km and -p 0 for the 100 km square), the Norway and Svalbard zones applied
+  mgrs      MGRS / UTMREF reference on WGS 84: 32UMA7728251048, read also as
+              32U MA 77282 51048; a shorter one (32U MA 772 510) stands for the centre of
+              its square; written without blanks, 1 m (-p 5 digits, down to -p 1 for 10 km
+              and -p 0 for the 100 km square, up to -p 11 for a micrometre), the Norway and
+              Svalbard zones applied; north of 84 N and south of 80 S the polar references
+              on UPS, as GeoConvert writes them (ZAH0000000000)
   EPSG:code the same systems by their EPSG codes:
               EPSG:4314 geo; EPSG:4258, 4937, 4326, 4979 gps; EPSG:4936, EPSG:4978 xyz-gps;
               EPSG:31466 to 31469 and 5676 to 5679 gk in strip 2 to 5, 5680 strip 1;
@@ -87,7 +89,7 @@ Options (each with an example):
                           X Y Z, MGRS, height
   -p, --precision N     decimals (default: metres 3, kilometres 6,  -p 2
                           degrees 8, seconds 5); for mgrs the digits
-                          of each coordinate (default 5, that is 1 m)
+                          of each coordinate (default 5, 1 m; 0 to 11)
   --dms                 degrees out as 48°30'15.20000"N             --dms
   --decimal-comma       numbers out with a decimal comma, as        --decimal-comma
                           German spreadsheets read them; the
@@ -120,10 +122,11 @@ Examples:
   echo '50 7' | vermatik-convert -f geo -t gk     # 2571686.387 5540758.788
   echo '3500000 5500000' | vermatik-convert -f EPSG:31467 -t EPSG:25832
   echo '50 7' | vermatik-convert EPSG:4326 EPSG:25832    # 356670.876 5540547.370
-  echo '32535460.446 5594344.786' | vermatik-convert EPSG:4647 EPSG:25832  # 535460.446 5594344.786
+  echo '32535460.446 5594344.786' | vermatik-convert EPSG:4647 EPSG:25832
   echo 'N48 30.250 E11 34.417' | vermatik-convert -f gps -t utm  # 32 690094.506 5375537.493
   echo '1;Kirche;50;7' | vermatik-convert -f geo -t gk --columns 3,4 --sep ';'
   echo '32U MA 77282 51048' | vermatik-convert -f mgrs -t wgs84
+  echo '89.5 -30' | vermatik-convert -f gps -t mgrs   # YZG7224351924
   vermatik-convert -f gk -t gps --id --header 1 --sep ';' --decimal-comma punkte.csv
   coproc vermatik-convert -f geo -t gk            # bash: ask and read line by line
 )";
@@ -476,8 +479,10 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (o.lonlat && !IsGeographic(c.from) && !IsGeographic(c.to)) {
     misplaced = "--lonlat needs geo or gps as input or output";
   }
-  if (o.precision && c.to == System::Mgrs && *o.precision > kMaxMgrsDigits) {
-    misplaced = "-p takes 0 to 5 digits for mgrs (5: 1 m, 1: 10 km, 0: the 100 km square)";
+  if (o.precision && c.to == System::Mgrs && *o.precision > kMgrsMaxDigits) {
+    misplaced =
+        "-p takes 0 to 11 digits for mgrs (5: 1 m, 1: 10 km, 0: the 100 km square, 11: a "
+        "micrometre)";
   }
   if (o.decimalComma && o.separator.find(',') != std::string::npos) {
     misplaced = "--decimal-comma needs a separator without a comma (--sep ';')";

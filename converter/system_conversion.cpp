@@ -336,12 +336,6 @@ ConversionFault ConvertPosition(const ConversionSettings& settings, const Beta20
   if (ConversionFault fault = WriteOutput(settings, p, out)) return fault;
   out.hasHeight = !IsCartesian(settings.to) && (in.hasHeight || IsCartesian(settings.from));
   if (!ellipsoidalHeight) out.c = lineHeight;
-  const GeoDegrees written{LatitudeDegrees(out.a), LongitudeDegrees(out.b)};
-  if (settings.to == System::Mgrs && MgrsZoneOf(written) == 0 && std::isfinite(out.b)) {
-    return {ConversionError::kMgrs,
-            "latitude " + ShortNumber(out.a) + " lies outside MGRS's UTM area (" +
-                ShortNumber(-kMgrsSouthLimit) + " S to " + ShortNumber(kMgrsNorthLimit) + " N)"};
-  }
   const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
                       (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
   if (!finite) return NoFiniteResult();

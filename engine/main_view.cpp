@@ -51,7 +51,7 @@ MainView ViewOf(const CoordinateState& state) {
   view.ostwert = RealToText(state.Ostwert, 1, 3);
   view.nordwert = RealToText(state.Nordwert, 1, 3);
   AppendMgrs(view.mgrs, {LatitudeDegrees(state.Etrs89Breite), LongitudeDegrees(state.Etrs89Laenge)},
-             kMgrsMaxDigits);
+             kMgrsMetreDigits);
   return view;
 }
 

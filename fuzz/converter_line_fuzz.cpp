@@ -83,7 +83,7 @@ std::optional<vermatik::ConverterOptions> Options(const Choice& c, std::string& 
   if (c.decimalComma) args.push_back("--decimal-comma");
   std::string precision;
   if (c.precision >= 0) {
-    precision = std::to_string(to->system == System::Mgrs ? c.precision % 6 : c.precision);
+    precision = std::to_string(to->system == System::Mgrs ? c.precision % 12 : c.precision);
     args.insert(args.end(), {"-p", precision});
   }
   std::string error;

@@ -1,9 +1,11 @@
 #include "geodesy/mgrs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "geodesy/angles.h"
+#include "geodesy/ups.h"
 #include "geodesy/utm.h"
 #include "geodesy/utm_zone.h"
 
@@ -20,6 +22,34 @@ constexpr std::string_view kRowLetters = "ABCDEFGHJKLMNPQRSTUV";
 constexpr std::string_view kColumnLetters[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
 constexpr int kEvenZoneRowShift = 5;
 constexpr UtmDatum kDatum = UtmDatum::Wgs84;  // as GeoConvert and EPSG draw MGRS
+constexpr double kMicrometres = 1e6;          // per metre: the finest digit
+
+// The polar grid: for each band its column letters from its first column and its row letters
+// from its first row (in squares from the UPS grid's origin), as the MGRS standard letters
+// them.
+struct PolarBand {
+  char band;
+  bool north;
+  std::string_view columns;
+  int firstColumn;
+  std::string_view rows;
+  int firstRow;
+};
+constexpr std::string_view kSouthRows = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr std::string_view kNorthRows = "ABCDEFGHJKLMNP";
+constexpr PolarBand kPolarBands[4] = {
+    {'A', false, "JKLPQRSTUXYZ", 8, kSouthRows, 8},
+    {'B', false, "ABCFGHJKLPQR", 20, kSouthRows, 8},
+    {'Y', true, "RSTUXYZ", 13, kNorthRows, 13},
+    {'Z', true, "ABCFGHJ", 20, kNorthRows, 13},
+};
+
+const PolarBand* PolarBandOf(char band) {
+  for (const PolarBand& p : kPolarBands) {
+    if (p.band == band) return &p;
+  }
+  return nullptr;
+}
 
 int BandOf(double lat) {
   const int band = static_cast<int>(std::floor((lat - kMgrsSouthLimit) / kBandHeight));
@@ -34,11 +64,49 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void AppendDigits(std::string& out, std::int64_t v, int width) {
   char text[kMgrsMaxDigits];
+  static_assert(kMgrsMaxDigits <= 18, "the digits of a square fit an int64");
   for (int i = width - 1; i >= 0; --i) {
     text[i] = static_cast<char>('0' + v % 10);
     v /= 10;
   }
   out.append(text, static_cast<std::size_t>(width));
+}
+
+// The digits of a position within the square whose corner is (column, row), truncated: from
+// whole micrometres, as GeoConvert counts them, so that both cut at the same place.
+void AppendSquareDigits(std::string& out, double easting, double northing, double column,
+                        double row, int digits) {
+  const auto top = static_cast<std::int64_t>(kSquare * kMicrometres) - 1;
+  const auto within = [&](double metres, double square) {
+    const auto v = static_cast<std::int64_t>(std::floor(metres * kMicrometres)) -
+                   static_cast<std::int64_t>(square * kSquare * kMicrometres);
+    return v < 0 ? 0 : (v > top ? top : v);  // a rounding at the square's edge stays inside
+  };
+  std::int64_t scale = 1;
+  for (int i = digits; i < kMgrsMaxDigits; ++i) scale *= 10;
+  AppendDigits(out, within(easting, column) / scale, digits);
+  AppendDigits(out, within(northing, row) / scale, digits);
+}
+
+bool AppendPolar(std::string& out, GeoDegrees position, int digits) {
+  const bool north = position.lat.value > 0.0;
+  const GridMetres ups = LatLonToUps(position, north);
+  const bool west = ups.easting < kUpsFalseOrigin;
+  const PolarBand& band = kPolarBands[(north ? 2 : 0) + (west ? 0 : 1)];
+  const double column = std::floor(ups.easting / kSquare);
+  const double row = std::floor(ups.northing / kSquare);
+  const double c = column - band.firstColumn;
+  const double r = row - band.firstRow;
+  // Every position of a cap lies in its band's letters; a NaN is refused here too.
+  if (!(c >= 0.0 && c < static_cast<double>(band.columns.size()) && r >= 0.0 &&
+        r < static_cast<double>(band.rows.size()))) {
+    return false;
+  }
+  out.push_back(band.band);
+  out.push_back(band.columns[static_cast<std::size_t>(c)]);
+  out.push_back(band.rows[static_cast<std::size_t>(r)]);
+  AppendSquareDigits(out, ups.easting, ups.northing, column, row, digits);
+  return true;
 }
 
 }  // namespace
@@ -59,9 +127,12 @@ int MgrsZoneOf(GeoDegrees position) {
 }
 
 bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
-  const int zone = MgrsZoneOf(position);
-  if (zone == 0 || digits < 0 || digits > kMgrsMaxDigits) return false;
+  if (digits < 0 || digits > kMgrsMaxDigits || !std::isfinite(position.lon.value)) return false;
+  const double lat = position.lat.value;
+  if (!(std::fabs(lat) <= 90.0)) return false;
   position.lon = LongitudeDegrees(RemainderOfTurn(position.lon.value));
+  if (lat >= kMgrsNorthLimit || lat < kMgrsSouthLimit) return AppendPolar(out, position, digits);
+  const int zone = MgrsZoneOf(position);
   const UtmCoordinates utm = LatLonToUtm(position, zone, kDatum);
   const double northing = utm.northing;  // the south's with its false northing
   const double column = std::floor(utm.easting / kSquare);
@@ -72,26 +143,100 @@ bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   }
   const int rowIndex = (static_cast<int>(row) + (zone % 2 == 0 ? kEvenZoneRowShift : 0)) %
                        static_cast<int>(kRowLetters.size());
-  const double unit = std::pow(10.0, kMgrsMaxDigits - digits);
-  const auto within = [&](double metres, double square) {
-    const auto v = static_cast<std::int64_t>(std::floor((metres - square * kSquare) / unit));
-    const auto top = static_cast<std::int64_t>(kSquare / unit) - 1;
-    return v < 0 ? 0 : (v > top ? top : v);  // a rounding at the square's edge stays inside
-  };
   // The zone in two digits, as GEOTRANS and GeographicLib write it.
   out.push_back(static_cast<char>('0' + zone / 10));
   out.push_back(static_cast<char>('0' + zone % 10));
   out.push_back(kBandLetters[static_cast<std::size_t>(BandOf(position.lat.value))]);
   out.push_back(kColumnLetters[(zone - 1) % 3][static_cast<std::size_t>(column) - 1]);
   out.push_back(kRowLetters[static_cast<std::size_t>(rowIndex)]);
-  AppendDigits(out, within(utm.easting, column), digits);
-  AppendDigits(out, within(northing, row), digits);
+  AppendSquareDigits(out, utm.easting, northing, column, row, digits);
   return true;
 }
 
 std::string_view MgrsColumnLetters(int zone) { return kColumnLetters[(zone - 1) % 3]; }
 
+std::string_view MgrsPolarColumnLetters(char band) {
+  const PolarBand* p = PolarBandOf(band);
+  return p != nullptr ? p->columns : std::string_view();
+}
+
+std::string_view MgrsPolarRowLetters(char band) {
+  const PolarBand* p = PolarBandOf(band);
+  return p != nullptr ? p->rows : std::string_view();
+}
+
+namespace {
+
+// The digits after the square letters: false, with the fault set, for letters among them or
+// a count that tells no easting and northing of up to kMgrsMaxDigits each.
+bool ReadSquareDigits(std::string_view digits, MgrsReading& r, double& east, double& north,
+                      double& unit) {
+  for (const char c : digits) {
+    if (!IsDigit(c)) {
+      r.fault = MgrsFault::kLetterAmongDigits;
+      return false;
+    }
+  }
+  if (digits.size() % 2 != 0 || digits.size() > 2 * kMgrsMaxDigits) {
+    r.fault = MgrsFault::kDigitCount;
+    return false;
+  }
+  const std::size_t half = digits.size() / 2;
+  east = 0.0;
+  north = 0.0;
+  for (std::size_t i = 0; i < half; ++i) {
+    east = east * 10.0 + (digits[i] - '0');
+    north = north * 10.0 + (digits[half + i] - '0');
+  }
+  unit = kSquare / std::pow(10.0, static_cast<double>(half));
+  return true;
+}
+
+// A polar reference: band, column and row letters, digits; the square must reach into its
+// cap (north of 84 N, south of 80 S) and its half of the grid (west or east of the zero
+// meridian).
+MgrsReading ReadPolar(std::string_view reference) {
+  MgrsReading r;
+  r.band = Upper(reference[0]);
+  const PolarBand& band = *PolarBandOf(r.band);
+  const char columnLetter = Upper(reference.size() > 1 ? reference[1] : '\0');
+  const char rowLetter = Upper(reference.size() > 2 ? reference[2] : '\0');
+  const std::size_t column = columnLetter == '\0' ? std::string_view::npos
+                                                  : band.columns.find(columnLetter);
+  const std::size_t row = rowLetter == '\0' ? std::string_view::npos : band.rows.find(rowLetter);
+  if (column == std::string_view::npos || row == std::string_view::npos) {
+    r.fault = MgrsFault::kSquare;
+    return r;
+  }
+  double east = 0.0;
+  double north = 0.0;
+  double unit = 0.0;
+  if (!ReadSquareDigits(reference.substr(3), r, east, north, unit)) return r;
+  const double west = (band.firstColumn + static_cast<double>(column)) * kSquare + east * unit;
+  const double south = (band.firstRow + static_cast<double>(row)) * kSquare + north * unit;
+  const GeoDegrees centre = UpsToLatLon({west + 0.5 * unit, south + 0.5 * unit}, band.north);
+  // The square's point nearest the pole, and its side of the zero meridian.
+  const GeoDegrees nearest = UpsToLatLon({std::clamp(kUpsFalseOrigin, west, west + unit),
+                                          std::clamp(kUpsFalseOrigin, south, south + unit)},
+                                         band.north);
+  const bool inCap = band.north ? nearest.lat.value >= kMgrsNorthLimit
+                                : nearest.lat.value <= kMgrsSouthLimit;
+  const bool westBand = band.band == 'A' || band.band == 'Y';
+  const bool onSide = westBand ? west < kUpsFalseOrigin : west + unit > kUpsFalseOrigin;
+  if (!inCap || !onSide) {
+    r.fault = MgrsFault::kOutsideBand;
+    return r;
+  }
+  r.centre = centre;
+  return r;
+}
+
+}  // namespace
+
 MgrsReading ReadMgrs(std::string_view reference) {
+  if (!reference.empty() && PolarBandOf(Upper(reference[0])) != nullptr) {
+    return ReadPolar(reference);
+  }
   MgrsReading r;
   std::size_t k = 0;
   int zone = 0;
@@ -127,27 +272,12 @@ MgrsReading ReadMgrs(std::string_view reference) {
     return r;
   }
   k += 2;
-  const std::string_view digits = reference.substr(k);
-  for (const char c : digits) {
-    if (!IsDigit(c)) {
-      r.fault = MgrsFault::kLetterAmongDigits;
-      return r;
-    }
-  }
-  if (digits.size() % 2 != 0 || digits.size() > 2 * kMgrsMaxReadDigits) {
-    r.fault = MgrsFault::kDigitCount;
-    return r;
-  }
-  const std::size_t half = digits.size() / 2;
   double eastDigits = 0.0;
   double northDigits = 0.0;
-  for (std::size_t i = 0; i < half; ++i) {
-    eastDigits = eastDigits * 10.0 + (digits[i] - '0');
-    northDigits = northDigits * 10.0 + (digits[half + i] - '0');
-  }
+  double unit = 0.0;
+  if (!ReadSquareDigits(reference.substr(k), r, eastDigits, northDigits, unit)) return r;
   // The digits count from the square's corner in units of its precision; the centre of
   // that smaller square is half a unit further.
-  const double unit = kSquare / std::pow(10.0, static_cast<double>(half));
   const double easting = (static_cast<double>(column) + 1.0) * kSquare + (eastDigits + 0.5) * unit;
   const int rowShift = zone % 2 == 0 ? kEvenZoneRowShift : 0;
   const int rowInCycle = (static_cast<int>(row) - rowShift + static_cast<int>(kRowLetters.size())) %

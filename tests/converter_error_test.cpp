@@ -270,8 +270,9 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
        "--decimal-comma needs a separator without a comma (--sep ';')"},
       {{"-f", "geo", "-t", "gk", "--header", "-1"},
        "option --header takes a whole number from 0 to 1000000000, not \"-1\""},
-      {{"-f", "geo", "-t", "mgrs", "-p", "6"},
-       "-p takes 0 to 5 digits for mgrs (5: 1 m, 1: 10 km, 0: the 100 km square)"},
+      {{"-f", "geo", "-t", "mgrs", "-p", "12"},
+       "-p takes 0 to 11 digits for mgrs (5: 1 m, 1: 10 km, 0: the 100 km square, 11: a "
+       "micrometre)"},
       {{"-f", "geo", "-t", "EPSG:31467", "--strip", "4"},
        "--strip and an EPSG code's strip exclude each other"},
       {{"-f", "geo", "-t", "EPSG:31467", "--neighbour"},

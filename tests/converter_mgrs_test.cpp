@@ -20,7 +20,7 @@ namespace vermatik {
 namespace {
 
 constexpr double kMetresPerDegree = 111320.0;
-constexpr int kGeoConvertDigits = 8;  // GeoConvert -m -p 3: millimetres
+constexpr int kGeoConvertDigits = 11;  // GeoConvert -m -p 6: micrometres
 
 // A position as the tables give it, latitude first.
 GeoDegrees LatLon(double lat, double lon) { return {LatitudeDegrees(lat), LongitudeDegrees(lon)}; }
@@ -61,16 +61,23 @@ TEST_F(ConverterMgrsBesideGeoConvert, RandomPointsWorldwideAtEveryPrecisionAndBa
   std::uniform_real_distribution<double> norwayLon(0.0, 15.0);
   std::uniform_real_distribution<double> svalbardLat(72.0, 84.0);
   std::uniform_real_distribution<double> svalbardLon(-3.0, 45.0);
+  // And the polar caps, on UPS.
+  std::uniform_real_distribution<double> northCap(kMgrsNorthLimit, 90.0);
+  std::uniform_real_distribution<double> southCap(-90.0, kMgrsSouthLimit);
   for (int i = 0; i < 3000; ++i) points.emplace_back(latitude(random), longitude(random));
   for (int i = 0; i < 300; ++i) points.emplace_back(norwayLat(random), norwayLon(random));
   for (int i = 0; i < 300; ++i) points.emplace_back(svalbardLat(random), svalbardLon(random));
+  for (int i = 0; i < 300; ++i) points.emplace_back(northCap(random), longitude(random));
+  for (int i = 0; i < 300; ++i) points.emplace_back(southCap(random), longitude(random));
   std::string input;
   char line[64];
-  for (const auto& [lat, lon] : points) {
+  for (auto& [lat, lon] : points) {
     std::snprintf(line, sizeof line, "%.10f %.10f\n", lat, lon);
     input += line;
+    // Both sides take the position as written: 1e-10 degrees are 11 micrometres.
+    ASSERT_EQ(std::sscanf(line, "%lf %lf", &lat, &lon), 2);
   }
-  const std::vector<std::string> theirs = GeoConvert("-m -p 3", input);
+  const std::vector<std::string> theirs = GeoConvert("-m -p 6", input);
   ASSERT_EQ(theirs.size(), points.size());
 
   std::string references;
@@ -78,22 +85,36 @@ TEST_F(ConverterMgrsBesideGeoConvert, RandomPointsWorldwideAtEveryPrecisionAndBa
   for (std::size_t i = 0; i < points.size(); ++i) {
     const auto [lat, lon] = points[i];
     SCOPED_TRACE(theirs[i]);
-    // The same grid on WGS 84, computed two ways to a few nanometres: a point within a
-    // millimetre of a metre line is left out, since GeoConvert prints millimetres only.
-    const std::string east = theirs[i].substr(theirs[i].size() - 16, 8);
-    const std::string north = theirs[i].substr(theirs[i].size() - 8, 8);
+    // The same grid on WGS 84, computed two ways to a few nanometres: to the micrometre, or a
+    // micrometre apart where a point lies that close to a micrometre line.
+    const std::string full = Reference(lat, lon, kMgrsMaxDigits);
+    ASSERT_EQ(full.size(), theirs[i].size());
+    const std::size_t head = full.size() - 2 * kMgrsMaxDigits;
+    ASSERT_EQ(full.substr(0, head), theirs[i].substr(0, head));
+    for (const std::size_t at : {head, head + kMgrsMaxDigits}) {
+      const long long a = std::stoll(full.substr(at, kMgrsMaxDigits));
+      const long long b = std::stoll(theirs[i].substr(at, kMgrsMaxDigits));
+      ASSERT_LE(std::llabs(a - b), 1) << full;
+    }
+    // Each precision cuts the micrometres; so GeoConvert's, a point within a millimetre of a
+    // metre line left out.
+    const std::string east = theirs[i].substr(head, kMgrsMaxDigits);
+    const std::string north = theirs[i].substr(head + kMgrsMaxDigits, kMgrsMaxDigits);
     const auto nearLine = [](const std::string& d) {
-      return d.ends_with("000") || d.ends_with("999");
+      return d.substr(kMgrsMetreDigits, 3) == "000" || d.substr(kMgrsMetreDigits, 3) == "999";
     };
-    if (nearLine(east) || nearLine(north)) continue;
-    ++compared;
+    const bool near = nearLine(east) || nearLine(north);
+    compared += near ? 0 : 1;
     for (int digits = 0; digits <= kMgrsMaxDigits; ++digits) {
-      const std::string expected = Truncated(theirs[i], kGeoConvertDigits, digits);
-      ASSERT_EQ(Reference(lat, lon, digits), expected) << digits;
-      references += expected + "\n";
+      const std::string reference = Reference(lat, lon, digits);
+      ASSERT_EQ(reference, Truncated(full, kMgrsMaxDigits, digits));
+      if (!near && digits <= kMgrsMetreDigits) {
+        ASSERT_EQ(reference, Truncated(theirs[i], kGeoConvertDigits, digits)) << digits;
+      }
+      references += reference + "\n";
     }
   }
-  EXPECT_GT(compared, 3500);
+  EXPECT_GT(compared, 4000);
 
   // Back: the centre of each reference's square, as GeoConvert reads it.
   const std::vector<std::string> centres = GeoConvert("-p 6", references);
@@ -131,8 +152,10 @@ TEST(ConverterMgrs, ZoneExceptionsAndLimits) {
   EXPECT_TRUE(AppendMgrs(out, LatLon(50.11125058, 8.68227938 + 7200.0), 5));
   EXPECT_EQ(out, "32UMA7728251048");
   out.clear();
-  EXPECT_FALSE(AppendMgrs(out, LatLon(84.0, 10.0), 5));
-  EXPECT_FALSE(AppendMgrs(out, LatLon(50.0, 10.0), 6));
+  EXPECT_FALSE(AppendMgrs(out, LatLon(90.5, 10.0), 5));
+  EXPECT_FALSE(AppendMgrs(out, LatLon(NAN, 10.0), 5));
+  EXPECT_FALSE(AppendMgrs(out, LatLon(50.0, INFINITY), 5));
+  EXPECT_FALSE(AppendMgrs(out, LatLon(50.0, 10.0), 12));
   EXPECT_EQ(out, "");
 }
 
@@ -153,7 +176,7 @@ TEST(ConverterMgrs, WideZonesReadBackAtEveryPrecision) {
         GeoDegrees centre;
         ASSERT_EQ(MgrsToLatLon(reference, centre).reason, "") << lat << " " << lon;
         // Within the square's half diagonal of the position.
-        const double half = 0.5 * std::sqrt(2.0) * std::pow(10.0, kMgrsMaxDigits - digits);
+        const double half = 0.5 * std::sqrt(2.0) * std::pow(10.0, kMgrsMetreDigits - digits);
         const double dLon = std::remainder(centre.lon.value - lon, 360.0) *
                             std::cos(lat * M_PI / 180.0);
         ASSERT_LT(std::hypot(centre.lat.value - lat, dLon) * kMetresPerDegree,
@@ -228,7 +251,14 @@ TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
        "zone"},
       {"32ZMA7728251048",
        "MGRS reference \"32ZMA7728251048\" has no latitude band C to X (without I and O) after its "
-       "zone; polar references are not read"},
+       "zone; polar references (A, B, Y, Z) are written without a zone"},
+      {"ZZZ",
+       "MGRS reference \"ZZZ\" names no 100 km square of polar zone Z (columns ABCFGHJ, rows "
+       "A to P)"},
+      // GeoConvert writes no square of the polar grid that misses the cap.
+      {"YRA",
+       "MGRS reference \"YRA\" names a square outside polar zone Y (north of 84 N, west of "
+       "the zero meridian)"},
       {"32XMA7728251048", "MGRS zone 32X does not exist (Svalbard has 31X, 33X, 35X, 37X)"},
       {"32UAA7728251048",
        "MGRS reference \"32UAA7728251048\" names no 100 km square of zone 32 (columns J to R, rows "
@@ -260,13 +290,11 @@ TEST(ConverterMgrs, BothWaysThroughTheConverter) {
             "50.1112506 8.6822794 512.5000000 Gipfel\n"
             "50.1112192 8.6823145\n"
             "50.1001503 8.3008731\n");
+  // From 84 N and beyond 80 S the polar references on UPS, as GeoConvert writes them.
   const Converted written = Convert({"-f", "gps", "-t", "mgrs", "-p", "3"},
                                     "50.11125058 8.682279376 512.5\n84 10 Nordpol\n-33.9 18.4\n");
-  EXPECT_EQ(written.status, 1);
-  EXPECT_EQ(written.out, "32UMA772510 512.500\n* Nordpol\n34HBH595458\n");
-  EXPECT_EQ(written.err,
-            "vermatik-convert: -:2: latitude 84 lies outside MGRS's UTM area (80 S to 84 N)\n"
-            "vermatik-convert: 1 of 3 lines failed\n");
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "32UMA772510 512.500\nZBA157434 Nordpol\n34HBH595458\n");
 }
 
 }  // namespace
