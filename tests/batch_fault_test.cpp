@@ -100,6 +100,7 @@ class BatchFaultTest : public ScratchDirTest {
 // A full 64 KiB disk stops the run with status 28; the retry a script makes fails the same way.
 // Neither touches the old output or its backup, and neither leaves its part behind.
 TEST_F(BatchFaultTest, FullDiskAndItsRetryKeepTheOldOutputWhole) {
+  VERMATIK_OWN_MOUNTS();
   WriteBytes("Geo.dat", Positions(5000));  // about 150 KB of output
   fs::create_directory("full");
   const TmpfsMount disk(dir_ + "/full", 64);
@@ -569,7 +570,7 @@ TEST_F(BatchFaultTest, LockOnTheDirectoryByAnotherUserDoesNotStopTheRun) {
 // A lock file that belongs to another user is refused (as root in CI: the file is given to uid
 // 65534): the console line other programs look for, the cause on standard error, nothing changed.
 TEST_F(BatchFaultTest, LockFileOfAnotherUserIsRefusedWithItsCause) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  VERMATIK_NEED_ROOT("only root can give a file to another user");
   WriteBytes("Geo.dat", Positions(3));
   WriteOldFiles(".");
   WriteBytes(".Vermatik.lock", "");
@@ -680,7 +681,7 @@ TEST_F(BatchFaultTest, NewOutputTakesTheOldOnesModeAndOwner) {
 // usual line and status 1, and stay as they were: a file bind-mounted over Gauss.dat (by a
 // normal user in a mount namespace of its own, where the program runs too) ...
 TEST_F(BatchFaultTest, BindMountedOutputIsRefusedFirst) {
-  if (!MayMount()) GTEST_SKIP() << "as a normal user no mount here: no user namespace";
+  VERMATIK_OWN_MOUNTS();
   WriteBytes("Geo.dat", Positions(3));
   WriteOldFiles(".");
   WriteBytes("mounted.txt", "mounted\r\n");
@@ -697,7 +698,7 @@ TEST_F(BatchFaultTest, BindMountedOutputIsRefusedFirst) {
 
 // ... and (run as uid 65534) root's Gauss.dat or Gauss.bak in a sticky world-writable directory.
 TEST_F(BatchFaultTest, OutputsOfAnotherUserInAStickyDirectoryAreRefusedFirst) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can give files to other users";
+  VERMATIK_NEED_ROOT("only root can give files to other users");
   ASSERT_EQ(::chmod(".", 0755), 0);
   fs::create_directory("shared");
   ASSERT_EQ(::chmod("shared", 01777), 0);
@@ -730,7 +731,7 @@ TEST_F(BatchFaultTest, OutputsOfAnotherUserInAStickyDirectoryAreRefusedFirst) {
 // protected_hardlinks: uid 65534 may not link root's file it cannot write), the backup is a
 // copy, and the output is still replaced in one step.
 TEST_F(BatchFaultTest, OldOutputThatCannotBeLinkedIsCopiedToTheBackup) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+  VERMATIK_NEED_ROOT("only root can give a file to another user");
   ASSERT_EQ(::chmod(".", 0755), 0);
   fs::create_directory("mine");
   WriteBytes("mine/Geo.dat", Positions(3));

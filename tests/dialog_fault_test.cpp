@@ -159,6 +159,7 @@ TEST_F(DialogFaultTest, LocationFileThatCannotBeWrittenSaysSoAndStays) {
 // page boundary of the tmpfs): the box names the file, and the file is byte for byte as it was,
 // so the next append is not glued to half a record.
 TEST_F(DialogFaultTest, LocationFileOnAFullDiskStaysWhole) {
+  VERMATIK_OWN_MOUNTS();
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
   VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
@@ -186,7 +187,7 @@ TEST_F(DialogFaultTest, LocationFileOnAFullDiskStaysWhole) {
 // rule: another user's (uid 65534) link to root's own file is not followed (the box, the
 // target as it was, its end-of-file mark in place); the directory owner's link is.
 TEST_F(DialogFaultTest, LocationFileLinkOfAnotherUserIsNotFollowed) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  VERMATIK_NEED_ROOT("only root can give a link to another user");
   const std::string victim = "export PATH\r\n\x1A";
   fs::create_directory("private");
   fs::create_directory("shared");

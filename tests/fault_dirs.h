@@ -12,11 +12,13 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,37 +32,68 @@ namespace vermatik {
 
 inline bool IsRoot() { return ::geteuid() == 0; }
 
-// Whether this process may mount: root may; a normal user may in a mount namespace of its own,
-// inside a user namespace that maps only its own user and group (Debian allows these). The
-// process enters them at its first mount and stays; of the capabilities it gets there it keeps
-// only CAP_SYS_ADMIN (which mounts, over that namespace only), so the test still meets every
-// permission check as the user it is, and the programs it starts hold no capability. False
-// where the kernel refuses (user namespaces switched off, a process that has threads).
-inline bool MayMount() {
-  if (IsRoot()) return true;
-  static const bool entered = [] {
-    const std::string uid = std::to_string(::geteuid());
-    const std::string gid = std::to_string(::getegid());
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    const auto write = [](const char* path, const std::string& text) {
-      const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-      const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) ==
-                                          static_cast<ssize_t>(text.size());
-      if (fd >= 0) ::close(fd);
-      return written;
-    };
-    if (!write("/proc/self/setgroups", "deny") ||
-        !write("/proc/self/uid_map", uid + " " + uid + " 1") ||
-        !write("/proc/self/gid_map", gid + " " + gid + " 1")) {
-      return false;
-    }
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective = CAP_TO_MASK(CAP_SYS_ADMIN);
-    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].permitted = CAP_TO_MASK(CAP_SYS_ADMIN);
-    return ::syscall(SYS_capset, &header, data) == 0;
-  }();
+// A normal user may mount in a mount namespace of its own, inside a user namespace that maps
+// only its own user and group (Debian allows these). A process that enters them keeps, of the
+// capabilities it gets there, only CAP_SYS_ADMIN (which mounts, over that namespace only), so
+// it still meets every permission check as the user it is, and the programs it starts hold no
+// capability. The test process itself never enters: RunWithOwnMounts runs the part in a child,
+// so that the test process can still map other ids later (RunAsRoot, unprivileged.h).
+inline bool& InOwnMountNamespace() {
+  static bool entered = false;
   return entered;
+}
+
+inline bool EnterOwnMountNamespace() {
+  const std::string uid = std::to_string(::geteuid());
+  const std::string gid = std::to_string(::getegid());
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  const auto write = [](const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 &&
+                         ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) ::close(fd);
+    return written;
+  };
+  if (!write("/proc/self/setgroups", "deny") ||
+      !write("/proc/self/uid_map", uid + " " + uid + " 1") ||
+      !write("/proc/self/gid_map", gid + " " + gid + " 1")) {
+    return false;
+  }
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective = CAP_TO_MASK(CAP_SYS_ADMIN);
+  data[CAP_TO_INDEX(CAP_SYS_ADMIN)].permitted = CAP_TO_MASK(CAP_SYS_ADMIN);
+  return InOwnMountNamespace() = ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Whether this process may mount: root may, and a normal user inside RunWithOwnMounts.
+inline bool MayMount() { return IsRoot() || InOwnMountNamespace(); }
+
+// Runs body where this process may mount: here for root (or where it already may); for a
+// normal user in a forked child in a user and mount namespace of its own, whose failures reach
+// the parent through its exit status. False where no such namespace can be had (user
+// namespaces switched off): body did not run.
+template <typename Body>
+bool RunWithOwnMounts(Body body) {
+  if (MayMount()) {
+    body();
+    return true;
+  }
+  constexpr int kNoNamespace = 77;  // the child's status where it could not enter
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!EnterOwnMountNamespace()) ::_exit(kNoNamespace);
+    body();
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace) return false;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the part run in a mount namespace of its own failed (wait status " << status << ")";
+  return true;
 }
 
 // A tmpfs of sizeKiB over the existing directory dir for the object's lifetime; where the
@@ -191,8 +224,20 @@ class FailingDiskMount {
   bool mounted_ = false;
 };
 
-// For a test that needs mount (a TmpfsMount or FailingDiskMount): as root, as in CI, it must be
-// had; a normal user who cannot have it here skips the test, saying why.
+// At the top of a test that mounts: a normal user runs the whole test body again where it may
+// mount (RunWithOwnMounts), or skips it where it cannot, saying why.
+#define VERMATIK_OWN_MOUNTS()                                                \
+  do {                                                                       \
+    if (!::vermatik::MayMount()) {                                           \
+      if (!::vermatik::RunWithOwnMounts([this] { TestBody(); })) {           \
+        GTEST_SKIP() << "as a normal user no mount here: no user namespace"; \
+      }                                                                      \
+      return;                                                                \
+    }                                                                        \
+  } while (false)
+
+// For a test that needs a mount (a TmpfsMount or FailingDiskMount): as root, as in CI, it must
+// be had; a normal user who cannot have it here skips the test, saying why.
 #define VERMATIK_NEED_MOUNT(mount, why)                            \
   do {                                                             \
     if (!(mount).Mounted()) {                                      \

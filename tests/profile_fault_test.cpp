@@ -140,6 +140,7 @@ TEST_F(ProfileFaultTest, RefusedWritesLeaveTheFileByteForByte) {
 // A full disk: the new text does not fit beside the old one, so the write is refused and the
 // old profile stays, with no temporary file left.
 TEST_F(ProfileFaultTest, FullDiskKeepsTheOldProfile) {
+  VERMATIK_OWN_MOUNTS();
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
   VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
@@ -228,6 +229,7 @@ TEST_F(ProfileFaultTest, KilledHandOffsLeaveOneWholeLocation) {
 // A nearly full disk: the hand-off's one write does not fit, so all four old values stay (and
 // the box is the dialog's part); there is no moment between keys at which a write could fail.
 TEST_F(ProfileFaultTest, FullDiskKeepsAllFourOldKeys) {
+  VERMATIK_OWN_MOUNTS();
   fs::create_directory("disk");
   const TmpfsMount disk(dir_ + "/disk", 64);
   VERMATIK_NEED_MOUNT(disk, "a tmpfs needs root or a user namespace");
@@ -454,7 +456,7 @@ TEST_F(ProfileFaultTest, ProfileIsFoundInAnyCurrentDirectory) {
 // refused and changes nothing; the follower's own link, the directory owner's, and links in
 // directories that are not both sticky and world-writable are followed.
 TEST_F(ProfileFaultTest, LinksAreFollowedOnlyWhereTheKernelWould) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can give a link to another user";
+  VERMATIK_NEED_ROOT("only root can give a link to another user");
   struct Case {
     uid_t dirOwner;
     mode_t dirMode;
@@ -491,7 +493,7 @@ TEST_F(ProfileFaultTest, LinksAreFollowedOnlyWhereTheKernelWould) {
 // through the link: the profile never becomes root's copy of the private file (which the other
 // user could then no longer replace, so one such write would stay).
 TEST_F(ProfileFaultTest, LinkPutInPlaceOfTheCheckedProfileIsNotFollowed) {
-  if (!IsRoot()) GTEST_SKIP() << "only root can race another user";
+  VERMATIK_NEED_ROOT("only root can race another user");
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   fs::create_directory("private");
   const std::string secret = "[Geheim]\r\nSchluessel=streng vertraulich\r\n";
