@@ -1,7 +1,8 @@
 // A whole batch run over any input bytes, with the echo on and off and with and without the
 // header: it ends, the old output is kept as the backup, no part is left, and the new output
 // and the console hold exactly the lines that the line rule, TakeNumber, the projection and
-// RealToText give (a line whose values are not finite or wider than the fields as invalid).
+// RealToText give (a line whose values are not finite or wider than the fields as invalid),
+// with the run's note on each number that the lenient reading had to guess.
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "batch/batch_convert.h"
 #include "batch/output_line.h"
+#include "batch/position_reading.h"
 #include "files/console.h"
 #include "fuzz/batch_lines.h"
 #include "fuzz/fuzz_support.h"
@@ -60,6 +62,14 @@ Expected Model(const std::string& bytes, const CoordinateState& state) {
     std::string rest = input.text;
     const double latitude = TakeNumber(rest);
     const double longitude = TakeNumber(rest);
+    // The run's notes on guessed numbers come from its own reading, which must take the same
+    // numbers as TakeNumber does.
+    std::string again = input.text;
+    std::string copy;
+    const ReadPosition read = TakePosition(again, copy);
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    FUZZ_CHECK(same(read.latitude.value, latitude) && same(read.longitude.value, longitude));
+    FUZZ_CHECK(again == rest);
     const GaussKrueger grid =
         GeoToGaussKrueger(DegToRad(latitude), DegToRad(longitude), ellipsoid, false);
     bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
@@ -79,6 +89,10 @@ Expected Model(const std::string& bytes, const CoordinateState& state) {
       expected.console += RealToText(latitude, 14, 4) + RealToText(longitude, 14, 4) + " > ";
     }
     line(data);
+    for (const std::string& notice : {GuessNotice(input.number, true, read.latitude),
+                                      GuessNotice(input.number, false, read.longitude)}) {
+      if (!notice.empty()) expected.console += notice + "\n";
+    }
     if (!valid) {
       expected.console += "Zeile " + std::to_string(input.number) + ": keine g\xFCltige Position\n";
     }
