@@ -214,8 +214,8 @@ void LineConverter::AppendHeader(std::string_view line, std::size_t number, std:
       name(o_.lonlat ? "latitude" : "longitude");
       break;
     case System::Gk:
-      name("Rechtswert");
-      name("Hochwert");
+      name(o_.conversion.outputNorthFirst ? "Hochwert" : "Rechtswert");
+      name(o_.conversion.outputNorthFirst ? "Rechtswert" : "Hochwert");
       break;
     case System::PseudoMercator:
       name("x");
@@ -362,8 +362,9 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
     case System::Gk:
     case System::PseudoMercator: {
       const double scale = (o_.conversion.from == System::Gk && o_.km) ? kMetresPerKm : 1.0;
-      in.a = v[0] * scale;
-      in.b = v[1] * scale;
+      const bool swap = o_.conversion.inputNorthFirst;
+      in.a = v[swap ? 1 : 0] * scale;
+      in.b = v[swap ? 0 : 1] * scale;
       in.hasHeight = n > 2;
       in.c = v[2];
       return {};
@@ -453,9 +454,10 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
     }
     case System::Gk: {
       const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
-      AppendFixed(out, r.a * scale, gridDecimals_, mark_);
+      const bool swap = o_.conversion.outputNorthFirst;
+      AppendFixed(out, (swap ? r.b : r.a) * scale, gridDecimals_, mark_);
       separate();
-      AppendFixed(out, r.b * scale, gridDecimals_, mark_);
+      AppendFixed(out, (swap ? r.a : r.b) * scale, gridDecimals_, mark_);
       break;
     }
     case System::PseudoMercator:

@@ -42,13 +42,13 @@ Systems (names in any letter case):
               (477276.21 5552701.13); EPSG:4647, 5650 utm zone 32, 33 with the zone in
               the easting (32477276.21 5552701.13); EPSG:3857 Pseudo-Mercator x, y
             The columns keep this converter's order, Rechtswert and latitude first (EPSG's
-            own order for 31466 to 31469 is Hochwert first, for 4314, 4258, 4326 latitude
-            first). Each code on its own ellipsoid: GRS80 for 4258, 4937, 4936, 258zz,
-            4647, 5650; WGS 84 for 4326, 4979, 4978, 326zz, 327zz, 3857 (and mgrs; utm is
-            GRS80). With EPSG codes on both
-            sides and no --shift, the conversion is PROJ's operation, so the numbers are
-            cs2cs's: BeTA2007 within 47.27-55.09 N, 5.86-15.04 E (beyond, an error), every
-            height passing the grid unchanged (4314 to 4978 too).
+            own order for 31466 to 31469 is Hochwert first: --epsg-axes; for 4314, 4258,
+            4326 latitude first). Each code on its own ellipsoid: GRS80 for 4258, 4937,
+            4936, 258zz, 4647, 5650; WGS 84 for 4326, 4979, 4978, 326zz, 327zz, 3857 (and
+            mgrs; utm is GRS80). With EPSG codes on both sides and no --shift, the
+            conversion is PROJ's operation, so the numbers are cs2cs's: BeTA2007 within
+            47.27-55.09 N, 5.86-15.04 E (beyond, an error), every height passing the grid
+            unchanged (4314 to 4978 too).
 Latitude, longitude, grid values and references take an optional height after them; it passes
 unchanged with either shift. Where xyz or xyz-gps is on one side the height is the
 ellipsoidal one, changed across the datums by the seven parameters (beta2007 too).
@@ -76,6 +76,10 @@ Options (each with an example):
                           (32477276.21 5552701.13; northings of the north,
                           negative south of the equator)
   --lonlat              geographic columns as longitude, latitude   --lonlat
+  --epsg-axes           EPSG codes' columns in EPSG's own order, as --epsg-axes
+                          cs2cs has them: Hochwert first for 31466
+                          to 31469 (latitude first for 4326 etc.,
+                          easting first for UTM, as always)
   --id                  first field is a point number, passed on    --id
                           (where ; , or tab set the fields apart, the
                           whole first field: Kirche 3;48,5;11,25)
@@ -394,6 +398,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       ok = flag(o.zonePrefix);
     } else if (name == "--lonlat") {
       ok = flag(o.lonlat);
+    } else if (name == "--epsg-axes") {
+      ok = flag(o.epsgAxes);
     } else if (name == "--id") {
       ok = flag(o.id);
     } else if (name == "--dms") {
@@ -455,6 +461,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   }
   // cs2cs between two EPSG codes takes the grid where it covers the point.
   c.shift = shift.value_or(from->epsg && to->epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
+  c.inputNorthFirst = o.epsgAxes && from->northFirst;
+  c.outputNorthFirst = o.epsgAxes && to->northFirst;
   c.inputZonePrefix = c.from == System::Utm && (o.zonePrefix || from->zonePrefix);
   c.outputZonePrefix = c.to == System::Utm && (o.zonePrefix || to->zonePrefix);
   if (c.outputZonePrefix) c.outputSouth = false;
@@ -476,6 +484,11 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (o.zonePrefix && !Uses(c, System::Utm))
     misplaced = "--zone-prefix needs utm as input or output";
   if (o.dms && !IsGeographic(c.to)) misplaced = "--dms needs geo or gps as output";
+  if (o.epsgAxes && !from->epsg && !to->epsg) misplaced = "--epsg-axes needs an EPSG code";
+  if (o.epsgAxes && o.lonlat &&
+      ((from->epsg && IsGeographic(c.from)) || (to->epsg && IsGeographic(c.to)))) {
+    misplaced = "--epsg-axes and --lonlat exclude each other (EPSG's order is latitude first)";
+  }
   if (o.lonlat && !IsGeographic(c.from) && !IsGeographic(c.to)) {
     misplaced = "--lonlat needs geo or gps as input or output";
   }

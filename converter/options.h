@@ -16,6 +16,7 @@ struct ConverterOptions {
   bool km = false;            // Gauss-Krueger in kilometres
   bool zonePrefix = false;    // UTM zone folded into the easting's millions
   bool lonlat = false;        // geographic columns as longitude, latitude
+  bool epsgAxes = false;      // EPSG codes' columns in EPSG's own axis order
   bool id = false;            // the first field is a point number
   bool dms = false;           // degrees written as degrees, minutes, seconds
   bool crlf = false;          // output lines end in CR LF

@@ -90,8 +90,13 @@ ConversionFault ReadGaussKrueger(const ConversionSettings& s, const SystemValues
       return {ConversionError::kRechtswert,
               "Rechtswert " + ShortNumber(in.a) + " and Hochwert " + ShortNumber(in.b) +
                   " look swapped: the input's strip " + std::to_string(*s.inputStrip) +
-                  " is in the second column's millions; write the Rechtswert first (" +
-                  ShortNumber(in.b) + " " + ShortNumber(in.a) + ")"};
+                  " is in the " + (s.inputNorthFirst ? "first" : "second") +
+                  " column's millions; write the " +
+                  (s.inputNorthFirst ? "Hochwert first, as --epsg-axes reads them ("
+                                     : "Rechtswert first (") +
+                  ShortNumber(s.inputNorthFirst ? in.a : in.b) + " " +
+                  ShortNumber(s.inputNorthFirst ? in.b : in.a) + ")" +
+                  (s.inputNorthFirst ? "" : ", or give --epsg-axes for EPSG's order")};
     }
     return {ConversionError::kRechtswert, "Rechtswert " + ShortNumber(in.a) + " lies in strip " +
                                               ShortNumber(strip) + ", not in the input's strip " +

@@ -60,6 +60,10 @@ struct ConversionSettings {
   // UTM lines with the zone in the easting's millions (--zone-prefix, EPSG:4647 and 5650).
   bool inputZonePrefix = false;
   bool outputZonePrefix = false;
+  // Gauss-Krueger lines in EPSG's axis order, Hochwert first (--epsg-axes with 31466..31469);
+  // the values here keep the Rechtswert in `a`.
+  bool inputNorthFirst = false;
+  bool outputNorthFirst = false;
   // The GPS side's ellipsoid of the input and of the output; nothing: the system's own.
   std::optional<GpsEllipsoid> fromEllipsoid = std::nullopt;
   std::optional<GpsEllipsoid> toEllipsoid = std::nullopt;

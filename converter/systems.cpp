@@ -45,7 +45,7 @@ constexpr std::array<EpsgRange, 16> kEpsg{{
     {4979, 4979, System::Gps, 0, kWgs84},     // WGS 84, ellipsoidal height
     {4936, 4936, System::XyzGps, 0, kGrs80},  // ETRS89 geocentric
     {4978, 4978, System::XyzGps, 0, kWgs84},  // WGS 84 geocentric
-    {31466, 31469, System::Gk, 2},            // DHDN / 3-degree Gauss-Kruger zone 2..5
+    {31466, 31469, System::Gk, 2},            // DHDN / 3-degree Gauss-Kruger zone 2..5, N-E
     {5676, 5679, System::Gk, 2},              // the same, E-N
     {5680, 5680, System::Gk, 1},              // DHDN / 3-degree Gauss-Kruger zone 1 (E-N)
     {25828, 25838, System::Utm, 28, kGrs80},  // ETRS89 / UTM zone 28N..38N
@@ -74,7 +74,7 @@ std::optional<SystemChoice> EpsgByCode(std::string_view digits) {
   for (const EpsgRange& r : kEpsg) {
     if (code < r.first || code > r.last) continue;
     SystemChoice choice{r.system, std::nullopt, std::nullopt, r.south,
-                        true,     r.ellipsoid,  r.zonePrefix};
+                        true,     r.ellipsoid,  r.zonePrefix, r.first == 31466};
     if (r.system == System::Gk) choice.strip = code - r.first + r.base;
     if (r.system == System::Utm) choice.zone = code - r.first + r.base;
     return choice;

@@ -49,6 +49,7 @@ struct SystemChoice {
   bool epsg = false;
   GpsEllipsoid ellipsoid = GpsEllipsoid::Window;
   bool zonePrefix = false;  // EPSG:4647, 5650: the zone in the easting's millions ("zE-N")
+  bool northFirst = false;  // EPSG's own axis order is Hochwert first (31466..31469)
 };
 
 // Names in any letter case: ours, their aliases (wgs84, etrs89, dhdn) and "EPSG:code".

@@ -23,8 +23,8 @@ const Constants& Wgs84() {
     const Ellipsoid& w = Wgs84DefinedEllipsoid;
     Constants k;
     k.e = std::sqrt(1.0 - (w.b / w.a) * (w.b / w.a));
-    k.rho1 = 2.0 * w.a * kScale / std::sqrt(std::pow(1.0 + k.e, 1.0 + k.e) *
-                                            std::pow(1.0 - k.e, 1.0 - k.e));
+    k.rho1 = 2.0 * w.a * kScale /
+             std::sqrt(std::pow(1.0 + k.e, 1.0 + k.e) * std::pow(1.0 - k.e, 1.0 - k.e));
     return k;
   }();
   return c;
@@ -52,7 +52,8 @@ GridMetres LatLonToUps(GeoDegrees position, bool north) {
 GeoDegrees UpsToLatLon(GridMetres grid, bool north) {
   const double x = grid.easting - kUpsFalseOrigin;
   const double y = grid.northing - kUpsFalseOrigin;
-  if (!std::isfinite(x) || !std::isfinite(y)) return {LatitudeDegrees(kNaN), LongitudeDegrees(kNaN)};
+  if (!std::isfinite(x) || !std::isfinite(y))
+    return {LatitudeDegrees(kNaN), LongitudeDegrees(kNaN)};
   const Constants& k = Wgs84();
   const double t = std::hypot(x, y) / k.rho1;
   // Snyder's 7-9 by fixed-point iteration: each pass gains a factor of e^2 (about 150), so
@@ -63,8 +64,8 @@ GeoDegrees UpsToLatLon(GridMetres grid, bool north) {
   double lat = std::numbers::pi / 2.0 - 2.0 * std::atan(t);
   for (int pass = 0; pass < kPassLimit; ++pass) {
     const double s = k.e * std::sin(lat);
-    const double next =
-        std::numbers::pi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - s) / (1.0 + s), k.e / 2.0));
+    const double next = std::numbers::pi / 2.0 -
+                        2.0 * std::atan(t * std::pow((1.0 - s) / (1.0 + s), k.e / 2.0));
     const double change = next - lat;
     lat = next;
     if (!(std::fabs(change) >= kTolerance)) break;  // NaN stops too

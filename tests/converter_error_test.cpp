@@ -273,6 +273,9 @@ TEST(ConverterErrors, UsageErrorsEndWithStatusTwoAndOneLine) {
       {{"-f", "geo", "-t", "mgrs", "-p", "12"},
        "-p takes 0 to 11 digits for mgrs (5: 1 m, 1: 10 km, 0: the 100 km square, 11: a "
        "micrometre)"},
+      {{"-f", "geo", "-t", "gk", "--epsg-axes"}, "--epsg-axes needs an EPSG code"},
+      {{"-f", "EPSG:4326", "-t", "EPSG:31467", "--epsg-axes", "--lonlat"},
+       "--epsg-axes and --lonlat exclude each other (EPSG's order is latitude first)"},
       {{"-f", "geo", "-t", "EPSG:31467", "--strip", "4"},
        "--strip and an EPSG code's strip exclude each other"},
       {{"-f", "geo", "-t", "EPSG:31467", "--neighbour"},

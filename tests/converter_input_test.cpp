@@ -554,6 +554,16 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
       {{"-f", "EPSG:4258", "-t", "EPSG:4978"}, "50 7\n", "4077244.695 500622.700 4862789.038\n"},
       // WGS 84's UTM, 0.1 mm from ETRS89's here (6245888.045441 as cs2cs and GeoConvert).
       {{"-f", "EPSG:4326", "-t", "EPSG:32734"}, "-33.9 18.4\n", "259583.222 6245888.045\n"},
+      // EPSG's own axis order, as cs2cs writes it: Hochwert first for 31466 to 31469 only.
+      {{"-f", "EPSG:31467", "-t", "EPSG:25832", "--epsg-axes"},
+       "5552701 3477276\n",
+       "477210.202 5550919.740\n"},
+      {{"-f", "EPSG:4258", "-t", "EPSG:31467", "--epsg-axes"},
+       "50 9\n",
+       "5540407.240 3500074.921\n"},
+      {{"-f", "EPSG:31468", "-t", "EPSG:5677", "--epsg-axes"},
+       "5540407.240 4500074.921\n",
+       "3715113.827 5544724.733\n"},
       // The zone in the easting (ALKIS's zE-N), and Gauss-Krueger strip 1 by its E-N code.
       {{"-f", "EPSG:4647", "-t", "EPSG:25832"},
        "32535460.446 5594344.786\n",
@@ -619,7 +629,12 @@ TEST(ConverterInput, NamesCodesAndSpreadsheets) {
        "5552701 3477276\n",
        "vermatik-convert: -:1: Rechtswert 5552701 and Hochwert 3477276 look swapped: the input's "
        "strip 3 is in the second column's millions; write the Rechtswert first (3477276 "
-       "5552701)\n"},
+       "5552701), or give --epsg-axes for EPSG's order\n"},
+      {{"-f", "EPSG:31467", "-t", "EPSG:25832", "--epsg-axes"},
+       "3477276 5552701\n",
+       "vermatik-convert: -:1: Rechtswert 5552701 and Hochwert 3477276 look swapped: the input's "
+       "strip 3 is in the first column's millions; write the Hochwert first, as --epsg-axes "
+       "reads them (5552701 3477276)\n"},
       {{"-f", "EPSG:4647", "-t", "EPSG:25832"},
        "33110048.684 5608687.542\n",
        "vermatik-convert: -:1: easting 33110048.68 lies in UTM zone 33, not in the input's zone "
