@@ -2,7 +2,11 @@
 // header: it ends, the old output is kept as the backup, no part is left, and the new output
 // and the console hold exactly the lines that the line rule, TakeNumber, the projection and
 // RealToText give (a line whose values are not finite or wider than the fields as invalid),
-// with the run's note on each number that the lenient reading had to guess.
+// with the run's note on each number that the lenient reading had to guess, the same on
+// standard error.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 #include "tests/support/recording_console.h"
+#include "text/cp1252.h"
 #include "text/date_text.h"
 #include "text/real_to_text.h"
 #include "text/take_number.h"
@@ -34,6 +39,7 @@ constexpr std::string_view kOldOutput = "old output\r\n";
 struct Expected {
   std::string file;
   std::string console;
+  std::string standardError;
   double rechtswert = 0.0;
   double hochwert = 0.0;
 };
@@ -91,7 +97,10 @@ Expected Model(const std::string& bytes, const CoordinateState& state) {
     line(data);
     for (const std::string& notice : {GuessNotice(input.number, true, read.latitude),
                                       GuessNotice(input.number, false, read.longitude)}) {
-      if (!notice.empty()) expected.console += notice + "\n";
+      if (notice.empty()) continue;
+      expected.console += notice + "\n";
+      expected.standardError += "vermatik: " + Cp1252ToUtf8(state.GeoFile) + ": " +
+                                Cp1252ToUtf8(notice) + "\n";
     }
     if (!valid) {
       expected.console += "Zeile " + std::to_string(input.number) + ": keine g\xFCltige Position\n";
@@ -138,7 +147,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RecordingConsole console;
   SetConsole(&console);
   int beeps = 0;
+  // Standard error into a file of the scratch directory for the run, then back.
+  const std::string errorPath = dir + "/stderr.txt";
+  std::fflush(stderr);
+  const int savedError = ::dup(STDERR_FILENO);
+  const int errorFile = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  FUZZ_CHECK(savedError >= 0 && errorFile >= 0 && ::dup2(errorFile, STDERR_FILENO) >= 0);
   const BatchOutcome outcome = BatchConvert({[&] { ++beeps; }});
+  std::fflush(stderr);
+  ::dup2(savedError, STDERR_FILENO);
+  ::close(savedError);
+  ::close(errorFile);
+  const std::string standardError = fuzz::ReadFileBytes(errorPath);
+  std::remove(errorPath.c_str());
   SetConsole(nullptr);
 
   FUZZ_CHECK(outcome.status == BatchStatus::kDone && outcome.error == 0);
@@ -148,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = fuzz::ReadFileBytes(state.GaussFile);
   FUZZ_CHECK(file == WithCredit(expected.file, file, "\r\n"));
   FUZZ_CHECK(console.Text() == WithCredit(expected.console, console.Text(), "\n"));
+  FUZZ_CHECK(standardError == expected.standardError);
   const bool same = (state.Rechtswert == expected.rechtswert ||
                      (std::isnan(state.Rechtswert) && std::isnan(expected.rechtswert))) &&
                     (state.Hochwert == expected.hochwert ||
