@@ -11,6 +11,8 @@ namespace vermatik {
 namespace {
 
 enum SlotState : int { kFree, kFilling, kArmed, kClaimed };
+// A handler may only touch atomics that need no lock.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 struct Slot {
   std::atomic<int> state{kFree};
@@ -52,7 +54,7 @@ void RemoveRegistered() {
 void OnEndingSignal(int signalNumber) {
   if (deferring.load() > 0) {
     pendingSignal.store(signalNumber);
-    return;
+    return;  // touches no errno: the interrupted code goes on as before
   }
   RemoveRegistered();
   EndBy(signalNumber);
