@@ -209,7 +209,8 @@ int KeepAsBackup(const std::string& path, const struct stat& old, const std::str
 // Gives the backup its old file back after a later step failed.
 void GiveBackBackup(const std::string& backup, std::string& saved, int sameFileSystem) {
   if (saved.empty()) return;
-  // Where even this fails, the old backup keeps its hidden name rather than being lost.
+  // Where even this fails, nothing more can be done: the old backup stays under its hidden
+  // name until the next run's clean-up.
   if (std::rename(saved.c_str(), backup.c_str()) != 0) return;
   ::unlink(saved.c_str());  // the same file under both names: rename() left it
   saved.clear();

@@ -26,10 +26,11 @@ std::atomic<int> deferring{0};
 std::atomic<int> pendingSignal{0};
 std::atomic<bool> installed{false};
 
-// The signals whose default action ends the process and that someone may send on purpose or
-// a limit may raise; SIGKILL cannot be caught, and a crash is no time to touch files.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
-                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// The signals whose default action ends the process and that someone may send on purpose, a
+// limit may raise, or an abort (an allocation failure nobody caught) raises; SIGKILL cannot be
+// caught, and a fault such as SIGSEGV is no time to touch files.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT};
 
 void RemoveRegistered() {
   for (Slot& slot : slots) {
