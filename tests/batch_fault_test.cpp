@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -38,6 +40,29 @@ namespace fs = std::filesystem;
 
 constexpr const char* kOldOutput = "     1.0000     2.0000\r\nan earlier run\r\n";
 constexpr const char* kOldBackup = "the run before that\r\n";
+// LeakSanitizer cannot work under ptrace and fails a traced run at its end: while an object
+// lives, the programs started have it off (in the sanitizer build; elsewhere the variable
+// means nothing). The test's own options were read as it started.
+class NoLeakCheckUnderTrace {
+ public:
+  NoLeakCheckUnderTrace() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (options != nullptr) saved_ = options;
+    ::setenv("ASAN_OPTIONS", (saved_.value_or("") + ":detect_leaks=0").c_str(), 1);
+  }
+  ~NoLeakCheckUnderTrace() {
+    if (saved_) {
+      ::setenv("ASAN_OPTIONS", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  NoLeakCheckUnderTrace(const NoLeakCheckUnderTrace&) = delete;
+  NoLeakCheckUnderTrace& operator=(const NoLeakCheckUnderTrace&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
 
 class BatchFaultTest : public ScratchDirTest {
  protected:
@@ -474,6 +499,7 @@ TEST_F(BatchFaultTest, RunKilledBetweenTheRenamesLeavesAWholeOutput) {
 // nothing beside them. Past the last step that counts (the sync after the output took its
 // name is not reported), the run succeeds and the old output is the backup.
 TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
+  const NoLeakCheckUnderTrace traced;
   WriteBytes("Geo.dat", Positions(50));
   Settings("Geo.dat", "Gauss.dat");
   ASSERT_EQ(RunBatch().status, 0);
@@ -513,6 +539,7 @@ TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
 // with the complete new output in place and the old one as the backup, and leaves no lock file
 // or part behind.
 TEST_F(BatchFaultTest, SignalWhileTheOutputIsPutInPlaceWaitsForIt) {
+  const NoLeakCheckUnderTrace traced;
   WriteBytes("Geo.dat", Positions(50));
   Settings("Geo.dat", "Gauss.dat");
   ASSERT_EQ(RunBatch().status, 0);
