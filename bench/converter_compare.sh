@@ -3,16 +3,18 @@
 # both as whole processes writing to a file in the page cache, in one run:
 #   geo -> gk, helmert     beside  cs2cs EPSG:4314 EPSG:31467 (a projection only, either way)
 #   gps -> gk, beta2007    beside  cs2cs EPSG:4258 EPSG:31467 (through the BeTA2007 grid)
-# For each: best wall time over ROUNDS rounds (default 7) on N and 2N lines, the marginal cost
-# per line from the difference (start-up left out) and the ratio of throughputs, the converter
-# also held to one core (taskset: it then starts no worker threads); then a 10-line file as a
-# whole process (best of 20), and the converter's peak memory on N and 2N lines. Within a round
-# the commands take turns, so that a change in the machine's speed (other work on it, other
-# guests on its host) reaches them alike instead of one command's five runs.
+# For each: the wall times of ROUNDS rounds (default 7) on N and 2N lines, reported as the
+# median with the fastest and slowest round (the spread), the marginal cost per line from the
+# medians' difference (start-up left out) and the ratio of throughputs; the converter on all
+# cores, held to one core (taskset: it then starts no worker threads) and reading a pipe
+# (cat FILE |); then the scaling curve, the converter held to 1, 2, 4, 8 and all cores; then a
+# 10-line file as a whole process (median of 20), and the converter's peak memory on N and 2N
+# lines. Within a round the commands take turns, so that a change in the machine's speed (other
+# work on it, other guests on its host) reaches them alike instead of one command's rounds.
 #   bench/converter_compare.sh [build dir (default build)] [lines N (default 1000000)]
 # CORE=n takes core n for the one-core runs (default 0), for a machine where others load core 0.
-# BESIDE=<another vermatik-convert> also runs that one on one core in the same rounds (an
-# older build, like for like).
+# BESIDE=<another vermatik-convert> also runs that one on all cores and on one core in the
+# same rounds (an older build, like for like). SCALING=0 leaves the scaling curve out.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$root/build"}
@@ -20,10 +22,12 @@ lines=${2:-1000000}
 core=${CORE:-0}
 rounds=${ROUNDS:-7}
 beside=${BESIDE:-}
+scaling=${SCALING:-1}
 converter="$build/vermatik-convert"
 [[ -x "$converter" ]] || { echo "no $converter: build first (Release)" >&2; exit 1; }
 command -v cs2cs >/dev/null || { echo "cs2cs missing (Debian package proj-bin)" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time missing (Debian package time)" >&2; exit 1; }
+cores=$(nproc)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -37,70 +41,108 @@ generate $((2 * lines)) 2 >"$tmp/2n.txt"
 head -n 10 "$tmp/n.txt" >"$tmp/10.txt"
 cat "$tmp/n.txt" "$tmp/2n.txt" >/dev/null
 
-# Wall time of one run of the command, in nanoseconds.
+# Wall time of one run of the command on the file, in nanoseconds; "pipe:" in front of the
+# command feeds the file through cat.
 run_time() {
-  local start end
+  local command=$1 file=$2 start end
   start=$(date +%s%N)
-  "$@" >"$tmp/out.txt" 2>/dev/null
+  if [[ $command == pipe:* ]]; then
+    # shellcheck disable=SC2086  # the command line is a word list
+    cat "$file" | ${command#pipe:} >"$tmp/out.txt" 2>/dev/null
+  else
+    # shellcheck disable=SC2086
+    $command "$file" >"$tmp/out.txt" 2>/dev/null
+  fi
   end=$(date +%s%N)
   echo $((end - start))
 }
 
-# Best wall time of `runs` runs of the command, in nanoseconds.
-best() {
-  local runs=$1 best="" t i
-  shift
-  for ((i = 0; i < runs; i++)); do
-    t=$(run_time "$@")
-    [[ -z "$best" || $t -lt $best ]] && best=$t
+# The commands given take turns on N and 2N lines in each of the rounds; one line for each:
+# label, then the median, fastest and slowest wall time on N and on 2N (ns), tab-separated.
+rounds_of() {
+  local -a labels=() commands=()
+  while (($# > 0)); do
+    labels+=("$1")
+    commands+=("$2")
+    shift 2
   done
-  echo "$best"
-}
-
-# shellcheck disable=SC2086  # the command lines are word lists
-compare() {
-  local name=$1 ours=$2 theirs=$3 r i t
-  local -a commands=("$ours" "taskset -c $core $ours" "$theirs")
-  [[ -n "$beside" ]] && commands+=("taskset -c $core $beside ${ours#"$converter"}")
-  local -a times=() files=(n.txt 2n.txt)
+  local r i f
   for ((r = 0; r < rounds; r++)); do
     for ((i = 0; i < ${#commands[@]}; i++)); do
-      for f in 0 1; do
-        t=$(run_time ${commands[$i]} "$tmp/${files[$f]}")
-        local k=$((2 * i + f))
-        [[ -z "${times[$k]:-}" || $t -lt ${times[$k]} ]] && times[k]=$t
-      done
+      for f in n 2n; do run_time "${commands[$i]}" "$tmp/$f.txt" >>"$tmp/t.$i.$f"; done
     done
   done
-  awk -v name="$name" -v n="$lines" -v o1="${times[0]}" -v o2="${times[1]}" -v s1="${times[2]}" \
-      -v s2="${times[3]}" -v t1="${times[4]}" -v t2="${times[5]}" -v b1="${times[6]:-}" \
-      -v b2="${times[7]:-}" 'BEGIN {
-    om = (o2 - o1) / n; sm = (s2 - s1) / n; tm = (t2 - t1) / n
-    printf "%s\n", name
-    printf "  vermatik-convert:    %.3f s (N), %.3f s (2N); marginal %4.0f ns/line, %9.0f lines/s\n", o1 / 1e9, o2 / 1e9, om, 1e9 / om
-    printf "  ... on one core:     %.3f s (N), %.3f s (2N); marginal %4.0f ns/line, %9.0f lines/s\n", s1 / 1e9, s2 / 1e9, sm, 1e9 / sm
-    printf "  cs2cs:               %.3f s (N), %.3f s (2N); marginal %4.0f ns/line, %9.0f lines/s\n", t1 / 1e9, t2 / 1e9, tm, 1e9 / tm
-    printf "  throughput ratio:    %.1fx (one core: %.1fx)\n", tm / om, tm / sm
-    if (b1 != "") {
-      bm = (b2 - b1) / n
-      printf "  beside, one core:    %.3f s (N), %.3f s (2N); marginal %4.0f ns/line (one core: %.1fx)\n", b1 / 1e9, b2 / 1e9, bm, tm / bm
-    }
-  }'
+  for ((i = 0; i < ${#commands[@]}; i++)); do
+    printf '%s' "${labels[$i]}"
+    for f in n 2n; do
+      sort -n "$tmp/t.$i.$f" | awk '{ t[NR] = $1 } END {
+        printf "\t%.0f\t%.0f\t%.0f", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), t[1], t[NR] }'
+      rm -f "$tmp/t.$i.$f"
+    done
+    printf '\n'
+  done
+}
+
+# Prints the rounds' figures, each command's throughput beside the last one's (the reference).
+report() {
+  awk -F '\t' -v n="$lines" '
+    { label[NR] = $1; m1[NR] = $2; m2[NR] = $5; lo[NR] = $6; hi[NR] = $7 }
+    END {
+      ref = (m2[NR] - m1[NR]) / n
+      for (i = 1; i <= NR; i++) {
+        per = (m2[i] - m1[i]) / n
+        printf "  %-24s median %.3f s (N), %.3f s (2N; fastest %.3f, slowest %.3f = %.2fx the median); marginal %4.0f ns/line, %4.1fx %s\n",
+          label[i], m1[i] / 1e9, m2[i] / 1e9, lo[i] / 1e9, hi[i] / 1e9, hi[i] / m2[i], per, ref / per, label[NR]
+      }
+    }'
+}
+
+compare() {
+  local name=$1 ours=$2 theirs=$3
+  local -a commands=("all cores" "$ours" "one core" "taskset -c $core $ours"
+    "pipe, all cores" "pipe:$ours" "pipe, one core" "pipe:taskset -c $core $ours")
+  [[ -n "$beside" ]] && commands+=("beside, all cores" "$beside ${ours#"$converter"}"
+    "beside, one core" "taskset -c $core $beside ${ours#"$converter"}")
+  commands+=("cs2cs" "$theirs")
+  echo "$name"
+  rounds_of "${commands[@]}" | report
+}
+
+scale() {
+  local name=$1 ours=$2 k
+  local -a commands=()
+  for k in 1 2 4 8 "$cores"; do
+    ((k <= cores)) || continue
+    commands+=("cores 0-$((k - 1))" "taskset -c 0-$((k - 1)) $ours")
+  done
+  commands+=("1 core" "taskset -c $core $ours")
+  echo "$name, scaling (against one core)"
+  rounds_of "${commands[@]}" | report
 }
 
 compare "geo -> gk (helmert), $lines lines" \
   "$converter -f geo -t gk" "cs2cs -f %.3f EPSG:4314 EPSG:31467"
 compare "gps -> gk (beta2007), $lines lines" \
   "$converter -f gps -t gk --shift beta2007" "cs2cs -f %.3f EPSG:4258 EPSG:31467"
+if ((scaling)); then
+  scale "geo -> gk" "$converter -f geo -t gk"
+  scale "gps -> gk (beta2007)" "$converter -f gps -t gk --shift beta2007"
+fi
 
-o=$(best 20 "$converter" -f geo -t gk "$tmp/10.txt")
-t=$(best 20 cs2cs -f %.3f EPSG:4314 EPSG:31467 "$tmp/10.txt")
+# Median of 20 whole runs on the 10-line file, in nanoseconds.
+median20() {
+  local i
+  for ((i = 0; i < 20; i++)); do run_time "$1" "$tmp/10.txt"; done | sort -n |
+    awk '{ t[NR] = $1 } END { print (t[10] + t[11]) / 2 }'
+}
+o=$(median20 "$converter -f geo -t gk")
+t=$(median20 "cs2cs -f %.3f EPSG:4314 EPSG:31467")
 awk -v o="$o" -v t="$t" 'BEGIN {
-  printf "10-line file, whole process (geo -> gk):           vermatik-convert %5.1f ms, cs2cs %5.1f ms\n", o / 1e6, t / 1e6 }'
-o=$(best 20 "$converter" -f gps -t gk --shift beta2007 "$tmp/10.txt")
-t=$(best 20 cs2cs -f %.3f EPSG:4258 EPSG:31467 "$tmp/10.txt")
+  printf "10-line file, whole process (geo -> gk):           vermatik-convert %5.1f ms, cs2cs %5.1f ms (%.1fx)\n", o / 1e6, t / 1e6, t / o }'
+o=$(median20 "$converter -f gps -t gk --shift beta2007")
+t=$(median20 "cs2cs -f %.3f EPSG:4258 EPSG:31467")
 awk -v o="$o" -v t="$t" 'BEGIN {
-  printf "10-line file, whole process (gps -> gk, beta2007): vermatik-convert %5.1f ms, cs2cs %5.1f ms\n", o / 1e6, t / 1e6 }'
+  printf "10-line file, whole process (gps -> gk, beta2007): vermatik-convert %5.1f ms, cs2cs %5.1f ms (%.1fx)\n", o / 1e6, t / 1e6, t / o }'
 
 for f in n 2n; do
   /usr/bin/time -f "%M" -o "$tmp/rss" "$converter" -f gps -t gk --shift beta2007 "$tmp/$f.txt" >/dev/null 2>&1

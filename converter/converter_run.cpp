@@ -1,6 +1,7 @@
 #include "converter/converter_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -34,42 +35,57 @@ namespace {
 
 constexpr std::string_view kProgram = "vermatik-convert";
 
-// Lines go to the workers in chunks of about this size; a file of one chunk is converted on
-// the main thread alone, so a short run starts no thread and opens the grid once.
+// The input goes to the workers in blocks of whole lines of about this size; a file of one
+// block is converted on the main thread alone, so a short run starts no thread.
 constexpr std::size_t kChunkBytes = 1 << 16;
-constexpr std::size_t kChunkLines = 2048;
 // What a line's output may hold beyond its own text and separators (numbers, marks, line end),
-// and more separators than any output line has: a chunk also ends when the output it may grow
-// to reaches kChunkOutputBytes, so a long --sep makes chunks of fewer lines, not chunks of more
-// memory (ordinary lines reach kChunkBytes or kChunkLines long before).
+// and more separators than any output line has: a block holds no more lines than let its
+// output grow to kChunkOutputBytes, so a long --sep makes blocks of fewer lines, not blocks of
+// more memory. A line has at least one byte, its line end, so the bytes bound the lines: with
+// the default separator that bound is about kChunkBytes, and ordinary lines' output stays far
+// below it (some 60 KiB).
 constexpr std::size_t kLineOutputBytes = 128;
 constexpr std::size_t kMostSeparators = 8;
-constexpr std::size_t kChunkOutputBytes = 1 << 20;
-// Beyond four the writing thread, not the conversion, sets the pace.
-constexpr unsigned kMaxWorkers = 4;
+constexpr std::size_t kChunkOutputBytes = 1 << 23;
+// Workers for every core the run may use (the main thread only reads and writes); beyond this
+// many the memory of the chunks in flight, not the cores, would set the bound.
+constexpr unsigned kMaxWorkers = 32;
 // Chunks in flight per worker: enough to keep every worker busy, and memory bounded.
 constexpr std::size_t kChunksPerWorker = 3;
 
-struct Chunk {
-  std::string_view name;
+// A failed line: where its output ends in the chunk's output, its place among the chunk's
+// lines, and why. Its message is made when it is written, once the line's number is known.
+struct FailedLine {
+  std::size_t outputEnd;
+  std::size_t index;
+  std::string reason;
+};
+
+// One block of whole lines and what became of it. A worker writes only `out`, `failed`, `count`
+// and `done`, the main thread reads them only once `done` is set; the alignment keeps the
+// chunks' fields off each other's cache lines.
+struct alignas(64) Chunk {
+  std::size_t stream = 0;  // which input the lines come from, counted from 1
+  std::string_view name;   // its name, for the messages
+  std::string lines;       // the block, with its line ends
+  std::size_t header = 0;  // lines at its start that are the stream's header
+  // The stream's number of its first line, where the main thread knows it (the stream's
+  // first block, and those that hold header lines); 0 elsewhere.
   std::size_t firstLine = 0;
-  std::string lines;                  // the input lines, each ended by '\n'
-  std::vector<std::size_t> overlong;  // indices of lines too long to read, held empty
-  std::size_t count = 0;
-  std::size_t outputBound = 0;  // the most bytes `out` can grow to for the lines read
+  bool overlong = false;  // one line too long to read, cut
+  std::size_t count = 0;  // its lines, once converted
   std::string out;
-  // Messages for standard error, each with the size of `out` after its failed line, so that
-  // they can be written between the lines in their order.
-  std::vector<std::pair<std::size_t, std::string>> messages;
+  std::vector<FailedLine> failed;
   bool done = false;
 
   void Clear() {
     lines.clear();
-    overlong.clear();
+    header = 0;
+    firstLine = 0;
+    overlong = false;
     count = 0;
-    outputBound = 0;
     out.clear();
-    messages.clear();
+    failed.clear();
     done = false;
   }
 };
@@ -86,34 +102,38 @@ std::string Message(std::string_view name, std::size_t line, std::string_view re
   return m;
 }
 
-// Converts line `number` of the chunk's stream onto the chunk's output; the stream's first
-// `header` lines pass unchanged.
-void ConvertLine(LineConverter& converter, std::string_view line, bool overlong, std::size_t number,
-                 std::size_t header, Chunk& chunk) {
-  if (number == 1) line = WithoutByteOrderMark(line);  // Excel's, before the first line
-  if (number <= header && !overlong) {
-    converter.AppendHeader(line, number, chunk.out);
-  } else if (overlong) {
+// Finds the lines of `block` and converts them onto the chunk's output, counting them; the
+// first `header` pass as header lines.
+void ConvertBlock(LineConverter& converter, std::string_view block, bool overlong,
+                  std::size_t header, Chunk& chunk) {
+  if (overlong) {
     converter.AppendOverlong(chunk.out);
-    chunk.messages.emplace_back(chunk.out.size(),
-                                Message(chunk.name, number, "line longer than 1 MiB"));
-  } else if (const ConversionFault fault = converter.Convert(line, chunk.out)) {
-    chunk.messages.emplace_back(chunk.out.size(), Message(chunk.name, number, fault.reason));
+    chunk.failed.push_back({chunk.out.size(), 0, "line longer than 1 MiB"});
+    chunk.count = 1;
+    return;
   }
+  LineSplitter lines(block);
+  std::string_view line;
+  std::size_t index = 0;
+  for (; lines.Next(line); ++index) {
+    // Excel's byte order mark, before a stream's first line.
+    if (index == 0 && chunk.firstLine == 1) line = WithoutByteOrderMark(line);
+    if (index < header) {
+      converter.AppendHeader(line, chunk.firstLine + index, chunk.out);
+    } else if (ConversionFault fault = converter.Convert(line, chunk.out)) {
+      chunk.failed.push_back({chunk.out.size(), index, std::move(fault.reason)});
+    }
+  }
+  chunk.count = index;
 }
 
-void ConvertChunk(LineConverter& converter, std::size_t header, Chunk& chunk) {
-  std::size_t pos = 0;
-  std::size_t nextOverlong = 0;
-  for (std::size_t index = 0; index < chunk.count; ++index) {
-    const std::size_t end = chunk.lines.find('\n', pos);
-    const std::string_view line(chunk.lines.data() + pos, end - pos);
-    pos = end + 1;
-    const bool overlong = nextOverlong < chunk.overlong.size() &&
-                          chunk.overlong[nextOverlong] == index;
-    if (overlong) ++nextOverlong;
-    ConvertLine(converter, line, overlong, chunk.firstLine + index, header, chunk);
-  }
+// How many of the first `most` lines of a block there are.
+std::size_t CountLines(std::string_view block, std::size_t most) {
+  LineSplitter lines(block);
+  std::string_view line;
+  std::size_t n = 0;
+  while (n < most && lines.Next(line)) ++n;
+  return n;
 }
 
 // The cores this process may run on: a run held to one core (taskset, a container's CPU set)
@@ -125,8 +145,10 @@ unsigned UsableCores() {
   return std::thread::hardware_concurrency();
 }
 
-// Reads the streams into chunks, converts them on worker threads (each with its own
-// converter and grid) and writes the results in their order.
+// Reads the streams in blocks of whole lines and converts them on worker threads (each with
+// its own converter and its own copy of the options; the grid is read only and shared). The
+// worker that finishes the oldest chunk in flight writes it, and every later one finished by
+// then, in their order: the main thread only reads and hands out blocks.
 class Pipeline {
  public:
   Pipeline(const ConverterOptions& o, const Beta2007Grid* grid, std::FILE* out, std::FILE* err)
@@ -135,7 +157,9 @@ class Pipeline {
         out_(out),
         err_(err),
         converter_(o, grid),
-        lineBound_(kLineOutputBytes + kMostSeparators * o.separator.size()) {
+        blockBytes_(std::max<std::size_t>(
+            1, std::min(kChunkBytes, kChunkOutputBytes / (kLineOutputBytes +
+                                                          kMostSeparators * o.separator.size())))) {
     const unsigned cores = UsableCores();
     workersWanted_ = cores > 1 ? std::min(cores, kMaxWorkers) : 0;
   }
@@ -145,41 +169,39 @@ class Pipeline {
   // Converts one stream; false when it could not be read to its end (what was read is
   // written, then the message).
   bool Run(std::FILE* in, std::string_view name) {
-    if (workersWanted_ == 0) return RunHere(in, name);
+    ++stream_;
+    name_ = name;
+    if (workersWanted_ == 0) return RunHere(in);
     LineReader reader(in);
-    std::string_view line;
-    std::size_t number = 0;
-    std::unique_ptr<Chunk> chunk = Fresh(name, 1);
-    // Whoever writes into a pipe and waits gets every answer so far before the next read.
+    // Whoever writes into a pipe and waits gets every answer so far before the next read:
+    // the workers write each chunk as they finish it, so only a chunk held here waits for the
+    // main thread. A pause in a fast pipe thus does not stop the workers.
     reader.BeforeWait([&] {
-      if (chunk->count > 0) {
-        Submit(std::move(chunk));
-        chunk = Fresh(name, number + 1);
+      if (workers_.empty()) {
+        Drain();
+        Flush();
       }
-      Drain();
-      Flush();
     });
+    std::string_view block;
+    const std::size_t header = static_cast<std::size_t>(o_.header);
+    std::size_t headerLeft = header;
+    bool first = true;
     // After a failed write nothing more can reach the output: the input is not read on.
-    while (!writeFailed_ && reader.Next(line)) {
-      ++number;
-      if (reader.Overlong()) {
-        chunk->overlong.push_back(chunk->count);
-      } else {
-        chunk->lines.append(line);
+    while (!WriteFailed() && reader.NextBlock(block, blockBytes_)) {
+      std::unique_ptr<Chunk> chunk = Fresh();
+      chunk->lines.assign(block);
+      chunk->overlong = reader.Overlong();
+      // Every line before this block was a header line, or there was none.
+      if (first || headerLeft > 0) chunk->firstLine = header - headerLeft + 1;
+      first = false;
+      if (headerLeft > 0) {
+        chunk->header = chunk->overlong ? 1 : CountLines(block, headerLeft);
+        headerLeft -= chunk->header;
       }
-      chunk->lines.push_back('\n');
-      ++chunk->count;
-      chunk->outputBound += line.size() + lineBound_;
-      if (chunk->lines.size() >= kChunkBytes || chunk->outputBound >= kChunkOutputBytes ||
-          chunk->count >= kChunkLines) {
-        Submit(std::move(chunk));
-        chunk = Fresh(name, number + 1);
-      }
+      Submit(std::move(chunk));
     }
     const int error = errno;  // before the writing below can change it
-    if (chunk->count > 0) Submit(std::move(chunk));
-    linesRead_ += number;
-    return !reader.Failed() || ReadFailed(name, number, error);
+    return !reader.Failed() || ReadFailed(error);
   }
 
   // Writes what is still in flight; false when the output could not be written.
@@ -188,8 +210,9 @@ class Pipeline {
     return !writeFailed_;
   }
 
-  bool AnyFailed() const { return failed_; }
-  // Lines read from every stream so far, and those of them that failed (once written).
+  // Each of these once Finish (or a failed Run) has drained the chunks in flight.
+  bool AnyFailed() const { return linesFailed_ > 0; }
+  // Lines of every stream written so far, and those of them that failed.
   std::size_t LinesRead() const { return linesRead_; }
   std::size_t LinesFailed() const { return linesFailed_; }
   bool WriteFailed() const { return writeFailed_; }
@@ -197,52 +220,57 @@ class Pipeline {
   int WriteError() const { return writeError_; }
 
  private:
-  // Without workers the lines are converted as they are read, straight onto one chunk's
-  // output, which is written whenever it has grown to a chunk's size: no copy of the input.
-  bool RunHere(std::FILE* in, std::string_view name) {
+  // Without workers each block is converted as it is read, straight from the reader's buffer,
+  // and written: no copy of the input.
+  bool RunHere(std::FILE* in) {
     LineReader reader(in);
-    std::string_view line;
-    std::size_t number = 0;
-    std::unique_ptr<Chunk> chunk = Fresh(name, 1);
-    reader.BeforeWait([&] {
-      Write(*chunk);
+    reader.BeforeWait([&] { Flush(); });
+    std::unique_ptr<Chunk> chunk = std::make_unique<Chunk>();
+    std::string_view block;
+    std::size_t lines = 0;
+    std::size_t headerLeft = static_cast<std::size_t>(o_.header);
+    while (!writeFailed_ && reader.NextBlock(block, kChunkBytes)) {
       chunk->Clear();
-      Flush();
-    });
-    while (!writeFailed_ && reader.Next(line)) {
-      ConvertLine(converter_, line, reader.Overlong(), ++number, o_.header, *chunk);
-      if (chunk->out.size() >= kChunkBytes) {
-        Write(*chunk);
-        chunk->Clear();
-      }
+      chunk->stream = stream_;
+      chunk->name = name_;
+      chunk->firstLine = lines + 1;
+      const bool overlong = reader.Overlong();
+      ConvertBlock(converter_, block, overlong,
+                   overlong ? std::min<std::size_t>(headerLeft, 1) : headerLeft, *chunk);
+      headerLeft -= std::min(headerLeft, chunk->count);
+      lines += chunk->count;
+      Write(*chunk);
     }
     const int error = errno;
-    Finish(std::move(chunk), false);
-    linesRead_ += number;
-    return !reader.Failed() || ReadFailed(name, number, error);
+    return !reader.Failed() || ReadFailed(error);
   }
 
   // What was read is written, then the message; always false.
-  bool ReadFailed(std::string_view name, std::size_t number, int error) {
+  bool ReadFailed(int error) {
     Drain();
-    const std::string shown = ShownText(name);
+    const std::string shown = ShownText(name_);
     std::fprintf(err_, "%.*s: %s: read error after line %zu: %s\n",
-                 static_cast<int>(kProgram.size()), kProgram.data(), shown.c_str(), number,
-                 std::strerror(error));
+                 static_cast<int>(kProgram.size()), kProgram.data(), shown.c_str(),
+                 writtenStream_ == stream_ ? streamLines_ : 0, std::strerror(error));
     return false;
   }
 
-  std::unique_ptr<Chunk> Fresh(std::string_view name, std::size_t firstLine) {
+  std::unique_ptr<Chunk> Fresh() {
     std::unique_ptr<Chunk> chunk;
-    if (!spare_.empty()) {
-      chunk = std::move(spare_.back());
-      spare_.pop_back();
+    {
+      const std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        chunk = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (chunk) {
       chunk->Clear();
     } else {
       chunk = std::make_unique<Chunk>();
     }
-    chunk->name = name;
-    chunk->firstLine = firstLine;
+    chunk->stream = stream_;
+    chunk->name = name_;
     return chunk;
   }
 
@@ -252,66 +280,71 @@ class Pipeline {
       held_ = std::move(chunk);
       return;
     }
-    if (workers_.empty() && workersWanted_ > 0) Start();
-    if (workers_.empty()) {
-      if (held_) Finish(std::move(held_), true);
-      Finish(std::move(chunk), true);
-      return;
+    if (workers_.empty()) Start();
+    std::unique_lock lock(mutex_);
+    for (std::unique_ptr<Chunk>* c : {&held_, &chunk}) {
+      if (!*c) continue;
+      progress_.wait(lock, [&] { return inFlight_.size() < kChunksPerWorker * workers_.size(); });
+      todo_.push_back(c->get());
+      inFlight_.push_back(std::move(*c));
     }
-    std::vector<std::unique_ptr<Chunk>> queued;
-    if (held_) queued.push_back(std::move(held_));
-    queued.push_back(std::move(chunk));
-    for (auto& c : queued) {
-      while (inFlight_.size() >= kChunksPerWorker * workers_.size()) WriteOldest();
-      Chunk* raw = c.get();
-      inFlight_.push_back(std::move(c));
-      {
-        const std::lock_guard lock(mutex_);
-        todo_.push_back(raw);
-      }
-      workAvailable_.notify_one();
-    }
+    lock.unlock();
+    workAvailable_.notify_one();
   }
 
-  // Converts here (convert) and writes a chunk.
-  void Finish(std::unique_ptr<Chunk> chunk, bool convert) {
-    if (convert) ConvertChunk(converter_, o_.header, *chunk);
-    Write(*chunk);
-    spare_.push_back(std::move(chunk));
-  }
-
-  void WriteOldest() {
-    Chunk* oldest = inFlight_.front().get();
-    {
-      std::unique_lock lock(mutex_);
-      chunkDone_.wait(lock, [&] { return oldest->done; });
-    }
-    std::unique_ptr<Chunk> chunk = std::move(inFlight_.front());
-    inFlight_.pop_front();
-    Finish(std::move(chunk), false);
-  }
-
+  // Every chunk converted and written.
   void Drain() {
-    if (held_) Finish(std::move(held_), true);
-    while (!inFlight_.empty()) WriteOldest();
+    if (held_) {
+      ConvertBlock(converter_, held_->lines, held_->overlong, held_->header, *held_);
+      Write(*held_);
+      held_.reset();
+    }
+    // The last chunk may still be being written after it left inFlight_.
+    std::unique_lock lock(mutex_);
+    progress_.wait(lock, [&] { return inFlight_.empty() && !writing_; });
   }
 
-  // Once a write failed, nothing more is written: no lines, and no messages about lines that
-  // never reach the output.
+  // With the lock held: writes the oldest chunks in flight while they are done, unless another
+  // thread is writing already (it then writes this one too). The lock is let go while writing.
+  void WriteDone(std::unique_lock<std::mutex>& lock) {
+    if (writing_) return;
+    writing_ = true;
+    while (!inFlight_.empty() && inFlight_.front()->done) {
+      std::unique_ptr<Chunk> chunk = std::move(inFlight_.front());
+      inFlight_.pop_front();
+      lock.unlock();
+      Write(*chunk);
+      lock.lock();
+      spare_.push_back(std::move(chunk));
+    }
+    writing_ = false;
+    progress_.notify_all();
+  }
+
+  // The chunk's output, each failed line's message after it. Once a write failed, nothing more
+  // is written: no lines, and no messages about lines that never reach the output. One thread
+  // at a time: the main thread without workers, else the worker that holds writing_.
   void Write(const Chunk& chunk) {
+    if (writeFailed_) return;
+    if (chunk.stream != writtenStream_) {
+      writtenStream_ = chunk.stream;
+      streamLines_ = 0;
+    }
     std::size_t pos = 0;
-    for (const auto& [end, message] : chunk.messages) {
-      failed_ = true;
+    for (const FailedLine& f : chunk.failed) {
       ++linesFailed_;
-      Put(chunk.out.data() + pos, end - pos);
-      pos = end;
+      Put(chunk.out.data() + pos, f.outputEnd - pos);
+      pos = f.outputEnd;
       // Standard error is unbuffered: what went before on standard output goes out first, so
       // 2>&1 keeps each message after its line.
       Flush();
       if (writeFailed_) return;
+      const std::string message = Message(chunk.name, streamLines_ + f.index + 1, f.reason);
       std::fwrite(message.data(), 1, message.size(), err_);
     }
     Put(chunk.out.data() + pos, chunk.out.size() - pos);
+    streamLines_ += chunk.count;
+    linesRead_ += chunk.count;
   }
 
   void Flush() {
@@ -323,8 +356,8 @@ class Pipeline {
   }
 
   void Failed() {
-    writeFailed_ = true;
     writeError_ = out_.Error();
+    writeFailed_ = true;
   }
 
   void Start() {
@@ -342,22 +375,23 @@ class Pipeline {
   }
 
   void Work() {
-    LineConverter converter(o_, grid_);
+    // The worker's own options, on its own stack: what it reads for every line shares no cache
+    // line with anything the main thread writes (shared, that made half the runs slow).
+    const ConverterOptions options = o_;
+    LineConverter converter(options, grid_);
+    std::unique_lock lock(mutex_);
     for (;;) {
-      Chunk* chunk = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        workAvailable_.wait(lock, [&] { return stop_ || !todo_.empty(); });
-        if (todo_.empty()) return;
-        chunk = todo_.front();
-        todo_.pop_front();
-      }
-      ConvertChunk(converter, o_.header, *chunk);
-      {
-        const std::lock_guard lock(mutex_);
-        chunk->done = true;
-      }
-      chunkDone_.notify_all();
+      workAvailable_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      if (todo_.empty()) return;
+      Chunk* chunk = todo_.front();
+      todo_.pop_front();
+      // More work waiting wakes the next worker.
+      if (!todo_.empty()) workAvailable_.notify_one();
+      lock.unlock();
+      ConvertBlock(converter, chunk->lines, chunk->overlong, chunk->header, *chunk);
+      lock.lock();
+      chunk->done = true;
+      WriteDone(lock);
     }
   }
 
@@ -366,21 +400,28 @@ class Pipeline {
   OutputWriter out_;
   std::FILE* err_;
   LineConverter converter_;  // the main thread's, for a held or single chunk
-  std::size_t lineBound_;    // the most output a line adds beyond its own text
+  std::size_t blockBytes_;   // the most input bytes a chunk takes
   unsigned workersWanted_ = 0;
   std::vector<std::thread> workers_;
   std::unique_ptr<Chunk> held_;
-  std::deque<std::unique_ptr<Chunk>> inFlight_;  // in input order
-  std::vector<std::unique_ptr<Chunk>> spare_;
+  // Under mutex_: the chunks in flight in input order, those waiting for a worker, the spare
+  // ones, whether a worker is writing, and the end of the run.
   std::mutex mutex_;
   std::condition_variable workAvailable_;
-  std::condition_variable chunkDone_;
+  std::condition_variable progress_;  // chunks written: room in flight, or all of them
+  std::deque<std::unique_ptr<Chunk>> inFlight_;
   std::deque<Chunk*> todo_;
+  std::vector<std::unique_ptr<Chunk>> spare_;
+  bool writing_ = false;
   bool stop_ = false;
-  bool failed_ = false;
+  std::size_t stream_ = 0;  // the input being read, counted from 1
+  std::string_view name_;   // its name
+  // The writer's (one thread at a time, handed on under mutex_): the output and its counts.
+  std::size_t writtenStream_ = 0;  // the input whose lines were written last
+  std::size_t streamLines_ = 0;    // its lines written so far
   std::size_t linesRead_ = 0;
   std::size_t linesFailed_ = 0;
-  bool writeFailed_ = false;
+  std::atomic<bool> writeFailed_ = false;  // the main thread stops reading on it
   int writeError_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "converter/line_converter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -470,9 +471,8 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
         AppendFixed(out, r.a + r.zone * kStripMillion, metres_, mark_);
       } else {
         if (o_.zoneColumn) {
-          char zone[8];
-          std::snprintf(zone, sizeof zone, "%d", r.zone);
-          out.append(zone);
+          char zone[12];  // any int
+          out.append(zone, std::to_chars(zone, zone + sizeof zone, r.zone).ptr);
           if (r.south) out.push_back('s');  // GeoConvert's form; the north as always
           separate();
         }

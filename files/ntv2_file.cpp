@@ -117,8 +117,13 @@ std::optional<HorizontalGrid> ParseNtv2(std::string_view data, std::string& erro
         const std::size_t from =
             at + (static_cast<std::size_t>(y) * s.columns + s.columns - 1 - x) * kNodeBytes;
         const std::size_t to = static_cast<std::size_t>(y) * s.columns + x;
-        s.latShift[to] = static_cast<float>(bytes.At<float>(from) * kSecond);
-        s.lonShift[to] = -static_cast<float>(bytes.At<float>(from + sizeof(float)) * kSecond);
+        const float lat = bytes.At<float>(from);
+        const float lon = bytes.At<float>(from + sizeof(float));
+        if (!std::isfinite(lat) || !std::isfinite(lon)) {
+          return Refuse(error, "an NTv2 grid with a shift that is not a finite number");
+        }
+        s.latShift[to] = static_cast<float>(lat * kSecond);
+        s.lonShift[to] = -static_cast<float>(lon * kSecond);
       }
     }
     at += static_cast<std::size_t>(nodes) * kNodeBytes;

@@ -374,7 +374,7 @@ TEST(ConverterErrors, ManyLinesKeepTheirOrder) {
   EXPECT_EQ(run.err, expectedErr + "vermatik-convert: 30 of 30000 lines failed\n");
 }
 
-// Each worker has its own grid: through it, long inputs come out as a short one does.
+// Through the grid, which every worker shares, long inputs come out as a short one does.
 TEST(ConverterErrors, ManyLinesThroughTheGrid) {
   const Converted one = Convert({"-f", "gps", "-t", "gk", "--shift", "beta2007"}, "50 7\n");
   ASSERT_EQ(one.status, 0) << one.err;
@@ -444,6 +444,39 @@ TEST_F(ConverterFiles, OneCoreGivesTheSameBytes) {
     EXPECT_TRUE(one.out == workers.out) << c.args.back();  // not printed: too long
     EXPECT_EQ(one.err, workers.err) << c.args.back();
     EXPECT_NE(one.err, "");
+  }
+}
+
+// The input goes to the workers in blocks cut at line ends: whatever end a line has and
+// wherever it falls against the blocks and the reader's buffer, every line, message, line
+// number and header line comes out as from the same lines ended by LF alone. A first line
+// longer by 0 to 23 bytes moves the later line ends across the edges.
+TEST(ConverterErrors, LineEndsOnEveryBlockEdgeChangeNothing) {
+  for (int shift = 0; shift < 24; ++shift) {
+    std::string mixed = "# " + std::string(static_cast<std::size_t>(shift), '-');
+    std::string plain = mixed + "\n";
+    mixed += "\r\n";
+    unsigned state = 12345;
+    for (int n = 1; n <= 40000; ++n) {
+      state = state * 1103515245 + 12345;
+      const std::string line = n % 911 == 0 ? "x" + std::to_string(n)
+                                            : "50 7 P" + std::to_string(n);
+      const char* ends[] = {"\n", "\r\n", "\r"};
+      mixed += line + ends[(state >> 16) % 3];
+      plain += line + "\n";
+    }
+    SCOPED_TRACE(shift);
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"-f", "geo", "-t", "gk"},
+          std::vector<std::string_view>{"-f", "geo", "-t", "gk", "--header", "3"}}) {
+      const Converted expected = Convert(args, plain);
+      for (const bool oneCore : {false, true}) {
+        const Converted run = oneCore ? ConvertOnOneCore(args, mixed) : Convert(args, mixed);
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_TRUE(run.out == expected.out) << oneCore;  // not printed: too long
+        EXPECT_EQ(run.err, expected.err);
+      }
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -511,7 +512,7 @@ class CoProcess {
     while (std::count(got.begin(), got.end(), '\n') < lines) {
       pollfd p{fromChild_, POLLIN, 0};
       if (poll(&p, 1, kBoundMs) != 1) return got + "<no answer>";
-      char buffer[256];
+      char buffer[4096];
       const ssize_t n = read(fromChild_, buffer, sizeof buffer);
       if (n <= 0) return got + "<end>";
       got.append(buffer, static_cast<std::size_t>(n));
@@ -549,13 +550,16 @@ TEST_F(ConverterProgram, AnswersACoProcessLineByLine) {
     EXPECT_EQ(converter.Answer(1), "3500000.000 5317885.232\n");
     converter.Write("\n95 7\n");
     EXPECT_EQ(converter.Answer(1), "* *\n");
-    // Many lines at once, more than a chunk of the worker threads, then one more.
+    // Many lines at once, several blocks of the worker threads (written from a thread of its
+    // own, as the answers fill the other pipe meanwhile), then one more, which a worker answers.
+    constexpr int kMany = 60000;
     std::string many;
-    for (int i = 0; i < 5000; ++i) many += "50 7\n";
-    converter.Write(many);
+    for (int i = 0; i < kMany; ++i) many += "50 7\n";
+    std::thread writer([&] { converter.Write(many); });
     std::string expected;
-    for (int i = 0; i < 5000; ++i) expected += "2571686.387 5540758.788\n";
-    EXPECT_EQ(converter.Answer(5000), expected);
+    for (int i = 0; i < kMany; ++i) expected += "2571686.387 5540758.788\n";
+    EXPECT_TRUE(converter.Answer(kMany) == expected);  // not printed: too long
+    writer.join();
     converter.Write("48 9\n");
     EXPECT_EQ(converter.Answer(1), "3500000.000 5317885.232\n");
     EXPECT_EQ(converter.Finish(), 1);  // the line of latitude 95

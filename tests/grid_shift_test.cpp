@@ -218,6 +218,9 @@ TEST_F(GridShift, TheReaderRefusesWhatIsNoWholeNtv2Grid) {
   std::memcpy(seconds.data() + 56, "DEGREES ", 8);
   std::string count = good;
   count[176 + 168] = 13;  // the parent's GS_COUNT
+  std::string nan = good;
+  const float notANumber = NAN;
+  std::memcpy(nan.data() + 2 * 176 + 4, &notANumber, sizeof notANumber);  // a longitude shift
   const struct {
     std::string bytes;
     const char* reason;
@@ -229,6 +232,7 @@ TEST_F(GridShift, TheReaderRefusesWhatIsNoWholeNtv2Grid) {
       {good.substr(0, good.size() - 1),
        "an NTv2 subgrid whose node count does not match its extent"},
       {count, "an NTv2 subgrid whose node count does not match its extent"},
+      {nan, "an NTv2 grid with a shift that is not a finite number"},
   };
   for (const auto& c : cases) {
     std::string error;
