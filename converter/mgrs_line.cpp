@@ -83,7 +83,22 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   const Fields f(line);
   if (id) {
     const std::size_t begin = k;
-    while (k < line.size() && !IsBlank(line[k]) && line[k] != ';' && line[k] != ',') ++k;
+    if (line[k] == '"') {
+      // A quoted point name, as a spreadsheet writes it and the converter passes it on:
+      // blanks, separators and doubled quotes inside.
+      ++k;
+      while (k < line.size() && (line[k] != '"' || (k + 1 < line.size() && line[k + 1] == '"'))) {
+        k += line[k] == '"' ? 2 : 1;
+      }
+      if (k < line.size()) ++k;
+    } else if (const std::size_t at = line.find_first_of(";\t", k); at != std::string_view::npos) {
+      // Fields set apart by semicolons or tabs: the whole first field, blanks and all, as
+      // the converter's other lines take it (Kirche 3;32UMA7728251048).
+      k = at;
+      while (k > begin && IsBlank(line[k - 1]) && line[k - 1] != '\t') --k;
+    } else {
+      while (k < line.size() && !IsBlank(line[k]) && line[k] != ';' && line[k] != ',') ++k;
+    }
     out.id = line.substr(begin, k - begin);
   }
   k = f.Skip(k);

@@ -239,6 +239,29 @@ TEST(ConverterMgrs, ReferencesAsPeopleWriteThem) {
   }
 }
 
+// A point name with blanks stays the point name, quoted or in a field of its own: the
+// converter writes it so.
+TEST(ConverterMgrs, PointNamesWithBlanks) {
+  const struct {
+    const char* line;
+    const char* id;
+  } cases[] = {
+      {"\"Kirche Nord\" 32U MA 77282 51048 Turm", "\"Kirche Nord\""},
+      {"\"a \"\"b\"\" c\";32UMA7728251048;Turm", "\"a \"\"b\"\" c\""},
+      // Fields set apart by semicolons or tabs: the whole first field is the name.
+      {"Kirche 3;32UMA7728251048;Turm", "Kirche 3"},
+      {"Haus 7\t32UMA7728251048\tTurm", "Haus 7"},
+  };
+  for (const auto& c : cases) {
+    MgrsLine line;
+    ParseMgrsLine(c.line, true, line);
+    ASSERT_EQ(line.kind, ParsedLine::Kind::Values) << c.line << ": " << line.error;
+    EXPECT_EQ(line.id, c.id);
+    EXPECT_EQ(line.reference, "32UMA7728251048");
+    EXPECT_EQ(line.rest, "Turm");
+  }
+}
+
 TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
   const struct {
     const char* reference;
