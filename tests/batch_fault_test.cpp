@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -40,29 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kOldOutput = "     1.0000     2.0000\r\nan earlier run\r\n";
 constexpr const char* kOldBackup = "the run before that\r\n";
-// LeakSanitizer cannot work under ptrace and fails a traced run at its end: while an object
-// lives, the programs started have it off (in the sanitizer build; elsewhere the variable
-// means nothing). The test's own options were read as it started.
-class NoLeakCheckUnderTrace {
- public:
-  NoLeakCheckUnderTrace() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    if (options != nullptr) saved_ = options;
-    ::setenv("ASAN_OPTIONS", (saved_.value_or("") + ":detect_leaks=0").c_str(), 1);
-  }
-  ~NoLeakCheckUnderTrace() {
-    if (saved_) {
-      ::setenv("ASAN_OPTIONS", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("ASAN_OPTIONS");
-    }
-  }
-  NoLeakCheckUnderTrace(const NoLeakCheckUnderTrace&) = delete;
-  NoLeakCheckUnderTrace& operator=(const NoLeakCheckUnderTrace&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 class BatchFaultTest : public ScratchDirTest {
  protected:
@@ -478,7 +454,7 @@ TEST_F(BatchFaultTest, RunKilledBetweenTheRenamesLeavesAWholeOutput) {
     WriteOldFiles(".");
     const Finished run =
         RunWithoutDisplay(VERMATIK_STRACE,
-                          {"-f", "-o", "/dev/null", "-e",
+                          {"-f", "-o", "/dev/null", "-E", AsanOptionsForTracedRun(), "-e",
                            "inject=" + injection.substr(0, injection.find(':')) +
                                ":signal=SIGKILL" + injection.substr(injection.find(':')),
                            VERMATIK_EXE, "FILECON"},
@@ -499,7 +475,6 @@ TEST_F(BatchFaultTest, RunKilledBetweenTheRenamesLeavesAWholeOutput) {
 // nothing beside them. Past the last step that counts (the sync after the output took its
 // name is not reported), the run succeeds and the old output is the backup.
 TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
-  const NoLeakCheckUnderTrace traced;
   WriteBytes("Geo.dat", Positions(50));
   Settings("Geo.dat", "Gauss.dat");
   ASSERT_EQ(RunBatch().status, 0);
@@ -539,7 +514,6 @@ TEST_F(BatchFaultTest, FailingStepOfThePuttingInPlaceKeepsBothOldFiles) {
 // with the complete new output in place and the old one as the backup, and leaves no lock file
 // or part behind.
 TEST_F(BatchFaultTest, SignalWhileTheOutputIsPutInPlaceWaitsForIt) {
-  const NoLeakCheckUnderTrace traced;
   WriteBytes("Geo.dat", Positions(50));
   Settings("Geo.dat", "Gauss.dat");
   ASSERT_EQ(RunBatch().status, 0);
@@ -550,7 +524,7 @@ TEST_F(BatchFaultTest, SignalWhileTheOutputIsPutInPlaceWaitsForIt) {
     const std::string call = step.substr(0, step.find(':'));
     const Finished run =
         RunWithoutDisplay(VERMATIK_STRACE,
-                          {"-f", "-o", "/dev/null", "-e",
+                          {"-f", "-o", "/dev/null", "-E", AsanOptionsForTracedRun(), "-e",
                            "inject=" + call + ":signal=SIGTERM" + step.substr(step.find(':')),
                            VERMATIK_EXE, "FILECON"},
                           dir_);
