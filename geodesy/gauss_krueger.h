@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "geodesy/ellipsoid.h"
 #include "geodesy/position.h"
 
@@ -47,12 +45,6 @@ inline GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid,
   return GeoToGaussKrueger(position.lat.value, position.lon.value, ellipsoid, nachbarstreifen);
 }
 
-// The same projection into a strip chosen by the caller (central meridian 3 * strip degrees),
-// for a whole sheet that crosses a strip edge; the series loses accuracy with the distance
-// from that meridian as stated above. NaN as above.
-GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoid,
-                                      std::int32_t strip);
-
 // Inverse projection: grid metres to latitude and longitude in degrees (not radians, unlike
 // the forward), the height 0. The strip is floor(rechtswert / 1e6), which for positive values
 // is the integer part and for negative ones recovers the strips west of 1.5 W that the forward
@@ -66,12 +58,6 @@ GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoi
 // a latitude that would come out beyond +-90, non-finite input, a strip number beyond the
 // int32 range, or axes failing IsUsableEllipsoid.
 GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellipsoid);
-
-// Complete elliptic integral of the second kind for eccentricity e (modulus, not parameter),
-// as pi/2 * (1 - e^2/4 - 3e^4/64 - 5e^6/256); good to about 1e-10 for the earth's e. Nothing
-// computes with it any more: A * EllipticE(e), the quarter meridian by this series, is 0.2 mm
-// longer than QuarterMeridian (geodesy/meridian_arc.h) on Bessel's axes.
-double EllipticE(double e);
 
 // sin x / cos x, with sin x / 1e-37 where the cosine is exactly zero.
 double Tangent(double x);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -118,15 +119,6 @@ GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool
   if (nachbarstreifen) {
     const double central = 3.0 * strip;
     strip += (lonDeg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
-  }
-  return ProjectInStrip(lat, lon, axes, strip);
-}
-
-GaussKrueger GeoToGaussKruegerInStrip(double lat, double lon, Ellipsoid ellipsoid,
-                                      std::int32_t strip) {
-  const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
-  if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi) || !std::isfinite(lon)) {
-    return kNoResult;
   }
   return ProjectInStrip(lat, lon, axes, strip);
 }

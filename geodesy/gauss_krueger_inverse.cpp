@@ -9,8 +9,8 @@
 // series in the easting y at the footpoint (L. Krueger, 1912; R. C. Redfearn, Empire Survey
 // Review 9, 1948), the latitude to y^8 and the longitude to y^7. Known deviations from the
 // program's historic method, a fixed-point iteration on a meridian-arc series in e^2 to e^8
-// with the rectifying radius from the series EllipticE to e^6, and the latitude to y^4 (without
-// its eta^2 terms) and the longitude to y^3:
+// with the rectifying radius from a series of the complete elliptic integral to e^6, and the
+// latitude to y^4 (without its eta^2 terms) and the longitude to y^3:
 // - The historic series stopped too early for its own promise: up to 1.03e-7 degrees (7 mm) off
 //   in longitude at strip edges inside Germany, and its rectifying radius 0.13 mm per radian
 //   long. These terms agree with an exact inverse transverse Mercator to better than 0.1 mm
@@ -111,13 +111,6 @@ FootpointTrig FootpointSinCos(double phi, double shift, double sinMu, double cos
 }
 
 }  // namespace
-
-double EllipticE(double e) {
-  const double e2 = e * e;
-  return kPi / 2.0 *
-         (1.0 - 0.5 * 0.5 * e2 - 0.375 * 0.375 * e2 * e2 / 3.0 -
-          0.3125 * 0.3125 * e2 * e2 * e2 / 5.0);
-}
 
 double Tangent(double x) {
   const double c = std::cos(x);

@@ -211,13 +211,6 @@ TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
   }
 }
 
-TEST(EllipticE, MatchesTheIntegral) {
-  EXPECT_DOUBLE_EQ(EllipticE(0.0), std::numbers::pi / 2.0);
-  // The series stops at e^6; the first term left out is below 1e-10 for the earth.
-  const double besselE = std::sqrt(1.0 - std::pow(BesselEllipsoid.b / BesselEllipsoid.a, 2));
-  EXPECT_NEAR(EllipticE(besselE), std::comp_ellint_2(besselE), 1e-10);
-}
-
 TEST(Tangent, QuotientOfSineAndCosine) {
   EXPECT_EQ(Tangent(0.0), 0.0);
   EXPECT_DOUBLE_EQ(Tangent(std::numbers::pi / 4.0), 1.0);
