@@ -8,9 +8,9 @@
 #include <random>
 #include <string_view>
 
-#include "geodesy/angles.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/position.h"
 
 int main(int argc, char** argv) {
   using namespace vermatik;
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   for (long i = 0; i < points; ++i) {
     const double la = lat(random);
     const double lo = lon(random);
-    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(la), DegToRad(lo), BesselEllipsoid, false);
+    const GaussKrueger gk = GeoToGaussKrueger(
+        ToRadians({LatitudeDegrees(la), LongitudeDegrees(lo)}), BesselEllipsoid, false);
     std::printf("%.10f %.10f %.6f %.6f\n", la, lo, gk.Rechtswert, gk.Hochwert);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -28,8 +28,7 @@ namespace {
 constexpr std::size_t kPoints = 4096;  // a power of two, for the index mask
 
 struct Point {
-  double lat = 0.0;  // radians
-  double lon = 0.0;  // radians
+  GeoRadians position;  // the height is the cartesian point's
   GaussKrueger grid;
   Cartesian xyz;
 };
@@ -43,10 +42,11 @@ const std::vector<Point>& Points() {
     constexpr double kRadian = std::numbers::pi / 180.0;
     std::vector<Point> result(kPoints);
     for (Point& p : result) {
-      p.lat = latDeg(random) * kRadian;
-      p.lon = lonDeg(random) * kRadian;
-      p.grid = GeoToGaussKrueger(p.lat, p.lon, BesselEllipsoid, false);
-      p.xyz = GeoToCartesian(p.lon, p.lat, height(random), BesselEllipsoid);
+      p.position.lat = LatitudeRadians(latDeg(random) * kRadian);
+      p.position.lon = LongitudeRadians(lonDeg(random) * kRadian);
+      p.position.height = height(random);
+      p.grid = GeoToGaussKrueger(p.position, BesselEllipsoid, false);
+      p.xyz = GeoToCartesian(p.position, BesselEllipsoid);
     }
     return result;
   }();
@@ -63,7 +63,7 @@ void PerPoint(benchmark::State& state, Operation operation) {
 
 void BM_GeoToGaussKrueger(benchmark::State& state) {
   PerPoint(state,
-           [](const Point& p) { return GeoToGaussKrueger(p.lat, p.lon, BesselEllipsoid, false); });
+           [](const Point& p) { return GeoToGaussKrueger(p.position, BesselEllipsoid, false); });
 }
 BENCHMARK(BM_GeoToGaussKrueger);
 
@@ -75,8 +75,9 @@ void BM_GaussKruegerToGeo(benchmark::State& state) {
 BENCHMARK(BM_GaussKruegerToGeo);
 
 void BM_GeoToCartesian(benchmark::State& state) {
-  PerPoint(state,
-           [](const Point& p) { return GeoToCartesian(p.lon, p.lat, 100.0, BesselEllipsoid); });
+  PerPoint(state, [](const Point& p) {
+    return GeoToCartesian({p.position.lat, p.position.lon, 100.0}, BesselEllipsoid);
+  });
 }
 BENCHMARK(BM_GeoToCartesian);
 
@@ -114,14 +115,18 @@ void BM_Proj(benchmark::State& state, const char* definition, PJ_DIRECTION direc
   proj_context_destroy(context);
 }
 
-PJ_COORD GeoOf(const Point& p) { return proj_coord(p.lon, p.lat, 0.0, 0.0); }
+PJ_COORD GeoOf(const Point& p) {
+  return proj_coord(p.position.lon.value, p.position.lat.value, 0.0, 0.0);
+}
 // PROJ's tmerc has no strip in its easting: the points' strips are taken off.
 PJ_COORD GridOf(const Point& p) {
   const double strip = std::floor(p.grid.Rechtswert / 1e6);
   return proj_coord(p.grid.Rechtswert - (strip - 3.0) * 1e6, p.grid.Hochwert, 0.0, 0.0);
 }
 PJ_COORD XyzOf(const Point& p) { return proj_coord(p.xyz.x, p.xyz.y, p.xyz.z, 0.0); }
-PJ_COORD GeoHeightOf(const Point& p) { return proj_coord(p.lon, p.lat, 100.0, 0.0); }
+PJ_COORD GeoHeightOf(const Point& p) {
+  return proj_coord(p.position.lon.value, p.position.lat.value, 100.0, 0.0);
+}
 
 BENCHMARK_CAPTURE(BM_Proj, TmercForward, kProjTmerc, PJ_FWD, &GeoOf);
 BENCHMARK_CAPTURE(BM_Proj, TmercApproxForward, kProjTmercApprox, PJ_FWD, &GeoOf);

@@ -20,8 +20,8 @@
 #include "files/console.h"
 #include "fuzz/batch_lines.h"
 #include "fuzz/fuzz_support.h"
-#include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
+#include "geodesy/position.h"
 #include "state/coordinate_state.h"
 #include "tests/support/recording_console.h"
 #include "text/cp1252.h"
@@ -76,8 +76,8 @@ Expected Model(const std::string& bytes, const CoordinateState& state) {
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     FUZZ_CHECK(same(read.latitude.value, latitude) && same(read.longitude.value, longitude));
     FUZZ_CHECK(again == rest);
-    const GaussKrueger grid =
-        GeoToGaussKrueger(DegToRad(latitude), DegToRad(longitude), ellipsoid, false);
+    const GaussKrueger grid = GeoToGaussKrueger(
+        ToRadians({LatitudeDegrees(latitude), LongitudeDegrees(longitude)}), ellipsoid, false);
     bool valid = std::isfinite(latitude) && std::isfinite(longitude) &&
                  std::isfinite(grid.Rechtswert) && std::isfinite(grid.Hochwert);
     std::string data;

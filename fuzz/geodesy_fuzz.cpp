@@ -83,9 +83,10 @@ void CheckHelpers(double x, double y) {
 }
 
 void CheckGaussKrueger(double latDeg, double lonDeg, Ellipsoid axes, bool neighbour) {
-  const double lat = DegToRad(latDeg);
-  const double lon = DegToRad(lonDeg);
-  const GaussKrueger grid = GeoToGaussKrueger(lat, lon, axes, neighbour);
+  const GeoRadians position = ToRadians({LatitudeDegrees(latDeg), LongitudeDegrees(lonDeg)});
+  const double lat = position.lat.value;
+  const double lon = position.lon.value;
+  const GaussKrueger grid = GeoToGaussKrueger(position, axes, neighbour);
   const GeoDegrees back = GaussKruegerToGeo(grid.Rechtswert, grid.Hochwert, axes);
   GaussKruegerToGeo(lonDeg * 1e5, latDeg * 1e5, axes);  // any grid values
 
@@ -102,9 +103,11 @@ void CheckGaussKrueger(double latDeg, double lonDeg, Ellipsoid axes, bool neighb
 }
 
 void CheckCartesian(double lonDeg, double latDeg, double height, Ellipsoid axes) {
-  const double lon = DegToRad(lonDeg);
-  const double lat = DegToRad(latDeg);
-  const Cartesian xyz = GeoToCartesian(lon, lat, height, axes);
+  const GeoRadians position =
+      ToRadians({LatitudeDegrees(latDeg), LongitudeDegrees(lonDeg), height});
+  const double lon = position.lon.value;
+  const double lat = position.lat.value;
+  const Cartesian xyz = GeoToCartesian(position, axes);
   const GeoRadians geo = CartesianToGeo(xyz, axes);
   const Cartesian shifted = GpsToBessel(xyz);
   CartesianToGeo(Cartesian{lonDeg, latDeg, height}, axes);  // any cartesian values
@@ -124,7 +127,7 @@ void CheckCartesian(double lonDeg, double latDeg, double height, Ellipsoid axes)
   if (height < -1e6 || std::fabs(latDeg) > 90.0) return;
   FUZZ_CHECK(std::fabs(geo.height - height) <= 1e-8);
   FUZZ_CHECK(std::fabs(geo.lat.value - lat) * 180.0 / kPi <= 1e-13);
-  const Cartesian again = GeoToCartesian(geo.lon.value, geo.lat.value, geo.height, axes);
+  const Cartesian again = GeoToCartesian(geo, axes);
   FUZZ_CHECK(std::hypot(again.x - xyz.x, again.y - xyz.y, again.z - xyz.z) <= 1e-7);
 }
 

@@ -158,7 +158,10 @@ Latitude IteratedLatitude(double p, double z, double a, double e2) {
 
 }  // namespace
 
-Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellipsoid) {
+Cartesian GeoToCartesian(GeoRadians position, Ellipsoid ellipsoid) {
+  const double lon = position.lon.value;
+  const double lat = position.lat.value;
+  const double height = position.height;
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
   if (!IsUsableEllipsoid(axes) || !IsFinite(lon, lat, height)) return {kNaN, kNaN, kNaN};
   const double a = axes.a;

@@ -13,15 +13,11 @@ struct Cartesian {
   double z = 0.0;
 };
 
-// Geographic to geocentric on the given ellipsoid; exact to rounding. Latitudes beyond +-pi/2
+// Geographic (radians, east and north positive, latitude first; the height in metres above the
+// ellipsoid) to geocentric on the given ellipsoid; exact to rounding. Latitudes beyond +-pi/2
 // continue over the pole (they are not refused). A zero axis selects BesselEllipsoid; NaN in
 // all three results for non-finite input or axes failing IsUsableEllipsoid.
-Cartesian GeoToCartesian(double lon, double lat, double height, Ellipsoid ellipsoid);
-
-// The same for a typed position, as the program calls it.
-inline Cartesian GeoToCartesian(GeoRadians position, Ellipsoid ellipsoid) {
-  return GeoToCartesian(position.lon.value, position.lat.value, position.height, ellipsoid);
-}
+Cartesian GeoToCartesian(GeoRadians position, Ellipsoid ellipsoid);
 
 // Geocentric to geographic on the given ellipsoid, by Bowring's formula in two steps from half
 // the equatorial radius out to 1e30 m (deeper inside and further out by fixed-point iteration

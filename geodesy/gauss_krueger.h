@@ -24,7 +24,7 @@ inline constexpr double kGaussKruegerFalseEasting = 500000.0;
 // why two exist and how far each holds).
 //
 // Forward transverse Mercator (scale 1 on the central meridian) into 3-degree strips.
-// lat, lon: radians, east and north positive. The strip is the nearest central meridian to
+// position: radians, east and north positive. The strip is the nearest central meridian to
 // 180 * lon / pi (an exact half going to the even strip); nachbarstreifen takes the strip next
 // to it on the point's side, the eastern one for a point on the central meridian (within a few
 // units in the last place of it, so that DegToRad of any central meridian counts as on it).
@@ -36,14 +36,9 @@ inline constexpr double kGaussKruegerFalseEasting = 500000.0;
 // caller's business. At lat = +-pi/2 every meridian meets: Rechtswert is k * 1e6 + 500000 and
 // Hochwert the series' own quarter meridian, 4 micrometres beyond QuarterMeridian
 // (geodesy/meridian_arc.h). NaN in both results for |lat| > pi/2, non-finite input, longitudes
-// whose strip number leaves the int32 range, or axes failing IsUsableEllipsoid.
-GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen);
-
-// The same for a typed position (its height is not used), as the program calls it.
-inline GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid,
-                                      bool nachbarstreifen) {
-  return GeoToGaussKrueger(position.lat.value, position.lon.value, ellipsoid, nachbarstreifen);
-}
+// whose strip number leaves the int32 range, or axes failing IsUsableEllipsoid. The height is
+// not used.
+GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid, bool nachbarstreifen);
 
 // Inverse projection: grid metres to latitude and longitude in degrees (not radians, unlike
 // the forward), the height 0. The strip is floor(rechtswert / 1e6), which for positive values

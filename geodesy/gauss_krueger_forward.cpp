@@ -106,7 +106,9 @@ GaussKrueger ProjectInStrip(double lat, double lon, Ellipsoid axes, std::int32_t
 
 }  // namespace
 
-GaussKrueger GeoToGaussKrueger(double lat, double lon, Ellipsoid ellipsoid, bool nachbarstreifen) {
+GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid, bool nachbarstreifen) {
+  const double lat = position.lat.value;
+  const double lon = position.lon.value;
   const Ellipsoid axes = ResolveEllipsoid(ellipsoid);
   if (!IsUsableEllipsoid(axes) || !(std::fabs(lat) <= kHalfPi)) return kNoResult;
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "batch/output_line.h"
-#include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
 #include "text/cp1252.h"
@@ -20,6 +19,7 @@
 #include "text/messages.h"
 
 #include "tests/scratch_dir.h"
+#include "tests/support/positions.h"
 #include "tests/support/recording_console.h"
 
 namespace vermatik {
@@ -53,7 +53,8 @@ class BatchConvertTest : public ScratchDirTest {
 
 // The data line the run writes for a position read as lat, lon degrees.
 std::string DataLineFor(double lat, double lon) {
-  const GaussKrueger grid = GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, false);
+  const GaussKrueger grid =
+      GeoToGaussKrueger(ToRadians(LatLonDegrees(lat, lon)), BesselEllipsoid, false);
   std::string line;
   FormatDataLine(grid.Rechtswert, grid.Hochwert, line);
   return line;
@@ -303,7 +304,8 @@ TEST_F(BatchConvertTest, ProjectsOnTheAxesOfTheState) {
   State().BesselB = Wgs84Ellipsoid.b;
   WriteBytes("Geo.dat", "52 13\r\n");
   Run();
-  const GaussKrueger grid = GeoToGaussKrueger(DegToRad(52), DegToRad(13), Wgs84Ellipsoid, false);
+  const GaussKrueger grid =
+      GeoToGaussKrueger(ToRadians(LatLonDegrees(52, 13)), Wgs84Ellipsoid, false);
   std::string expected;
   FormatDataLine(grid.Rechtswert, grid.Hochwert, expected);
   EXPECT_EQ(ReadBytes("Gauss.dat"), expected + "\r\n");
@@ -328,7 +330,7 @@ TEST_F(BatchConvertTest, NonFiniteLinesAreMarkedAndNamed) {
               "Zeile 4: keine g\xFCltige Position\n"
               "Zeile 5: keine g\xFCltige Position\n");
     const GaussKrueger first =
-        GeoToGaussKrueger(DegToRad(52), DegToRad(13), BesselEllipsoid, false);
+        GeoToGaussKrueger(ToRadians(LatLonDegrees(52, 13)), BesselEllipsoid, false);
     EXPECT_EQ(State().Rechtswert, first.Rechtswert);
     EXPECT_EQ(State().Hochwert, first.Hochwert);
   }
@@ -386,7 +388,8 @@ TEST_F(BatchConvertTest, ValuesWiderThanTheFieldsAreMarkedInvalid) {
   FormatInvalidLine(invalid);
   const std::string output = ReadBytes("Gauss.dat");
   // The equator's point stays within the fields; 52 degrees north does not.
-  const GaussKrueger equator = GeoToGaussKrueger(0, 0, Ellipsoid{6377397.155, 1}, false);
+  const GaussKrueger equator =
+      GeoToGaussKrueger(LatLonRadians(0, 0), Ellipsoid{6377397.155, 1}, false);
   std::string first;
   FormatDataLine(equator.Rechtswert, equator.Hochwert, first);
   ASSERT_EQ(first.size(), 28u);

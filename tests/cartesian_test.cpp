@@ -6,8 +6,8 @@
 #include <limits>
 #include <numbers>
 
-#include "geodesy/angles.h"
 #include "geodesy/datum_shift.h"
+#include "tests/support/positions.h"
 
 namespace vermatik {
 namespace {
@@ -60,8 +60,9 @@ constexpr GeoCase kBesselCases[] = {
 TEST(GeoToCartesian, ReferencePoints) {
   for (const GeoCase& c : kBesselCases) {
     SCOPED_TRACE(testing::Message() << c.lonDeg << ", " << c.latDeg);
-    ExpectNear(GeoToCartesian(DegToRad(c.lonDeg), DegToRad(c.latDeg), c.height, BesselEllipsoid),
-               c.xyz, kLengthTolerance);
+    ExpectNear(
+        GeoToCartesian(ToRadians(LatLonDegrees(c.latDeg, c.lonDeg, c.height)), BesselEllipsoid),
+        c.xyz, kLengthTolerance);
   }
 }
 
@@ -69,7 +70,7 @@ TEST(CartesianToGeo, ReferencePoints) {
   for (const GeoCase& c : kBesselCases) {
     SCOPED_TRACE(testing::Message() << c.lonDeg << ", " << c.latDeg);
     const GeoRadians geo = CartesianToGeo(
-        GeoToCartesian(DegToRad(c.lonDeg), DegToRad(c.latDeg), c.height, BesselEllipsoid),
+        GeoToCartesian(ToRadians(LatLonDegrees(c.latDeg, c.lonDeg, c.height)), BesselEllipsoid),
         BesselEllipsoid);
     EXPECT_NEAR(Degrees(geo.lon.value), c.lonDeg, kRoundTripAngle);  // X < 0 keeps its quadrant
     EXPECT_NEAR(Degrees(geo.lat.value), c.latDeg, kRoundTripAngle);
@@ -105,7 +106,7 @@ TEST(GpsToBessel, SignConventions) {
 // PROJ's pipeline of the same steps gives these values: cart on WGS84 (+a=6378137
 // +b=6356752.31425), the helmert step above, cart inverted on Bessel's axes.
 TEST(GpsToBessel, GpsPositionToBesselChain) {
-  const Cartesian gps = GeoToCartesian(DegToRad(7.0), DegToRad(50.0), 0.0, Wgs84Ellipsoid);
+  const Cartesian gps = GeoToCartesian(ToRadians(LatLonDegrees(50.0, 7.0)), Wgs84Ellipsoid);
   ExpectNear(gps, {4077244.695, 500622.700, 4862789.038}, kLengthTolerance);
   const Cartesian bessel = GpsToBessel(gps);
   ExpectNear(bessel, {4076612.694, 500599.440, 4862338.935}, kLengthTolerance);
@@ -120,7 +121,8 @@ TEST(Cartesian, RoundTripInsideGermany) {
     for (double lon = 5.5; lon <= 15.5; lon += 0.5) {
       for (const double height : {-400.0, 0.0, 123.4, 2962.0, 12000.0}) {
         const GeoRadians geo = CartesianToGeo(
-            GeoToCartesian(DegToRad(lon), DegToRad(lat), height, BesselEllipsoid), BesselEllipsoid);
+            GeoToCartesian(ToRadians(LatLonDegrees(lat, lon, height)), BesselEllipsoid),
+            BesselEllipsoid);
         ASSERT_NEAR(Degrees(geo.lon.value), lon, kRoundTripAngle)
             << lat << ", " << lon << ", " << height;
         ASSERT_NEAR(Degrees(geo.lat.value), lat, kRoundTripAngle)
@@ -153,7 +155,7 @@ TEST(CartesianToGeo, AgreesWithTheHistoricIteration) {
     for (double lat = -89.75; lat < 90.0; lat += 2.5) {
       for (double lon = -179.0; lon < 180.0; lon += 29.0) {
         for (const double height : {-3e6, -1e6, -400.0, 0.0, 2962.0, 1e5, 1e7}) {
-          const Cartesian xyz = GeoToCartesian(DegToRad(lon), DegToRad(lat), height, e);
+          const Cartesian xyz = GeoToCartesian(ToRadians(LatLonDegrees(lat, lon, height)), e);
           const GeoRadians geo = CartesianToGeo(xyz, e);
           const double want = HistoricLatitude(xyz, e);
           const double s = std::sin(want);
@@ -174,8 +176,8 @@ TEST(CartesianToGeo, AlternatingIteratesStillEnd) {
   const double lon = -2.5739669678583206;
   const double lat = 0.88520005245795119;
   const double height = 186.52152763739127;
-  const GeoRadians geo =
-      CartesianToGeo(GeoToCartesian(lon, lat, height, BesselEllipsoid), BesselEllipsoid);
+  const GeoRadians geo = CartesianToGeo(
+      GeoToCartesian(LatLonRadians(lat, lon, height), BesselEllipsoid), BesselEllipsoid);
   EXPECT_NEAR(geo.lat.value, lat, 4e-16);
   EXPECT_NEAR(geo.lon.value, lon, 4e-16);
   EXPECT_NEAR(geo.height, height, 1e-8);
@@ -208,9 +210,9 @@ TEST(CartesianToGeo, PolarAxisAndCentre) {
 }
 
 TEST(Cartesian, ZeroAxisSelectsBessel) {
-  const Cartesian bessel = GeoToCartesian(0.12, 0.87, 300.0, BesselEllipsoid);
+  const Cartesian bessel = GeoToCartesian(LatLonRadians(0.87, 0.12, 300.0), BesselEllipsoid);
   for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, -0.0}}) {
-    const Cartesian xyz = GeoToCartesian(0.12, 0.87, 300.0, e);
+    const Cartesian xyz = GeoToCartesian(LatLonRadians(0.87, 0.12, 300.0), e);
     EXPECT_EQ(xyz.x, bessel.x);
     EXPECT_EQ(xyz.y, bessel.y);
     EXPECT_EQ(xyz.z, bessel.z);
@@ -224,9 +226,9 @@ TEST(Cartesian, ZeroAxisSelectsBessel) {
 TEST(Cartesian, NonFiniteInputAndUnusableAxes) {
   for (const double bad : {kNaN, kInf, -kInf}) {
     SCOPED_TRACE(bad);
-    ExpectAllNaN(GeoToCartesian(bad, 0.8, 0.0, BesselEllipsoid));
-    ExpectAllNaN(GeoToCartesian(0.1, bad, 0.0, BesselEllipsoid));
-    ExpectAllNaN(GeoToCartesian(0.1, 0.8, bad, BesselEllipsoid));
+    ExpectAllNaN(GeoToCartesian(LatLonRadians(0.8, bad), BesselEllipsoid));
+    ExpectAllNaN(GeoToCartesian(LatLonRadians(bad, 0.1), BesselEllipsoid));
+    ExpectAllNaN(GeoToCartesian(LatLonRadians(0.8, 0.1, bad), BesselEllipsoid));
     ExpectAllNaN(CartesianToGeo({bad, 1.0, 1.0}, BesselEllipsoid));
     ExpectAllNaN(CartesianToGeo({1.0, bad, 1.0}, BesselEllipsoid));
     ExpectAllNaN(CartesianToGeo({1.0, 1.0, bad}, BesselEllipsoid));
@@ -234,7 +236,7 @@ TEST(Cartesian, NonFiniteInputAndUnusableAxes) {
   for (const Ellipsoid e : {Ellipsoid{-6377397.155, 6356078.96325}, Ellipsoid{6356078.0, 6377397.0},
                             Ellipsoid{kNaN, 6356078.0}, Ellipsoid{6377397.155, kInf}}) {
     SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
-    ExpectAllNaN(GeoToCartesian(0.1, 0.8, 0.0, e));
+    ExpectAllNaN(GeoToCartesian(LatLonRadians(0.8, 0.1), e));
     ExpectAllNaN(CartesianToGeo({4e6, 5e5, 4.8e6}, e));
   }
 }

@@ -10,6 +10,7 @@
 #include "geodesy/angles.h"
 #include "geodesy/meridian_arc.h"
 #include "geodesy/transverse_mercator.h"
+#include "tests/support/positions.h"
 
 namespace vermatik {
 namespace {
@@ -50,7 +51,7 @@ constexpr ForwardCase kForwardCases[] = {
 TEST(GeoToGaussKrueger, ReferencePoints) {
   for (const ForwardCase& c : kForwardCases) {
     SCOPED_TRACE(testing::Message() << c.latDeg << ", " << c.lonDeg << ", " << c.nachbarstreifen);
-    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(c.latDeg), DegToRad(c.lonDeg),
+    const GaussKrueger gk = GeoToGaussKrueger(ToRadians(LatLonDegrees(c.latDeg, c.lonDeg)),
                                               BesselEllipsoid, c.nachbarstreifen);
     EXPECT_NEAR(gk.Rechtswert, c.rechtswert, kGridTolerance);
     EXPECT_NEAR(gk.Hochwert, c.hochwert, kGridTolerance);
@@ -85,8 +86,8 @@ TEST(GeoToGaussKrueger, WithinItsPromiseOfTheExactTransverseMercator) {
     for (double lat = -80.0; lat <= 80.0; lat += 0.25) {
       if (std::fabs(lat) < edge.fromLatitude) continue;
       for (const double lon : edge.lon) {
-        const GaussKrueger gk =
-            GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, edge.nachbarstreifen);
+        const GaussKrueger gk = GeoToGaussKrueger(ToRadians(LatLonDegrees(lat, lon)),
+                                                  BesselEllipsoid, edge.nachbarstreifen);
         const double strip = std::floor(gk.Rechtswert / 1e6);
         const TransverseMercator exact =
             MakeTransverseMercator(BesselEllipsoid, 1.0, strip * 1e6 + 5e5, 0.0);
@@ -117,12 +118,13 @@ TEST(GeoToGaussKrueger, NachbarstreifenOnEveryCentralMeridianIsTheEasternOne) {
   for (int k = -60; k <= 60; ++k) {
     SCOPED_TRACE(3 * k);
     const double central = 3.0 * k;
-    const GaussKrueger on = GeoToGaussKrueger(lat, DegToRad(central), BesselEllipsoid, true);
+    const GaussKrueger on =
+        GeoToGaussKrueger(LatLonRadians(lat, DegToRad(central)), BesselEllipsoid, true);
     EXPECT_EQ(std::floor(on.Rechtswert / 1e6), k + 1);
     // 3 degrees west of the meridian; PROJ's tmerc as above gives -215044.0496.
     EXPECT_NEAR(on.Rechtswert - (k + 1) * 1e6 - 5e5, -215044.050, kGridTolerance);
     const GaussKrueger west =
-        GeoToGaussKrueger(lat, DegToRad(central - 1e-9), BesselEllipsoid, true);
+        GeoToGaussKrueger(LatLonRadians(lat, DegToRad(central - 1e-9)), BesselEllipsoid, true);
     EXPECT_EQ(std::floor(west.Rechtswert / 1e6), k - 1);
   }
 }
@@ -130,12 +132,12 @@ TEST(GeoToGaussKrueger, NachbarstreifenOnEveryCentralMeridianIsTheEasternOne) {
 TEST(GaussKrueger, ZeroAxisSelectsBessel) {
   const double lat = DegToRad(50.0);
   const double lon = DegToRad(7.0);
-  const GaussKrueger bessel = GeoToGaussKrueger(lat, lon, BesselEllipsoid, false);
+  const GaussKrueger bessel = GeoToGaussKrueger(LatLonRadians(lat, lon), BesselEllipsoid, false);
   const GeoDegrees besselGeo = GaussKruegerToGeo(2571686.387, 5540758.788, BesselEllipsoid);
   for (const Ellipsoid e : {Ellipsoid{0.0, 6356752.0}, Ellipsoid{6378137.0, 0.0},
                             Ellipsoid{0.0, 0.0}, Ellipsoid{-0.0, 6356752.0}}) {
     SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
-    const GaussKrueger gk = GeoToGaussKrueger(lat, lon, e, false);
+    const GaussKrueger gk = GeoToGaussKrueger(LatLonRadians(lat, lon), e, false);
     EXPECT_EQ(gk.Rechtswert, bessel.Rechtswert);
     EXPECT_EQ(gk.Hochwert, bessel.Hochwert);
     const GeoDegrees geo = GaussKruegerToGeo(2571686.387, 5540758.788, e);
@@ -176,13 +178,14 @@ TEST(GaussKruegerToGeo, StripsNearAndWestOfGreenwich) {
   for (const double lonDeg : {-0.75, 1.2, -1.4, -2.0, -4.4, -10.0, -73.9}) {
     SCOPED_TRACE(lonDeg);
     const GaussKrueger gk =
-        GeoToGaussKrueger(DegToRad(51.0), DegToRad(lonDeg), BesselEllipsoid, false);
+        GeoToGaussKrueger(ToRadians(LatLonDegrees(51.0, lonDeg)), BesselEllipsoid, false);
     const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
     EXPECT_NEAR(geo.lat.value, 51.0, kAngleTolerance);
     EXPECT_NEAR(geo.lon.value, lonDeg, kAngleTolerance);
   }
-  EXPECT_LT(GeoToGaussKrueger(DegToRad(51.0), DegToRad(-2.0), BesselEllipsoid, false).Rechtswert,
-            0.0);
+  EXPECT_LT(
+      GeoToGaussKrueger(ToRadians(LatLonDegrees(51.0, -2.0)), BesselEllipsoid, false).Rechtswert,
+      0.0);
 }
 
 TEST(GaussKrueger, RoundTripInsideGermany) {
@@ -192,7 +195,7 @@ TEST(GaussKrueger, RoundTripInsideGermany) {
   for (double lat = 47.0; lat <= 55.0; lat += 0.25) {
     for (double lon = 5.5; lon <= 15.5; lon += 0.25) {
       const GaussKrueger gk =
-          GeoToGaussKrueger(DegToRad(lat), DegToRad(lon), BesselEllipsoid, false);
+          GeoToGaussKrueger(ToRadians(LatLonDegrees(lat, lon)), BesselEllipsoid, false);
       const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, BesselEllipsoid);
       ASSERT_NEAR(geo.lat.value, lat, 1e-9) << lat << ", " << lon;
       ASSERT_NEAR(geo.lon.value, lon, 1e-9) << lat << ", " << lon;
@@ -204,7 +207,7 @@ TEST(GaussKrueger, RoundTripOnOtherEllipsoids) {
   // A sphere (n = 0, e = 0) and WGS84 go through the same series.
   for (const Ellipsoid e : {Wgs84Ellipsoid, Ellipsoid{6371000.0, 6371000.0}}) {
     SCOPED_TRACE(e.b);
-    const GaussKrueger gk = GeoToGaussKrueger(DegToRad(52.5), DegToRad(13.4), e, false);
+    const GaussKrueger gk = GeoToGaussKrueger(ToRadians(LatLonDegrees(52.5, 13.4)), e, false);
     const GeoDegrees geo = GaussKruegerToGeo(gk.Rechtswert, gk.Hochwert, e);
     EXPECT_NEAR(geo.lat.value, 52.5, 1e-8);
     EXPECT_NEAR(geo.lon.value, 13.4, 2e-7);
@@ -223,17 +226,19 @@ TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
   const double pole = DegToRad(90.0);
   // At a pole every meridian meets: no easting, Hochwert the quarter meridian (PROJ's tmerc
   // as above: 10000855.76477).
-  const GaussKrueger north = GeoToGaussKrueger(pole, DegToRad(7.0), BesselEllipsoid, false);
+  const GaussKrueger north =
+      GeoToGaussKrueger(LatLonRadians(pole, DegToRad(7.0)), BesselEllipsoid, false);
   EXPECT_EQ(north.Rechtswert, 2500000.0);
   EXPECT_NEAR(north.Hochwert, 10000855.765, kGridTolerance);
-  const GaussKrueger south = GeoToGaussKrueger(-pole, DegToRad(7.0), BesselEllipsoid, true);
+  const GaussKrueger south =
+      GeoToGaussKrueger(LatLonRadians(-pole, DegToRad(7.0)), BesselEllipsoid, true);
   EXPECT_EQ(south.Rechtswert, 3500000.0);
   EXPECT_EQ(south.Hochwert, -north.Hochwert);
   const GeoDegrees back = GaussKruegerToGeo(north.Rechtswert, north.Hochwert, BesselEllipsoid);
   EXPECT_NEAR(back.lat.value, 90.0, kAngleTolerance);
   EXPECT_EQ(back.lon.value, 6.0);
 
-  const GaussKrueger zero = GeoToGaussKrueger(-0.0, -0.0, BesselEllipsoid, false);
+  const GaussKrueger zero = GeoToGaussKrueger(LatLonRadians(-0.0, -0.0), BesselEllipsoid, false);
   EXPECT_EQ(zero.Rechtswert, 500000.0);
   EXPECT_EQ(zero.Hochwert, 0.0);
   const GeoDegrees origin = GaussKruegerToGeo(500000.0, -0.0, BesselEllipsoid);
@@ -242,7 +247,7 @@ TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
 
   // Huge but finite longitudes whose strip fits int32 still give a strip and an easting.
   const GaussKrueger far =
-      GeoToGaussKrueger(DegToRad(50.0), DegToRad(3.0e6 + 1.0), BesselEllipsoid, false);
+      GeoToGaussKrueger(ToRadians(LatLonDegrees(50.0, 3.0e6 + 1.0)), BesselEllipsoid, false);
   EXPECT_EQ(std::floor(far.Rechtswert / 1e6), 1000000.0);
 
   struct Bad {
@@ -252,7 +257,7 @@ TEST(GaussKrueger, PolesZerosAndNonFiniteInput) {
        {Bad{kNaN, 0.1}, Bad{0.9, kNaN}, Bad{kInf, 0.1}, Bad{0.9, -kInf}, Bad{1.6, 0.1},
         Bad{-1.6, 0.1}, Bad{1e300, 0.1}, Bad{0.9, 1e300}, Bad{0.9, -1e12}}) {
     SCOPED_TRACE(testing::Message() << b.lat << ", " << b.lon);
-    const GaussKrueger gk = GeoToGaussKrueger(b.lat, b.lon, BesselEllipsoid, true);
+    const GaussKrueger gk = GeoToGaussKrueger(LatLonRadians(b.lat, b.lon), BesselEllipsoid, true);
     EXPECT_TRUE(std::isnan(gk.Rechtswert));
     EXPECT_TRUE(std::isnan(gk.Hochwert));
   }
@@ -290,7 +295,8 @@ TEST(QuarterMeridian, IsTheMeridianArcFromTheEquatorToThePole) {
     SCOPED_TRACE(c.axes.b);
     EXPECT_NEAR(QuarterMeridian(c.axes), c.quarter, 1e-6);
     // The forward's series reaches the pole 4 micrometres beyond it.
-    EXPECT_NEAR(GeoToGaussKrueger(pole, 0.1, c.axes, false).Hochwert, c.quarter, 5e-6);
+    EXPECT_NEAR(GeoToGaussKrueger(LatLonRadians(pole, 0.1), c.axes, false).Hochwert, c.quarter,
+                5e-6);
     // Up to a millimetre beyond it the inverse still finds the pole, then no more.
     EXPECT_EQ(GaussKruegerToGeo(500000.0, c.quarter + 0.9e-3, c.axes).lat.value, 90.0);
     EXPECT_EQ(GaussKruegerToGeo(500000.0, -c.quarter - 0.9e-3, c.axes).lat.value, -90.0);
@@ -304,7 +310,7 @@ TEST(GaussKrueger, UnusableAxesGiveNaN) {
        {Ellipsoid{-6377397.155, 6356078.96325}, Ellipsoid{6356078.0, 6377397.0},
         Ellipsoid{kNaN, 6356078.0}, Ellipsoid{kInf, 6356078.0}, Ellipsoid{6377397.155, -1.0}}) {
     SCOPED_TRACE(testing::Message() << e.a << " " << e.b);
-    EXPECT_TRUE(std::isnan(GeoToGaussKrueger(0.9, 0.1, e, false).Rechtswert));
+    EXPECT_TRUE(std::isnan(GeoToGaussKrueger(LatLonRadians(0.9, 0.1), e, false).Rechtswert));
     EXPECT_TRUE(std::isnan(GaussKruegerToGeo(3.5e6, 5.5e6, e).lat.value));
   }
 }

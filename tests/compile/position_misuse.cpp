@@ -25,6 +25,10 @@ double Use(double lat, double lon) {
   return p.lat + r.height;
 #elif MISUSE == 7  // degrees where the cartesian conversion takes radians
   return GeoToCartesian(p, BesselEllipsoid).x;
+#elif MISUSE == 8  // bare radians, latitude and longitude, into the projection
+  return GeoToGaussKrueger(r.lat.value, r.lon.value, BesselEllipsoid, false).Hochwert;
+#elif MISUSE == 9  // bare radians, longitude, latitude and height, into the cartesian form
+  return GeoToCartesian(r.lon.value, r.lat.value, r.height, BesselEllipsoid).x;
 #endif
   return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
          GeoToCartesian(r, BesselEllipsoid).x + p.lat.value;
