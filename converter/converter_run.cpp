@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -275,12 +276,20 @@ class Pipeline {
   }
 
   void Submit(std::unique_ptr<Chunk> chunk) {
-    // The first chunk waits: a file that fits in it is converted here, with no thread.
-    if (!held_ && workers_.empty()) {
-      held_ = std::move(chunk);
+    if (workers_.empty() && workersWanted_ > 0) {
+      // The first chunk waits: a file that fits in it is converted here, with no thread.
+      if (!held_) {
+        held_ = std::move(chunk);
+        return;
+      }
+      Start();
+    }
+    if (workers_.empty()) {
+      // No thread could be started: every chunk is converted here, in its order.
+      if (held_) ConvertHere(std::move(held_));
+      ConvertHere(std::move(chunk));
       return;
     }
-    if (workers_.empty()) Start();
     std::unique_lock lock(mutex_);
     for (std::unique_ptr<Chunk>* c : {&held_, &chunk}) {
       if (!*c) continue;
@@ -292,13 +301,16 @@ class Pipeline {
     workAvailable_.notify_one();
   }
 
+  void ConvertHere(std::unique_ptr<Chunk> chunk) {
+    ConvertBlock(converter_, chunk->lines, chunk->overlong, chunk->header, *chunk);
+    Write(*chunk);
+    const std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(chunk));
+  }
+
   // Every chunk converted and written.
   void Drain() {
-    if (held_) {
-      ConvertBlock(converter_, held_->lines, held_->overlong, held_->header, *held_);
-      Write(*held_);
-      held_.reset();
-    }
+    if (held_) ConvertHere(std::move(held_));
     // The last chunk may still be being written after it left inFlight_.
     std::unique_lock lock(mutex_);
     progress_.wait(lock, [&] { return inFlight_.empty() && !writing_; });
@@ -360,8 +372,14 @@ class Pipeline {
     writeFailed_ = true;
   }
 
+  // As many workers as the system lets start (a limit on processes or threads may allow
+  // fewer, or none); none started leaves the work to the main thread.
   void Start() {
-    for (unsigned i = 0; i < workersWanted_; ++i) workers_.emplace_back([this] { Work(); });
+    try {
+      for (unsigned i = 0; i < workersWanted_; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
+    if (workers_.empty()) workersWanted_ = 0;
   }
 
   void Stop() {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include "scratch_dir.h"
 #include "traced_run.h"
+#include "unprivileged.h"
 
 namespace vermatik {
 namespace {
@@ -378,6 +380,35 @@ TEST_F(ConverterProgram, FindsTheGridAsProjDoesAndTakesAnotherByName) {
     EXPECT_EQ(Shell(c.command, err), c.out);
     EXPECT_EQ(err, c.err);
   }
+}
+
+// Where no thread can start (a limit on the user's processes, as a container's small pids
+// limit sets it), the lines are converted on the main thread, all of them and in order; the
+// limit would once have ended the run with an uncaught exception.
+TEST_F(ConverterProgram, ConvertsWhereNoThreadCanStart) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {
+    input += "50 7\n";
+    expected += "2571686.387 5540758.788\n";
+  }
+  WriteBytes("in.txt", input);
+  const std::string program = ProgramForEveryUser(VERMATIK_CONVERT_EXE);
+  RunUnprivileged(dir_, [&] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (out < 0 || dup2(out, 1) < 0) _exit(126);
+      const rlimit one{1, 1};  // this process alone: no thread more
+      if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(125);
+      execl(program.c_str(), "vermatik-convert", "-f", "geo", "-t", "gk", "in.txt", nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(ReadBytes("out.txt") == expected);  // not printed: too long
+  });
 }
 
 // Every name is checked before anything is written: a directory among the files writes
