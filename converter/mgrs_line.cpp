@@ -71,6 +71,39 @@ void Fail(MgrsLine& out, std::string error, std::string_view rest) {
 
 }  // namespace
 
+namespace {
+
+// The reference, height and text from k on.
+void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLine& out);
+
+// Where a point name starting at k may end, in the order tried: the first word (ended by a
+// blank, semicolon or comma), the whole field before a semicolon or tab (blanks and all, as
+// the converter's other lines take it: Kirche 3;32UMA7728251048), the first word up to a
+// blank only (a comma inside). A quoted name ends at its closing quote, doubled quotes
+// inside. Nothing (npos) where a way does not apply.
+std::size_t IdEnd(std::string_view line, std::size_t k, int way) {
+  if (line[k] == '"') {
+    if (way > 0) return std::string_view::npos;
+    ++k;
+    while (k < line.size() && (line[k] != '"' || (k + 1 < line.size() && line[k + 1] == '"'))) {
+      k += line[k] == '"' ? 2 : 1;
+    }
+    return k < line.size() ? k + 1 : k;
+  }
+  const std::size_t begin = k;
+  if (way == 1) {
+    std::size_t at = line.find_first_of(";\t", k);
+    if (at == std::string_view::npos) return at;
+    while (at > begin && IsBlank(line[at - 1]) && line[at - 1] != '\t') --at;
+    return at;
+  }
+  while (k < line.size() && !IsBlank(line[k]) && (way == 2 || (line[k] != ';' && line[k] != ',')))
+    ++k;
+  return k;
+}
+
+}  // namespace
+
 void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   out.kind = ParsedLine::Kind::PassThrough;
   out.id = {};
@@ -81,26 +114,29 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   while (k < line.size() && IsBlank(line[k])) ++k;
   if (k == line.size() || line[k] == '#') return;
   const Fields f(line);
-  if (id) {
-    const std::size_t begin = k;
-    if (line[k] == '"') {
-      // A quoted point name, as a spreadsheet writes it and the converter passes it on:
-      // blanks, separators and doubled quotes inside.
-      ++k;
-      while (k < line.size() && (line[k] != '"' || (k + 1 < line.size() && line[k + 1] == '"'))) {
-        k += line[k] == '"' ? 2 : 1;
-      }
-      if (k < line.size()) ++k;
-    } else if (const std::size_t at = line.find_first_of(";\t", k); at != std::string_view::npos) {
-      // Fields set apart by semicolons or tabs: the whole first field, blanks and all, as
-      // the converter's other lines take it (Kirche 3;32UMA7728251048).
-      k = at;
-      while (k > begin && IsBlank(line[k - 1]) && line[k - 1] != '\t') --k;
-    } else {
-      while (k < line.size() && !IsBlank(line[k]) && line[k] != ';' && line[k] != ',') ++k;
-    }
-    out.id = line.substr(begin, k - begin);
+  if (!id) {
+    ParseAfterId(line, f, k, out);
+    return;
   }
+  // The first way that gives a reference; else the first way's reason.
+  MgrsLine first;
+  constexpr int kWays = 3;
+  for (int way = 0; way < kWays; ++way) {
+    const std::size_t end = IdEnd(line, k, way);
+    if (end == std::string_view::npos || (way > 0 && end == IdEnd(line, k, 0))) continue;
+    out.reference.clear();
+    out.hasHeight = false;
+    out.id = line.substr(k, end - k);
+    ParseAfterId(line, f, end, out);
+    if (out.kind != ParsedLine::Kind::Error) return;
+    if (way == 0) first = out;
+  }
+  out = first;
+}
+
+namespace {
+
+void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLine& out) {
   k = f.Skip(k);
   const std::size_t start = k;
   if (k >= line.size()) {
@@ -185,5 +221,7 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   out.kind = ParsedLine::Kind::Values;
   out.rest = f.From(k);
 }
+
+}  // namespace
 
 }  // namespace vermatik
