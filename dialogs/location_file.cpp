@@ -31,7 +31,8 @@ void AppendLocationRecord(FieldDialog& dialog) {
   bool failed = false;
   const float tz = ToSingle(dialog.GetItemNumber(kIdZeitzone, failed));
   const std::optional<std::string> record =
-      BuildLocationRecord(state.OrtsName, state.Land, state.Breite, state.Laenge, tz);
+      BuildLocationRecord(state.OrtsName, state.Land,
+                          {LatitudeDegrees(state.Breite), LongitudeDegrees(state.Laenge)}, tz);
   if (!record) {
     ShowError(kZoneRangeError);
     return;

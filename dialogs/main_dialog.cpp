@@ -44,24 +44,25 @@ MainDialog::MainDialog(std::string_view commandLine) : FieldDialog(FormAfterInit
 
 void MainDialog::ConvertFromDms() {
   bool failed = false;
-  const DmsInput laenge{GetItemNumber(kIdLaengeGrad, failed),
-                        TextToNumber(GetItemText(kIdLaengeMinuten)),
-                        TextToNumber(GetItemText(kIdLaengeSekunden))};
-  const DmsInput breite{GetItemNumber(kIdBreiteGrad, failed),
-                        TextToNumber(GetItemText(kIdBreiteMinuten)),
-                        TextToNumber(GetItemText(kIdBreiteSekunden))};
+  // Read in the window's order, longitude first: bad fields are named in that order.
+  const DmsInput<LongitudeDegrees> laenge{GetItemNumber(kIdLaengeGrad, failed),
+                                          TextToNumber(GetItemText(kIdLaengeMinuten)),
+                                          TextToNumber(GetItemText(kIdLaengeSekunden))};
+  const DmsInput<LatitudeDegrees> breite{GetItemNumber(kIdBreiteGrad, failed),
+                                         TextToNumber(GetItemText(kIdBreiteMinuten)),
+                                         TextToNumber(GetItemText(kIdBreiteSekunden))};
   if (failed) return;
-  Show(ConvertDms(laenge, breite, TextToNumber(GetItemText(kIdHoehe)), GeographicSwitchesMarked(),
+  Show(ConvertDms({breite, laenge, TextToNumber(GetItemText(kIdHoehe))}, GeographicSwitchesMarked(),
                   BesselOf(State())),
        {kIdLaengeGrad, kIdBreiteGrad, kIdLaengeGrad});
 }
 
 void MainDialog::ConvertFromDecimal() {
   bool failed = false;
-  const double laenge = GetItemNumber(kIdLaengeDezimal, failed);
-  const double breite = GetItemNumber(kIdBreiteDezimal, failed);
+  const LongitudeDegrees laenge(GetItemNumber(kIdLaengeDezimal, failed));
+  const LatitudeDegrees breite(GetItemNumber(kIdBreiteDezimal, failed));
   if (failed) return;
-  Show(ConvertDecimal(laenge, breite, TextToNumber(GetItemText(kIdHoehe)),
+  Show(ConvertDecimal({breite, laenge, TextToNumber(GetItemText(kIdHoehe))},
                       GeographicSwitchesMarked(), BesselOf(State())),
        {kIdLaengeDezimal, kIdBreiteDezimal, kIdLaengeDezimal});
 }

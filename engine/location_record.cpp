@@ -33,7 +33,7 @@ double NormalizeLongitude(double laenge) {
 }
 
 std::optional<std::string> BuildLocationRecord(std::string_view name, std::string_view country,
-                                               double breite, double laenge, float tz) {
+                                               GeoDegrees position, float tz) {
   const std::optional<std::string> zone = TimeZoneText(tz);
   if (!zone) return std::nullopt;
   std::string text(name);
@@ -42,8 +42,9 @@ std::optional<std::string> BuildLocationRecord(std::string_view name, std::strin
   // An end-of-file mark in a line would cut the file there at the next append.
   std::replace(text.begin(), text.end(), kCtrlZ, ' ');
   std::string record = PadRight(CutText(text, kNameChars), kNameField);
+  const double breite = position.lat.value;
   record += RealToText(std::fabs(breite), 5, 2) + (breite >= 0.0 ? "N" : "S");
-  laenge = NormalizeLongitude(laenge);
+  const double laenge = NormalizeLongitude(position.lon.value);
   record += RealToText(std::fabs(laenge), 7, 2) + (laenge >= 0.0 ? "E" : "W");
   record += *zone + "      ";
   return PadRight(CutText(record, kLocationRecordChars), kLocationRecordChars);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/time_zone.h"
+#include "geodesy/position.h"
 
 namespace vermatik {
 
@@ -24,9 +25,10 @@ inline constexpr std::size_t kLocationRecordChars = 55;
 // back unchanged.
 double NormalizeLongitude(double laenge);
 
-// The 55 bytes of one line, without its line end; none when tz has no text (TimeZoneText).
+// The 55 bytes of one line, without its line end (the position's height is not written); none
+// when tz has no text (TimeZoneText).
 std::optional<std::string> BuildLocationRecord(std::string_view name, std::string_view country,
-                                               double breite, double laenge, float tz);
+                                               GeoDegrees position, float tz);
 
 // The location file's name: OrtsDatName of Sternrad's profile (default "ORTE.DAT"), as the
 // program's short name.

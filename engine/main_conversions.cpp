@@ -39,6 +39,11 @@ constexpr int kHochwertDecimals = 3;
 
 bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
+double Degrees(double grad, double minuten, double sekunden) {
+  return (std::fabs(grad) + minuten / kMinutesPerDegree + sekunden / kSecondsPerDegree) *
+         (grad < 0.0 ? -1.0 : 1.0);
+}
+
 bool IsFinite(const ConvertedPosition& p) {
   for (const double v : {p.Laenge, p.Breite, p.Hoehe, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert,
                          p.Ostwert, p.Nordwert, p.Etrs89Breite, p.Etrs89Laenge}) {
@@ -125,16 +130,17 @@ bool IsSound(Ellipsoid bessel) {
   return AreAxesInRange(e.a, e.b);
 }
 
-Conversion FromGeographic(double laenge, double breite, double hoehe, GeographicSwitches switches,
-                          Ellipsoid bessel) {
-  if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
-  if (switches.west) laenge = -laenge;
-  if (switches.sued) breite = -breite;
-  if (!Within(laenge, -kLaengeLimit, kLaengeLimit)) return {ConversionError::kLaenge, {}};
-  if (!Within(breite, -kBreiteLimit, kBreiteLimit)) return {ConversionError::kBreite, {}};
-  if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
+// A hemisphere switch negates what was typed: a typed minus and the switch cancel.
+double Signed(double degrees, bool negate) { return negate ? -degrees : degrees; }
 
-  const GeoDegrees typed{LatitudeDegrees(breite), LongitudeDegrees(laenge), hoehe};
+Conversion FromGeographic(GeoDegrees input, GeographicSwitches switches, Ellipsoid bessel) {
+  if (!IsSound(bessel)) return {ConversionError::kEllipsoid, {}};
+  const GeoDegrees typed{LatitudeDegrees(Signed(input.lat.value, switches.sued)),
+                         LongitudeDegrees(Signed(input.lon.value, switches.west)), input.height};
+  if (!Within(typed.lon.value, -kLaengeLimit, kLaengeLimit)) return {ConversionError::kLaenge, {}};
+  if (!Within(typed.lat.value, -kBreiteLimit, kBreiteLimit)) return {ConversionError::kBreite, {}};
+  if (!Within(typed.height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
+
   BesselPosition position;
   Etrs89Source source{Etrs89Source::kGeographic, {}};
   if (switches.gps) {
@@ -160,20 +166,21 @@ Conversion FromGeographic(double laenge, double breite, double hoehe, Geographic
 
 Ellipsoid BesselOf(const CoordinateState& state) { return Ellipsoid{state.BesselA, state.BesselB}; }
 
-double DmsToDegrees(DmsInput angle) {
-  return (std::fabs(angle.grad) + angle.minuten / kMinutesPerDegree +
-          angle.sekunden / kSecondsPerDegree) *
-         (angle.grad < 0.0 ? -1.0 : 1.0);
+LatitudeDegrees DmsToDegrees(DmsInput<LatitudeDegrees> angle) {
+  return LatitudeDegrees(Degrees(angle.grad, angle.minuten, angle.sekunden));
 }
 
-Conversion ConvertDms(DmsInput laenge, DmsInput breite, double hoehe, GeographicSwitches switches,
-                      Ellipsoid bessel) {
-  return FromGeographic(DmsToDegrees(laenge), DmsToDegrees(breite), hoehe, switches, bessel);
+LongitudeDegrees DmsToDegrees(DmsInput<LongitudeDegrees> angle) {
+  return LongitudeDegrees(Degrees(angle.grad, angle.minuten, angle.sekunden));
 }
 
-Conversion ConvertDecimal(double laenge, double breite, double hoehe, GeographicSwitches switches,
-                          Ellipsoid bessel) {
-  return FromGeographic(laenge, breite, hoehe, switches, bessel);
+Conversion ConvertDms(GeoDms typed, GeographicSwitches switches, Ellipsoid bessel) {
+  return FromGeographic({DmsToDegrees(typed.lat), DmsToDegrees(typed.lon), typed.height}, switches,
+                        bessel);
+}
+
+Conversion ConvertDecimal(GeoDegrees typed, GeographicSwitches switches, Ellipsoid bessel) {
+  return FromGeographic(typed, switches, bessel);
 }
 
 Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,

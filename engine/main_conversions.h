@@ -22,6 +22,7 @@
 
 #include "engine/conversion_error.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/position.h"
 #include "state/coordinate_state.h"
 
 namespace vermatik {
@@ -52,11 +53,20 @@ struct Conversion {
   ConvertedPosition position;  // only when error is kNone
 };
 
-// The three fields of an angle in degrees, minutes and seconds.
+// The three fields of an angle in degrees, minutes and seconds; Degrees (LatitudeDegrees or
+// LongitudeDegrees) says which angle they hold, so that one's fields cannot go for the other's.
+template <class Degrees>
 struct DmsInput {
   double grad = 0.0;
   double minuten = 0.0;
   double sekunden = 0.0;
+};
+
+// A typed geographic position in degrees, minutes and seconds, latitude first as in GeoDegrees.
+struct GeoDms {
+  DmsInput<LatitudeDegrees> lat;
+  DmsInput<LongitudeDegrees> lon;
+  double height = 0.0;  // the height field's number
 };
 
 // The switches that act on a typed geographic position.
@@ -75,14 +85,14 @@ Ellipsoid BesselOf(const CoordinateState& state);
 
 // The degrees carry the sign; minutes and seconds enter with their own signs, as typed:
 // (|grad| + minuten / 60 + sekunden / 3600), negative when grad is.
-double DmsToDegrees(DmsInput angle);
+LatitudeDegrees DmsToDegrees(DmsInput<LatitudeDegrees> angle);
+LongitudeDegrees DmsToDegrees(DmsInput<LongitudeDegrees> angle);
 
-// Geographic input, then the GPS shift when switched on, the cartesian coordinates and the
-// projection. hoehe is the height field's number.
-Conversion ConvertDms(DmsInput laenge, DmsInput breite, double hoehe, GeographicSwitches switches,
-                      Ellipsoid bessel);
-Conversion ConvertDecimal(double laenge, double breite, double hoehe, GeographicSwitches switches,
-                          Ellipsoid bessel);
+// Geographic input as typed (before the switches "&West" and "&Süd"; the height is the height
+// field's number), then the GPS shift when switched on, the cartesian coordinates and the
+// projection.
+Conversion ConvertDms(GeoDms typed, GeographicSwitches switches, Ellipsoid bessel);
+Conversion ConvertDecimal(GeoDegrees typed, GeographicSwitches switches, Ellipsoid bessel);
 // Grid input in km, always on the Bessel datum; Rechtswert and Hochwert stay as typed.
 Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double hoehe,
                                Ellipsoid bessel,

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckHelpers(laenge, hours);
   const float tz = ToSingle(hours);
-  const std::optional<std::string> record = BuildLocationRecord(name, country, breite, laenge, tz);
+  const std::optional<std::string> record =
+      BuildLocationRecord(name, country, {LatitudeDegrees(breite), LongitudeDegrees(laenge)}, tz);
   FUZZ_CHECK(record.has_value() == TimeZoneText(tz).has_value());
   if (!record) return 0;
   FUZZ_CHECK(record->size() == kLocationRecordChars);

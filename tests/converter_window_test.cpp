@@ -17,6 +17,7 @@
 #include "engine/etrs89_utm.h"
 #include "engine/main_conversions.h"
 #include "geodesy/ellipsoid.h"
+#include "tests/support/positions.h"
 
 namespace vermatik {
 namespace {
@@ -39,8 +40,8 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
       for (const bool gps : {false, true}) {
         for (const bool neighbour : {false, true}) {
           SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));
-          const Conversion window =
-              ConvertDecimal(lon, lat, 310.0, {false, false, gps, neighbour}, Bessel1841Ellipsoid);
+          const Conversion window = ConvertDecimal(
+              LatLonDegrees(lat, lon, 310.0), {false, false, gps, neighbour}, Bessel1841Ellipsoid);
           ASSERT_EQ(window.error, ConversionError::kNone);
           const ConvertedPosition& w = window.position;
           const System from = gps ? System::Gps : System::Geo;
@@ -67,7 +68,8 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
 TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
   for (double lat = 47.0; lat <= 55.5; lat += 1.1) {
     for (double lon = 5.5; lon <= 15.5; lon += 0.9) {
-      const Conversion start = ConvertDecimal(lon, lat, 120.0, {}, Bessel1841Ellipsoid);
+      const Conversion start =
+          ConvertDecimal(LatLonDegrees(lat, lon, 120.0), {}, Bessel1841Ellipsoid);
       const ConvertedPosition& p = start.position;
       for (const bool gps : {false, true}) {
         const Conversion window = ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, gps,
@@ -114,7 +116,8 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   const ConversionSettings beta{System::Gps, System::Gk,   DatumShift::Beta2007,
                                 false,       std::nullopt, std::nullopt};
   for (const auto& [lat, lon] : {std::pair{50.0, 7.0}, {52.52, 13.405}, {47.5, 10.0}}) {
-    const Conversion window = ConvertDecimal(lon, lat, 80.0, gpsOnGrid, Bessel1841Ellipsoid);
+    const Conversion window =
+        ConvertDecimal(LatLonDegrees(lat, lon, 80.0), gpsOnGrid, Bessel1841Ellipsoid);
     ASSERT_EQ(window.error, ConversionError::kNone);
     SystemValues gk;
     ASSERT_EQ(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk).reason, "");
@@ -123,8 +126,8 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     EXPECT_EQ(gk.c, 80.0);  // a line's height passes
     // The window's Bessel height and X/Y/Z: the grid holds no heights, the seven parameters
     // give the ellipsoidal height, as the converter's X/Y/Z through the grid takes it.
-    const Conversion seven =
-        ConvertDecimal(lon, lat, 80.0, {false, false, true, false}, Bessel1841Ellipsoid);
+    const Conversion seven = ConvertDecimal(LatLonDegrees(lat, lon, 80.0),
+                                            {false, false, true, false}, Bessel1841Ellipsoid);
     EXPECT_EQ(window.position.Hoehe, seven.position.Hoehe);
     EXPECT_NEAR(window.position.Hoehe, 80.0 - 47.0, 10.0);  // the datums part by 40 to 55 m
     const ConversionSettings betaXyz{System::Gps, System::Xyz,  DatumShift::Beta2007,
@@ -139,7 +142,7 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
         5.0);  // the two shifts within metres of each other
 
     // The same point typed as GPS cartesian coordinates goes through the grid as well.
-    const Conversion wgs = ConvertDecimal(lon, lat, 80.0, {}, Wgs84Ellipsoid);
+    const Conversion wgs = ConvertDecimal(LatLonDegrees(lat, lon, 80.0), {}, Wgs84Ellipsoid);
     const Conversion cartesian = ConvertCartesian(wgs.position.X / 1000.0, wgs.position.Y / 1000.0,
                                                   wgs.position.Z / 1000.0, true, false,
                                                   Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
@@ -149,13 +152,13 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     EXPECT_NEAR(cartesian.position.Hoehe, window.position.Hoehe, 1e-6);
   }
   // Oslo: refused, typed as degrees or as X/Y/Z; the seven parameters convert it.
-  EXPECT_EQ(ConvertDecimal(10.75, 59.91, 0.0, gpsOnGrid, BesselEllipsoid).error,
+  EXPECT_EQ(ConvertDecimal(LatLonDegrees(59.91, 10.75), gpsOnGrid, BesselEllipsoid).error,
             ConversionError::kOutsideGrid);
   GeographicSwitches helmert = gpsOnGrid;
   helmert.gpsShift = GpsShiftMethod::kHelmert;
-  EXPECT_EQ(ConvertDecimal(10.75, 59.91, 0.0, helmert, BesselEllipsoid).error,
+  EXPECT_EQ(ConvertDecimal(LatLonDegrees(59.91, 10.75), helmert, BesselEllipsoid).error,
             ConversionError::kNone);
-  const Conversion oslo = ConvertDecimal(10.75, 59.91, 0.0, {}, Wgs84Ellipsoid);
+  const Conversion oslo = ConvertDecimal(LatLonDegrees(59.91, 10.75), {}, Wgs84Ellipsoid);
   EXPECT_EQ(
       ConvertCartesian(oslo.position.X / 1000.0, oslo.position.Y / 1000.0, oslo.position.Z / 1000.0,
                        true, false, BesselEllipsoid, GpsShiftMethod::kBeta2007)
@@ -191,8 +194,9 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
       for (double lon = 5.9; lon <= 15.0; lon += 1.7) {
         SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));
         for (const bool gps : {false, true}) {
-          const Conversion window = ConvertDecimal(
-              lon, lat, 450.0, {false, false, gps, false, method}, Bessel1841Ellipsoid);
+          const Conversion window = ConvertDecimal(LatLonDegrees(lat, lon, 450.0),
+                                                   {false, false, gps, false, method},
+                                                   Bessel1841Ellipsoid);
           expectFrame(window, toUtm(gps ? System::Gps : System::Geo, {lat, lon, 450.0, true}));
           // The same position typed again in each of the window's other forms.
           const ConvertedPosition& p = window.position;
@@ -204,7 +208,7 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
                       toUtm(System::Xyz,
                             {p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0, p.Z / 1000.0 * 1000.0}));
         }
-        const Conversion wgs = ConvertDecimal(lon, lat, 300.0, {}, Wgs84Ellipsoid);
+        const Conversion wgs = ConvertDecimal(LatLonDegrees(lat, lon, 300.0), {}, Wgs84Ellipsoid);
         const ConvertedPosition& w = wgs.position;
         expectFrame(ConvertCartesian(w.X / 1000.0, w.Y / 1000.0, w.Z / 1000.0, true, false,
                                      Bessel1841Ellipsoid, method),

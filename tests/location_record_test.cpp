@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/positions.h"
+
 namespace vermatik {
 namespace {
 
@@ -39,7 +41,7 @@ TEST(LocationRecord, ExamplesByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::optional<std::string> record =
-        BuildLocationRecord(c.name, c.country, c.breite, c.laenge, c.tz);
+        BuildLocationRecord(c.name, c.country, LatLonDegrees(c.breite, c.laenge), c.tz);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(*record, c.record);
     EXPECT_EQ(record->size(), kLocationRecordChars);
@@ -74,15 +76,15 @@ TEST(LocationRecord, TimeZoneTexts) {
     const std::optional<std::string> text = TimeZoneText(c.tz);
     if (c.text == nullptr) {
       EXPECT_FALSE(text.has_value()) << *text;
-      EXPECT_FALSE(BuildLocationRecord("X", "", 0.0, 0.0, c.tz).has_value());
+      EXPECT_FALSE(BuildLocationRecord("X", "", LatLonDegrees(0.0, 0.0), c.tz).has_value());
     } else {
       ASSERT_TRUE(text.has_value());
       EXPECT_EQ(*text, c.text);
     }
   }
   // Long texts are cut at column 55.
-  EXPECT_EQ(BuildLocationRecord("X", "", 1.0, 1.0, 12.75f)->substr(47), " GMT+12.");
-  EXPECT_EQ(BuildLocationRecord("X", "", 1.0, 1.0, -12.5f)->substr(47), " GMT-12.");
+  EXPECT_EQ(BuildLocationRecord("X", "", LatLonDegrees(1.0, 1.0), 12.75f)->substr(47), " GMT+12.");
+  EXPECT_EQ(BuildLocationRecord("X", "", LatLonDegrees(1.0, 1.0), -12.5f)->substr(47), " GMT-12.");
 }
 
 TEST(LocationRecord, ToSingleSaturates) {

@@ -15,6 +15,7 @@
 #include "geodesy/datum_shift.h"
 #include "geodesy/gauss_krueger.h"
 #include "state/coordinate_state.h"
+#include "tests/support/positions.h"
 
 namespace vermatik {
 namespace {
@@ -24,7 +25,7 @@ constexpr GeographicSwitches kPlain{};
 
 TEST(DmsToDegrees, TheDegreesCarryTheSign) {
   struct Case {
-    DmsInput angle;
+    DmsInput<LongitudeDegrees> angle;
     double degrees;
   };
   const Case cases[] = {
@@ -32,17 +33,18 @@ TEST(DmsToDegrees, TheDegreesCarryTheSign) {
       {{7.0, 0.0, 36.0}, 7.01}, {{-0.0, 30.0, 0.0}, 0.5},  {{-1.0, -30.0, 0.0}, -0.5},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(DmsToDegrees(c.angle), c.degrees, 1e-12) << c.angle.grad << " " << c.angle.minuten;
+    EXPECT_NEAR(DmsToDegrees(c.angle).value, c.degrees, 1e-12)
+        << c.angle.grad << " " << c.angle.minuten;
   }
 }
 
 TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
   const Conversion west =
-      ConvertDecimal(-7.5, 33.0, 0.0, {true, true, false, false}, BesselEllipsoid);
+      ConvertDecimal(LatLonDegrees(33.0, -7.5), {true, true, false, false}, BesselEllipsoid);
   ASSERT_EQ(west.error, ConversionError::kNone);
   EXPECT_EQ(west.position.Laenge, 7.5);
   EXPECT_EQ(west.position.Breite, -33.0);
-  const Conversion dms = ConvertDms({-7.0, 30.0, 0.0}, {50.0, 0.0, 0.0}, 0.0,
+  const Conversion dms = ConvertDms({{50.0, 0.0, 0.0}, {-7.0, 30.0, 0.0}, 0.0},
                                     {true, false, false, false}, BesselEllipsoid);
   EXPECT_EQ(dms.position.Laenge, 7.5);
 }
@@ -53,7 +55,8 @@ TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
 // +s=-8.78 +convention=position_vector), +inv +proj=cart +a=6377397.155 +b=6356078.96325, and
 // for the grid +proj=tmerc on those axes with +k=1 +lon_0=6 +x_0=2500000.
 TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
-  const Conversion c = ConvertDecimal(7.0, 50.0, 0.0, {false, false, true, false}, BesselEllipsoid);
+  const Conversion c =
+      ConvertDecimal(LatLonDegrees(50.0, 7.0), {false, false, true, false}, BesselEllipsoid);
   ASSERT_EQ(c.error, ConversionError::kNone);
   const BesselPosition chain =
       GpsToBesselGeographic({LatitudeDegrees(50.0), LongitudeDegrees(7.0), 0.0}, BesselEllipsoid);
@@ -132,17 +135,22 @@ TEST(ConversionRanges, EachConversionRefusesWhatItCannotServe) {
        ConversionError::kHochwert},
       {"Rechtswert NaN", ConvertGaussKrueger(nan, 5000.0, 0.0, b), ConversionError::kRechtswert},
       {"grid height", ConvertGaussKrueger(3500.0, 5000.0, -1e6 - 1.0, b), ConversionError::kHoehe},
-      {"latitude 95", ConvertDecimal(7.0, 95.0, 0.0, kPlain, b), ConversionError::kBreite},
-      {"latitude -90.000001", ConvertDecimal(7.0, -90.000001, 0.0, gps, b),
+      {"latitude 95", ConvertDecimal(LatLonDegrees(95.0, 7.0), kPlain, b),
        ConversionError::kBreite},
-      {"longitude 360.5", ConvertDecimal(360.5, 50.0, 0.0, kPlain, b), ConversionError::kLaenge},
-      {"longitude inf", ConvertDecimal(-kInf, 50.0, 0.0, kPlain, b), ConversionError::kLaenge},
-      {"latitude NaN", ConvertDms({7.0, 0.0, 0.0}, {nan, 0.0, 0.0}, 0.0, kPlain, b),
+      {"latitude -90.000001", ConvertDecimal(LatLonDegrees(-90.000001, 7.0), gps, b),
        ConversionError::kBreite},
-      {"minutes past the pole", ConvertDms({7.0, 0.0, 0.0}, {89.0, 61.0, 0.0}, 0.0, kPlain, b),
+      {"longitude 360.5", ConvertDecimal(LatLonDegrees(50.0, 360.5), kPlain, b),
+       ConversionError::kLaenge},
+      {"longitude inf", ConvertDecimal(LatLonDegrees(50.0, -kInf), kPlain, b),
+       ConversionError::kLaenge},
+      {"latitude NaN", ConvertDms({{nan, 0.0, 0.0}, {7.0, 0.0, 0.0}, 0.0}, kPlain, b),
        ConversionError::kBreite},
-      {"height 1e7 + 1", ConvertDecimal(7.0, 50.0, 1e7 + 1.0, gps, b), ConversionError::kHoehe},
-      {"height NaN", ConvertDecimal(7.0, 50.0, nan, kPlain, b), ConversionError::kHoehe},
+      {"minutes past the pole", ConvertDms({{89.0, 61.0, 0.0}, {7.0, 0.0, 0.0}, 0.0}, kPlain, b),
+       ConversionError::kBreite},
+      {"height 1e7 + 1", ConvertDecimal(LatLonDegrees(50.0, 7.0, 1e7 + 1.0), gps, b),
+       ConversionError::kHoehe},
+      {"height NaN", ConvertDecimal(LatLonDegrees(50.0, 7.0, nan), kPlain, b),
+       ConversionError::kHoehe},
       {"X in metres", ConvertCartesian(4076747.0, 500.0, 4862.0, false, false, b),
        ConversionError::kX},
       {"Y inf", ConvertCartesian(4076.0, kInf, 4862.0, false, false, b), ConversionError::kY},
@@ -151,7 +159,7 @@ TEST(ConversionRanges, EachConversionRefusesWhatItCannotServe) {
        ConversionError::kPointHeight},
       {"far out", ConvertCartesian(20000.0, 20000.0, 0.0, false, false, b),
        ConversionError::kPointHeight},
-      {"axes b > a", ConvertDecimal(7.0, 50.0, 0.0, kPlain, {6000000.0, 6100000.0}),
+      {"axes b > a", ConvertDecimal(LatLonDegrees(50.0, 7.0), kPlain, {6000000.0, 6100000.0}),
        ConversionError::kEllipsoid},
       {"axes NaN", ConvertCartesian(4076.0, 500.0, 4862.0, false, false, {nan, 6e6}),
        ConversionError::kEllipsoid},
@@ -169,7 +177,7 @@ TEST(ConversionRanges, TheEdgesConvertToFiniteValues) {
       for (const double laenge : {-360.0, -180.0, 0.0, 180.0, 360.0}) {
         for (const double breite : {-90.0, 0.0, 90.0}) {
           for (const double hoehe : {-1e6, 0.0, 1e7}) {
-            const Conversion c = ConvertDecimal(laenge, breite, hoehe, switches, b);
+            const Conversion c = ConvertDecimal(LatLonDegrees(breite, laenge, hoehe), switches, b);
             EXPECT_EQ(c.error, ConversionError::kNone)
                 << laenge << " " << breite << " " << hoehe << " " << gps << neighbour;
           }
@@ -348,7 +356,7 @@ TEST(ReadUtm, RefusesWhatNoZoneHolds) {
 
 TEST(StoreConversion, WritesEveryFormAndMarksTheStateValid) {
   CoordinateState state;
-  const Conversion c = ConvertDecimal(7.0, 50.0, 12.0, kPlain, BesselOf(state));
+  const Conversion c = ConvertDecimal(LatLonDegrees(50.0, 7.0, 12.0), kPlain, BesselOf(state));
   StoreConversion(c.position, state);
   EXPECT_TRUE(state.Gueltig);
   EXPECT_EQ(state.Laenge, 7.0);

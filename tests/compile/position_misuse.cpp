@@ -2,6 +2,8 @@
 // this file as it stands, which must succeed, and once with each MISUSE, which must fail: the
 // one line that differs is then what the compiler refused.
 
+#include "engine/location_record.h"
+#include "engine/main_conversions.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/position.h"
@@ -11,27 +13,38 @@ namespace vermatik {
 double Use(double lat, double lon) {
   GeoDegrees p{LatitudeDegrees(lat), LongitudeDegrees(lon), 0.0};
   GeoRadians r = ToRadians(p);
+  const DmsInput<LatitudeDegrees> breite{lat, 0.0, 0.0};
+  const DmsInput<LongitudeDegrees> laenge{lon, 0.0, 0.0};
 #if MISUSE == 1  // longitude and latitude swapped
   p = GeoDegrees{LongitudeDegrees(lon), LatitudeDegrees(lat)};
-#elif MISUSE == 2  // bare numbers, whose order nothing checks
+#elif MISUSE == 2   // bare numbers, whose order nothing checks
   p = GeoDegrees{lat, lon};
-#elif MISUSE == 3  // degrees where the projection takes radians
+#elif MISUSE == 3   // degrees where the projection takes radians
   return GeoToGaussKrueger(p, BesselEllipsoid, false).Hochwert;
-#elif MISUSE == 4  // a latitude in degrees into one in radians
+#elif MISUSE == 4   // a latitude in degrees into one in radians
   r.lat = p.lat;
-#elif MISUSE == 5  // a longitude for a latitude
+#elif MISUSE == 5   // a longitude for a latitude
   p.lat = p.lon;
-#elif MISUSE == 6  // an angle taken as a number without saying which
+#elif MISUSE == 6   // an angle taken as a number without saying which
   return p.lat + r.height;
-#elif MISUSE == 7  // degrees where the cartesian conversion takes radians
+#elif MISUSE == 7   // degrees where the cartesian conversion takes radians
   return GeoToCartesian(p, BesselEllipsoid).x;
-#elif MISUSE == 8  // bare radians, latitude and longitude, into the projection
+#elif MISUSE == 8   // bare radians, latitude and longitude, into the projection
   return GeoToGaussKrueger(r.lat.value, r.lon.value, BesselEllipsoid, false).Hochwert;
-#elif MISUSE == 9  // bare radians, longitude, latitude and height, into the cartesian form
+#elif MISUSE == 9   // bare radians, longitude, latitude and height, into the cartesian form
   return GeoToCartesian(r.lon.value, r.lat.value, r.height, BesselEllipsoid).x;
+#elif MISUSE == 10  // the window's conversion from bare degrees, longitude first
+  return ConvertDecimal(lon, lat, 0.0, {}, BesselEllipsoid).position.Hoehe;
+#elif MISUSE == 11  // the longitude's degree fields for the latitude's
+  return ConvertDms({laenge, laenge, 0.0}, {}, BesselEllipsoid).position.Hoehe;
+#elif MISUSE == 12  // the location record from bare degrees
+  return BuildLocationRecord("X", "", lat, lon, 1.0f)->size();
 #endif
   return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
-         GeoToCartesian(r, BesselEllipsoid).x + p.lat.value;
+         GeoToCartesian(r, BesselEllipsoid).x + p.lat.value +
+         ConvertDms({breite, laenge, 0.0}, {}, BesselEllipsoid).position.Hoehe +
+         ConvertDecimal(p, {}, BesselEllipsoid).position.Hoehe +
+         BuildLocationRecord("X", "", p, 1.0f)->size();
 }
 
 }  // namespace vermatik
