@@ -5,11 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <thread>
 
-#include "files/file_replace.h"
 #include "files/removed_on_signal.h"
 
 namespace vermatik {
@@ -17,12 +15,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A writer waits this long before taking the lock again right after it released it, so that
-// another writer polling for it (every 2 ms) gets its turn.
+// How often a waiting writer looks at the lock, and at another user's lock file.
+constexpr auto kPoll = std::chrono::milliseconds(2);
+// A writer that saw another wait while it held the lock waits this long before taking it
+// again right after, so that the other gets its turn at its next look.
 constexpr auto kTurn = std::chrono::milliseconds(5);
-// How often a lock file of another user is looked at while waiting for it to go.
-constexpr auto kForeignPoll = std::chrono::milliseconds(2);
 Clock::time_point lastRelease;
+bool waiterSeen = false;
+
+// A waiting writer sets the lock file's modification time at each look; its holder sets it to
+// the epoch as it takes the lock, and so finds at the end whether anyone waited.
+void SignalWaiting(int fd) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+  ::futimens(fd, times);
+}
+void ClearWaiting(int fd) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+  ::futimens(fd, times);
+}
+bool SomeoneWaited(int fd) {
+  struct stat now;
+  return ::fstat(fd, &now) == 0 && (now.st_mtim.tv_sec != 0 || now.st_mtim.tv_nsec != 0);
+}
 
 std::string LockPathOf(const std::string& path) {
   constexpr std::size_t kNameKept = 100;  // the name stays within a directory entry's 255 bytes
@@ -32,17 +46,11 @@ std::string LockPathOf(const std::string& path) {
   return dir + "." + base.substr(0, kNameKept) + ".lock";
 }
 
-int RemainingMs(Clock::time_point deadline) {
-  using std::chrono::milliseconds;
-  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-  return static_cast<int>(std::max<milliseconds::rep>(0, left.count()));
-}
-
 }  // namespace
 
 bool ProfileLock::Take(const std::string& path, Clock::time_point deadline) {
   Release();
-  if (Clock::now() - lastRelease < kTurn) std::this_thread::sleep_for(kTurn);
+  if (waiterSeen && Clock::now() - lastRelease < kTurn) std::this_thread::sleep_for(kTurn);
   lockPath_ = LockPathOf(path);
   const uid_t me = ::geteuid();
   // Each pass ends at the deadline: the lock's wait and the polling stop there.
@@ -53,23 +61,30 @@ bool ProfileLock::Take(const std::string& path, Clock::time_point deadline) {
     if (fd_ < 0) {
       // EACCES, ELOOP: a file of that name that is not this user's; else the directory refuses.
       if (::lstat(lockPath_.c_str(), &held) != 0 || held.st_uid == me) break;
-      std::this_thread::sleep_for(kForeignPoll);
+      std::this_thread::sleep_for(kPoll);
       continue;
     }
     if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) break;
     if (held.st_uid != me) {  // root may open another user's lock file: it is theirs all the same
       ::close(fd_);
       fd_ = -1;
-      std::this_thread::sleep_for(kForeignPoll);
+      std::this_thread::sleep_for(kPoll);
       continue;
     }
     if ((held.st_mode & 077) != 0 && ::fchmod(fd_, 0600) != 0) break;
-    if (!LockWithin(fd_, LOCK_EX, RemainingMs(deadline))) break;
+    bool locked = false;
+    while (!(locked = ::flock(fd_, LOCK_EX | LOCK_NB) == 0)) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) break;
+      SignalWaiting(fd_);
+      std::this_thread::sleep_for(kPoll);
+    }
+    if (!locked) break;
     // The writer before may have removed the file while this one waited: then take the next.
     struct stat named;
     if (::lstat(lockPath_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino) {
       slot_ = RemoveOnSignal(lockPath_);
+      ClearWaiting(fd_);
       return true;
     }
     ::close(fd_);
@@ -86,6 +101,7 @@ void ProfileLock::Release() {
   // A signal's handler that removes the file first keeps it held until the process ends.
   if (!ForgetOnSignal(slot_)) return;
   slot_ = -1;
+  waiterSeen = SomeoneWaited(fd_);
   // Removed while still held, so that no other writer takes a lock on a file that is going.
   ::unlink(lockPath_.c_str());
   ::close(fd_);

@@ -7,7 +7,8 @@
 // profile, for as long as they like; nobody else can open this file, so only the user's own
 // writers wait for each other. A lock file of another user (one of their writers at work, or
 // planted) is waited for until it goes or the wait is over. A writer that released the lock a
-// moment ago lets one that waits for it go first, so that two writers take turns.
+// moment ago while another waited for it lets that one go first, so that two writers take
+// turns; a writer alone never waits.
 
 #include <chrono>
 #include <string>
