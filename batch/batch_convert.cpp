@@ -73,8 +73,10 @@ void ReportGuesses(const ReadPosition& read, std::size_t lineNumber, std::string
     const std::string notice =
         GuessNotice(lineNumber, latitude, latitude ? read.latitude : read.longitude);
     if (notice.empty()) continue;
-    CurrentConsole().WriteLine(notice);
-    std::fputs(("vermatik: " + Cp1252ToUtf8(input) + ": " + Cp1252ToUtf8(notice) + "\n").c_str(),
+    // The notice quotes a character of the line, which may be a control character.
+    CurrentConsole().WriteLine(ShownText(notice));
+    std::fputs(("vermatik: " + ShownText(Cp1252ToUtf8(input) + ": " + Cp1252ToUtf8(notice)) + "\n")
+                   .c_str(),
                stderr);
   }
 }

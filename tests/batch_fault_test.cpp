@@ -622,12 +622,12 @@ TEST_F(BatchFaultTest, HugeSparseProfileReadsAsAnUnreadableOne) {
 
 // File names with control characters (an ESC sequence that would retitle or clear the
 // terminal, a bell, a backspace) show escaped wherever the run quotes them on its console and
-// standard error: the input's name in the echoed header, a missing input, an output that
-// cannot be written and its cause.
+// standard error: the input's name in the echoed header and in a notice of a guessed number, a
+// missing input, an output that cannot be written and its cause.
 TEST_F(BatchFaultTest, ControlCharactersInFileNamesAreShownEscaped) {
   const std::string input = "\x1B]0;owned\x07geo\b.dat";
   const std::string shown = "\\x1B]0;owned\\x07geo\\x08.dat";
-  WriteBytes(input, "52 13\r\n");
+  WriteBytes(input, "52x 13\r\n");  // a guessed latitude: the notice names the input
   const auto run = [&](const std::string& geoFile, const std::string& gaussFile) {
     WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=" + geoFile + "\r\nGaussFile=" + gaussFile +
                                    "\r\nEchoOutput=True\r\n");
@@ -637,6 +637,8 @@ TEST_F(BatchFaultTest, ControlCharactersInFileNamesAreShownEscaped) {
   EXPECT_EQ(done.status, 0);
   EXPECT_NE(done.out.find("Input File: " + shown + "\n"), std::string::npos) << done.out;
   EXPECT_EQ(done.out.find('\x1B'), std::string::npos);
+  EXPECT_NE(done.err.find("vermatik: " + shown + ": Zeile 1:"), std::string::npos) << done.err;
+  EXPECT_EQ(done.err.find('\x1B'), std::string::npos);
 
   done = run("\x1B[2Jgone.dat", "Gauss.dat");
   EXPECT_EQ(done.status, 1);
