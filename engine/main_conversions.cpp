@@ -45,8 +45,9 @@ double Degrees(double grad, double minuten, double sekunden) {
 }
 
 bool IsFinite(const ConvertedPosition& p) {
-  for (const double v : {p.Laenge, p.Breite, p.Hoehe, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert,
-                         p.Ostwert, p.Nordwert, p.Etrs89Breite, p.Etrs89Laenge}) {
+  for (const double v :
+       {p.geo.lon.value, p.geo.lat.value, p.geo.height, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert,
+        p.Ostwert, p.Nordwert, p.etrs89.lat.value, p.etrs89.lon.value}) {
     if (!std::isfinite(v)) return false;
   }
   return true;
@@ -64,9 +65,7 @@ double QuarterMeridianKm(Ellipsoid bessel) { return QuarterMeridian(bessel) / kM
 ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
                             bool nachbarstreifen) {
   ConvertedPosition p;
-  p.Laenge = position.geo.lon.value;
-  p.Breite = position.geo.lat.value;
-  p.Hoehe = position.geo.height;
+  p.geo = position.geo;
   p.X = position.xyz.x;
   p.Y = position.xyz.y;
   p.Z = position.xyz.z;
@@ -95,8 +94,7 @@ ConversionError GridFault() {
 std::optional<GeoDegrees> Etrs89Of(Etrs89Source source, const ConvertedPosition& bessel,
                                    Ellipsoid axes, GpsShiftMethod gpsShift) {
   if (source.kind == Etrs89Source::kKnown) return source.known;
-  const GeoDegrees geo{LatitudeDegrees(bessel.Breite), LongitudeDegrees(bessel.Laenge),
-                       bessel.Hoehe};
+  const GeoDegrees geo = bessel.geo;
   if (gpsShift == GpsShiftMethod::kBeta2007) {
     const Beta2007Grid* grid = WindowGrid();
     if (grid == nullptr) return std::nullopt;
@@ -120,8 +118,7 @@ Conversion WithFrame(Conversion conversion, Etrs89Source source, Ellipsoid axes,
   p.UtmSued = utm.south;
   p.Ostwert = utm.easting;
   p.Nordwert = utm.northing;
-  p.Etrs89Breite = etrs89->lat.value;
-  p.Etrs89Laenge = RemainderOfTurn(etrs89->lon.value);
+  p.etrs89 = {etrs89->lat, LongitudeDegrees(RemainderOfTurn(etrs89->lon.value))};
   return Checked(p, blame);
 }
 
@@ -196,12 +193,9 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
   ConvertedPosition p;
   p.Rechtswert = rechtswertKm * kMetresPerKm;
   p.Hochwert = hochwertKm * kMetresPerKm;
-  p.Hoehe = hoehe;
-  GeoDegrees geo = GaussKruegerToGeo(p.Rechtswert, p.Hochwert, bessel);
-  geo.height = hoehe;
-  p.Breite = geo.lat.value;
-  p.Laenge = geo.lon.value;
-  const Cartesian xyz = GeoToCartesian(ToRadians(geo), bessel);
+  p.geo = GaussKruegerToGeo(p.Rechtswert, p.Hochwert, bessel);
+  p.geo.height = hoehe;
+  const Cartesian xyz = GeoToCartesian(ToRadians(p.geo), bessel);
   p.X = xyz.x;
   p.Y = xyz.y;
   p.Z = xyz.z;
@@ -239,8 +233,7 @@ Conversion ConvertUtm(const UtmZoneField& zone, double ostwert, double nordwert,
   p.UtmSued = typed.utm.south;
   p.Ostwert = typed.utm.easting;
   p.Nordwert = typed.utm.northing;
-  p.Etrs89Breite = typed.etrs89.lat.value;
-  p.Etrs89Laenge = typed.etrs89.lon.value;
+  p.etrs89 = {typed.etrs89.lat, typed.etrs89.lon};
   return Checked(p, ConversionError::kNorthing);
 }
 
@@ -277,21 +270,18 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
   p.X = xyz.x;
   p.Y = xyz.y;
   p.Z = xyz.z;
-  p.Hoehe = geo.height;
   // The projection takes the radians as they come, before the reduction to degrees.
   const GaussKrueger grid = GeoToGaussKrueger(geo, bessel, nachbarstreifen);
   p.Rechtswert = grid.Rechtswert;
   p.Hochwert = grid.Hochwert;
-  const GeoDegrees degrees = ToDegrees(geo);
-  p.Laenge = degrees.lon.value;
-  p.Breite = degrees.lat.value;
+  p.geo = ToDegrees(geo);
   return WithFrame(Checked(p, ConversionError::kX), source, bessel, gpsShift, ConversionError::kX);
 }
 
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state) {
-  state.Laenge = position.Laenge;
-  state.Breite = position.Breite;
-  state.Hoehe = position.Hoehe;
+  state.Laenge = position.geo.lon.value;
+  state.Breite = position.geo.lat.value;
+  state.Hoehe = position.geo.height;
   state.X = position.X;
   state.Y = position.Y;
   state.Z = position.Z;
@@ -301,8 +291,7 @@ void StoreConversion(const ConvertedPosition& position, CoordinateState& state) 
   state.UtmSued = position.UtmSued;
   state.Ostwert = position.Ostwert;
   state.Nordwert = position.Nordwert;
-  state.Etrs89Breite = position.Etrs89Breite;
-  state.Etrs89Laenge = position.Etrs89Laenge;
+  state.Etrs89 = position.etrs89;
   state.Gueltig = true;
 }
 

@@ -31,21 +31,19 @@ struct CoordinateState;
 
 // Every form of one position, as the CoordinateState holds it: degrees, metres.
 struct ConvertedPosition {
-  double Laenge = 0.0;
-  double Breite = 0.0;
-  double Hoehe = 0.0;
+  GeoDegrees geo;  // on the Bessel datum: Breite, Laenge and Hoehe
   double X = 0.0;
   double Y = 0.0;
   double Z = 0.0;
   double Rechtswert = 0.0;
   double Hochwert = 0.0;
-  // On ETRS89: UTM (metres) and degrees.
+  // On ETRS89: UTM (metres) and degrees, the longitude within one turn; the frame shows no
+  // height, so etrs89's is 0.
   int UtmZone = 0;
   bool UtmSued = false;
   double Ostwert = 0.0;
   double Nordwert = 0.0;
-  double Etrs89Breite = 0.0;
-  double Etrs89Laenge = 0.0;
+  GeoDegrees etrs89;
 };
 
 struct Conversion {

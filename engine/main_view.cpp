@@ -50,8 +50,7 @@ MainView ViewOf(const CoordinateState& state) {
   view.frameZone = RealToText(state.UtmZone, 1, 0) + (state.UtmSued ? "s" : "");
   view.ostwert = RealToText(state.Ostwert, 1, 3);
   view.nordwert = RealToText(state.Nordwert, 1, 3);
-  AppendMgrs(view.mgrs, {LatitudeDegrees(state.Etrs89Breite), LongitudeDegrees(state.Etrs89Laenge)},
-             kMgrsMetreDigits);
+  AppendMgrs(view.mgrs, state.Etrs89, kMgrsMetreDigits);
   return view;
 }
 

@@ -26,9 +26,9 @@ void Check(const Conversion& conversion, Ellipsoid axes) {
   }
   CoordinateState state;
   StoreConversion(conversion.position, state);
-  for (const double v :
-       {state.Laenge, state.Breite, state.Hoehe, state.X, state.Y, state.Z, state.Rechtswert,
-        state.Hochwert, state.Ostwert, state.Nordwert, state.Etrs89Breite, state.Etrs89Laenge}) {
+  for (const double v : {state.Laenge, state.Breite, state.Hoehe, state.X, state.Y, state.Z,
+                         state.Rechtswert, state.Hochwert, state.Ostwert, state.Nordwert,
+                         state.Etrs89.lat.value, state.Etrs89.lon.value}) {
     FUZZ_CHECK(std::isfinite(v));
   }
   FUZZ_CHECK(std::fabs(state.Breite) <= 90.0);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "geodesy/ellipsoid.h"
+#include "geodesy/position.h"
 
 namespace vermatik {
 
@@ -52,13 +53,12 @@ struct CoordinateState {
   // The position on ETRS89 as the frame "ETRS89 / UTM" shows it, written with the rest of the
   // position: UTM zone 1..60, easting with its false easting, northing with the southern
   // hemisphere's false northing when UtmSued (m); the ETRS89 degrees its MGRS reference
-  // is lettered from.
+  // is lettered from (no height: 0).
   int UtmZone = 0;
   bool UtmSued = false;
   double Ostwert = 0.0;
   double Nordwert = 0.0;
-  double Etrs89Breite = 0.0;
-  double Etrs89Laenge = 0.0;
+  GeoDegrees Etrs89;
   std::uint16_t OrtChangedMsg = 0;  // number of the message "wm_OrtChanged"; 0 until known
   float Zeitzone = 100.0f;          // hours east of UT; 100: not yet chosen
 };

@@ -47,8 +47,8 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
           const System from = gps ? System::Gps : System::Geo;
           const SystemValues in{lat, lon, 310.0, true, 0};
           const SystemValues geo = Converted(from, System::Geo, in);
-          EXPECT_EQ(geo.a, w.Breite);
-          EXPECT_EQ(geo.b, w.Laenge);
+          EXPECT_EQ(geo.a, w.geo.lat.value);
+          EXPECT_EQ(geo.b, w.geo.lon.value);
           EXPECT_EQ(geo.c, 310.0);
           const SystemValues gk = Converted(from, System::Gk, in, neighbour);
           const double series = neighbour ? kSeriesInNeighbour : kSeriesInStrip;
@@ -79,13 +79,13 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
         const SystemValues in{p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0, p.Z / 1000.0 * 1000.0,
                               false, 0};
         const SystemValues geo = Converted(from, System::Geo, in);
-        EXPECT_EQ(geo.a, window.position.Breite);
-        EXPECT_EQ(geo.b, window.position.Laenge);
-        EXPECT_EQ(geo.c, window.position.Hoehe);
+        EXPECT_EQ(geo.a, window.position.geo.lat.value);
+        EXPECT_EQ(geo.b, window.position.geo.lon.value);
+        EXPECT_EQ(geo.c, window.position.geo.height);
         const SystemValues gk = Converted(from, System::Gk, in);
         EXPECT_NEAR(gk.a, window.position.Rechtswert, kSeriesInStrip);
         EXPECT_NEAR(gk.b, window.position.Hochwert, kSeriesInStrip);
-        EXPECT_EQ(gk.c, window.position.Hoehe);
+        EXPECT_EQ(gk.c, window.position.geo.height);
       }
       const Conversion grid = ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, 120.0,
                                                   Bessel1841Ellipsoid);
@@ -94,8 +94,8 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
                             true, 0};
       // Degrees for the series' tenth of a millimetre.
       const SystemValues geo = Converted(System::Gk, System::Geo, in);
-      EXPECT_NEAR(geo.a, grid.position.Breite, 1e-9);
-      EXPECT_NEAR(geo.b, grid.position.Laenge, 1e-9);
+      EXPECT_NEAR(geo.a, grid.position.geo.lat.value, 1e-9);
+      EXPECT_NEAR(geo.b, grid.position.geo.lon.value, 1e-9);
       EXPECT_EQ(geo.c, 120.0);
       const SystemValues xyz = Converted(System::Gk, System::Xyz, in);
       EXPECT_NEAR(xyz.a, grid.position.X, kSeriesInStrip);
@@ -128,8 +128,8 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     // give the ellipsoidal height, as the converter's X/Y/Z through the grid takes it.
     const Conversion seven = ConvertDecimal(LatLonDegrees(lat, lon, 80.0),
                                             {false, false, true, false}, Bessel1841Ellipsoid);
-    EXPECT_EQ(window.position.Hoehe, seven.position.Hoehe);
-    EXPECT_NEAR(window.position.Hoehe, 80.0 - 47.0, 10.0);  // the datums part by 40 to 55 m
+    EXPECT_EQ(window.position.geo.height, seven.position.geo.height);
+    EXPECT_NEAR(window.position.geo.height, 80.0 - 47.0, 10.0);  // the datums part by 40 to 55 m
     const ConversionSettings betaXyz{System::Gps, System::Xyz,  DatumShift::Beta2007,
                                      false,       std::nullopt, std::nullopt};
     SystemValues xyz;
@@ -149,7 +149,7 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     ASSERT_EQ(cartesian.error, ConversionError::kNone);
     EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, kSeriesInStrip);
     EXPECT_NEAR(cartesian.position.Hochwert, gk.b, kSeriesInStrip);
-    EXPECT_NEAR(cartesian.position.Hoehe, window.position.Hoehe, 1e-6);
+    EXPECT_NEAR(cartesian.position.geo.height, window.position.geo.height, 1e-6);
   }
   // Oslo: refused, typed as degrees or as X/Y/Z; the seven parameters convert it.
   EXPECT_EQ(ConvertDecimal(LatLonDegrees(59.91, 10.75), gpsOnGrid, BesselEllipsoid).error,
@@ -200,9 +200,9 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
           expectFrame(window, toUtm(gps ? System::Gps : System::Geo, {lat, lon, 450.0, true}));
           // The same position typed again in each of the window's other forms.
           const ConvertedPosition& p = window.position;
-          expectFrame(ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, p.Hoehe,
+          expectFrame(ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, p.geo.height,
                                           Bessel1841Ellipsoid, method),
-                      toUtm(System::Gk, {p.Rechtswert, p.Hochwert, p.Hoehe, true}));
+                      toUtm(System::Gk, {p.Rechtswert, p.Hochwert, p.geo.height, true}));
           expectFrame(ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, false, false,
                                        Bessel1841Ellipsoid, method),
                       toUtm(System::Xyz,
@@ -225,9 +225,9 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
                                        false,       std::nullopt, std::nullopt};
         SystemValues geo;
         ASSERT_EQ(ConvertPosition(toGeo, grid.get(), in, geo).reason, "");
-        EXPECT_NEAR(typed.position.Breite, geo.a, 1e-9);
-        EXPECT_NEAR(typed.position.Laenge, geo.b, 1e-9);
-        EXPECT_EQ(typed.position.Hoehe, 120.0);
+        EXPECT_NEAR(typed.position.geo.lat.value, geo.a, 1e-9);
+        EXPECT_NEAR(typed.position.geo.lon.value, geo.b, 1e-9);
+        EXPECT_EQ(typed.position.geo.height, 120.0);
         EXPECT_EQ(typed.position.Ostwert, utm.a);
         EXPECT_EQ(typed.position.Nordwert, utm.b);
       }

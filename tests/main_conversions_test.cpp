@@ -42,11 +42,11 @@ TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
   const Conversion west =
       ConvertDecimal(LatLonDegrees(33.0, -7.5), {true, true, false, false}, BesselEllipsoid);
   ASSERT_EQ(west.error, ConversionError::kNone);
-  EXPECT_EQ(west.position.Laenge, 7.5);
-  EXPECT_EQ(west.position.Breite, -33.0);
+  EXPECT_EQ(west.position.geo.lon.value, 7.5);
+  EXPECT_EQ(west.position.geo.lat.value, -33.0);
   const Conversion dms = ConvertDms({{50.0, 0.0, 0.0}, {-7.0, 30.0, 0.0}, 0.0},
                                     {true, false, false, false}, BesselEllipsoid);
-  EXPECT_EQ(dms.position.Laenge, 7.5);
+  EXPECT_EQ(dms.position.geo.lon.value, 7.5);
 }
 
 // GPS input goes through the seven parameters onto Bessel's axes and is projected there. The
@@ -69,9 +69,9 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
       {"X", c.position.X, 4076612.693637073, 1e-6},
       {"Y", c.position.Y, 500599.439658807, 1e-6},
       {"Z", c.position.Z, 4862338.934505613, 1e-6},
-      {"Breite", c.position.Breite, 50.001149676918, 1e-11},
-      {"Laenge", c.position.Laenge, 7.000752392275, 1e-11},
-      {"Hoehe", c.position.Hoehe, -48.956495043822, 1e-6},
+      {"Breite", c.position.geo.lat.value, 50.001149676918, 1e-11},
+      {"Laenge", c.position.geo.lon.value, 7.000752392275, 1e-11},
+      {"Hoehe", c.position.geo.height, -48.956495043822, 1e-6},
       // The series within 0.1 mm of the exact projection a degree from the central meridian.
       {"Rechtswert", c.position.Rechtswert, 2571738.611001, 1e-4},
       {"Hochwert", c.position.Hochwert, 5540887.369269, 1e-4},
@@ -93,9 +93,9 @@ TEST(ConvertGaussKrueger, KeepsTheTypedGridValues) {
   ASSERT_EQ(c.error, ConversionError::kNone);
   EXPECT_EQ(c.position.Rechtswert, 2571686.387);
   EXPECT_EQ(c.position.Hochwert, 5540758.788);
-  EXPECT_NEAR(c.position.Breite, 50.0, 1e-7);
-  EXPECT_NEAR(c.position.Laenge, 7.0, 2e-7);
-  EXPECT_EQ(c.position.Hoehe, 100.0);
+  EXPECT_NEAR(c.position.geo.lat.value, 50.0, 1e-7);
+  EXPECT_NEAR(c.position.geo.lon.value, 7.0, 2e-7);
+  EXPECT_EQ(c.position.geo.height, 100.0);
 }
 
 // 50 N 7 E on Bessel's axes and on WGS84 (PROJ's cart on each, to the millimetre); the GPS one
@@ -104,13 +104,13 @@ TEST(ConvertCartesian, ProjectsTheRadiansAndShiftsGpsInput) {
   const Conversion plain =
       ConvertCartesian(4076.747720, 500.561679, 4862.294250, false, false, BesselEllipsoid);
   ASSERT_EQ(plain.error, ConversionError::kNone);
-  EXPECT_NEAR(plain.position.Breite, 50.0, 1e-7);
-  EXPECT_NEAR(plain.position.Laenge, 7.0, 1e-7);
+  EXPECT_NEAR(plain.position.geo.lat.value, 50.0, 1e-7);
+  EXPECT_NEAR(plain.position.geo.lon.value, 7.0, 1e-7);
   EXPECT_NEAR(plain.position.Rechtswert, 2571686.387, 1e-3);
   const Conversion gps =
       ConvertCartesian(4077.244695, 500.622700, 4862.789038, true, false, BesselEllipsoid);
-  EXPECT_NEAR(gps.position.Breite, 50.0011497, 1e-7);
-  EXPECT_NEAR(gps.position.Hoehe, -48.956, 1e-3);
+  EXPECT_NEAR(gps.position.geo.lat.value, 50.0011497, 1e-7);
+  EXPECT_NEAR(gps.position.geo.height, -48.956, 1e-3);
   const Conversion east =
       ConvertCartesian(4076.747720, 500.561679, 4862.294250, false, true, BesselEllipsoid);
   EXPECT_NEAR(east.position.Rechtswert / 1e6, 3.0, 0.5);  // the strip east of 7 degrees
@@ -266,7 +266,7 @@ TEST(ConversionRanges, HochwertUpToTheQuarterMeridian) {
       const double outside = sign * (c.quarterKm + 1e-9);
       const Conversion pole = ConvertGaussKrueger(3500.0, inside, 0.0, c.axes);
       ASSERT_EQ(pole.error, ConversionError::kNone);
-      EXPECT_NEAR(pole.position.Breite, sign * 90.0, 1e-7);
+      EXPECT_NEAR(pole.position.geo.lat.value, sign * 90.0, 1e-7);
       EXPECT_EQ(ConvertGaussKrueger(3500.0, outside, 0.0, c.axes).error,
                 ConversionError::kHochwert);
     }

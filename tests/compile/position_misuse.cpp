@@ -34,16 +34,16 @@ double Use(double lat, double lon) {
 #elif MISUSE == 9   // bare radians, longitude, latitude and height, into the cartesian form
   return GeoToCartesian(r.lon.value, r.lat.value, r.height, BesselEllipsoid).x;
 #elif MISUSE == 10  // the window's conversion from bare degrees, longitude first
-  return ConvertDecimal(lon, lat, 0.0, {}, BesselEllipsoid).position.Hoehe;
+  return ConvertDecimal(lon, lat, 0.0, {}, BesselEllipsoid).position.geo.height;
 #elif MISUSE == 11  // the longitude's degree fields for the latitude's
-  return ConvertDms({laenge, laenge, 0.0}, {}, BesselEllipsoid).position.Hoehe;
+  return ConvertDms({laenge, laenge, 0.0}, {}, BesselEllipsoid).position.geo.height;
 #elif MISUSE == 12  // the location record from bare degrees
   return BuildLocationRecord("X", "", lat, lon, 1.0f)->size();
 #endif
   return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
          GeoToCartesian(r, BesselEllipsoid).x + p.lat.value +
-         ConvertDms({breite, laenge, 0.0}, {}, BesselEllipsoid).position.Hoehe +
-         ConvertDecimal(p, {}, BesselEllipsoid).position.Hoehe +
+         ConvertDms({breite, laenge, 0.0}, {}, BesselEllipsoid).position.geo.height +
+         ConvertDecimal(p, {}, BesselEllipsoid).position.geo.height +
          BuildLocationRecord("X", "", p, 1.0f)->size();
 }
 
