@@ -45,9 +45,9 @@ double Degrees(double grad, double minuten, double sekunden) {
 }
 
 bool IsFinite(const ConvertedPosition& p) {
-  for (const double v :
-       {p.geo.lon.value, p.geo.lat.value, p.geo.height, p.X, p.Y, p.Z, p.Rechtswert, p.Hochwert,
-        p.Ostwert, p.Nordwert, p.etrs89.lat.value, p.etrs89.lon.value}) {
+  for (const double v : {p.geo.lon.value, p.geo.lat.value, p.geo.height, p.xyz.x, p.xyz.y, p.xyz.z,
+                         p.grid.Rechtswert, p.grid.Hochwert, p.utm.easting, p.utm.northing,
+                         p.etrs89.lat.value, p.etrs89.lon.value}) {
     if (!std::isfinite(v)) return false;
   }
   return true;
@@ -66,12 +66,8 @@ ConvertedPosition Projected(const BesselPosition& position, Ellipsoid bessel,
                             bool nachbarstreifen) {
   ConvertedPosition p;
   p.geo = position.geo;
-  p.X = position.xyz.x;
-  p.Y = position.xyz.y;
-  p.Z = position.xyz.z;
-  const GaussKrueger grid = ProjectDegrees(position.geo, bessel, nachbarstreifen);
-  p.Rechtswert = grid.Rechtswert;
-  p.Hochwert = grid.Hochwert;
+  p.xyz = position.xyz;
+  p.grid = ProjectDegrees(position.geo, bessel, nachbarstreifen);
   return p;
 }
 
@@ -101,7 +97,7 @@ std::optional<GeoDegrees> Etrs89Of(Etrs89Source source, const ConvertedPosition&
     return grid->ToEtrs89(geo);
   }
   if (source.kind == Etrs89Source::kCartesian) {
-    return ToDegrees(CartesianToGeo(BesselToGps({bessel.X, bessel.Y, bessel.Z}), Wgs84Ellipsoid));
+    return ToDegrees(CartesianToGeo(BesselToGps(bessel.xyz), Wgs84Ellipsoid));
   }
   return BesselToGpsGeographic(geo, axes);
 }
@@ -113,11 +109,7 @@ Conversion WithFrame(Conversion conversion, Etrs89Source source, Ellipsoid axes,
   ConvertedPosition& p = conversion.position;
   const std::optional<GeoDegrees> etrs89 = Etrs89Of(source, p, axes, gpsShift);
   if (!etrs89) return {GridFault(), {}};
-  const UtmCoordinates utm = UtmOfEtrs89(*etrs89);
-  p.UtmZone = utm.zone;
-  p.UtmSued = utm.south;
-  p.Ostwert = utm.easting;
-  p.Nordwert = utm.northing;
+  p.utm = UtmOfEtrs89(*etrs89);
   p.etrs89 = {etrs89->lat, LongitudeDegrees(RemainderOfTurn(etrs89->lon.value))};
   return Checked(p, blame);
 }
@@ -191,14 +183,10 @@ Conversion ConvertGaussKrueger(double rechtswertKm, double hochwertKm, double ho
   if (!Within(hoehe, kLowestHoehe, kHighestHoehe)) return {ConversionError::kHoehe, {}};
 
   ConvertedPosition p;
-  p.Rechtswert = rechtswertKm * kMetresPerKm;
-  p.Hochwert = hochwertKm * kMetresPerKm;
-  p.geo = GaussKruegerToGeo(p.Rechtswert, p.Hochwert, bessel);
+  p.grid = {rechtswertKm * kMetresPerKm, hochwertKm * kMetresPerKm};
+  p.geo = GaussKruegerToGeo(p.grid.Rechtswert, p.grid.Hochwert, bessel);
   p.geo.height = hoehe;
-  const Cartesian xyz = GeoToCartesian(ToRadians(p.geo), bessel);
-  p.X = xyz.x;
-  p.Y = xyz.y;
-  p.Z = xyz.z;
+  p.xyz = GeoToCartesian(ToRadians(p.geo), bessel);
   return WithFrame(Checked(p, ConversionError::kHochwert), {Etrs89Source::kGeographic, {}}, bessel,
                    gpsShift, ConversionError::kHochwert);
 }
@@ -229,10 +217,7 @@ Conversion ConvertUtm(const UtmZoneField& zone, double ostwert, double nordwert,
               ConversionError::kNorthing);
   if (result.error != ConversionError::kNone) return result;
   ConvertedPosition& p = result.position;
-  p.UtmZone = typed.utm.zone;
-  p.UtmSued = typed.utm.south;
-  p.Ostwert = typed.utm.easting;
-  p.Nordwert = typed.utm.northing;
+  p.utm = typed.utm;
   p.etrs89 = {typed.etrs89.lat, typed.etrs89.lon};
   return Checked(p, ConversionError::kNorthing);
 }
@@ -267,13 +252,9 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
   if (!Within(geo.height, kLowestHoehe, kHighestHoehe)) return {ConversionError::kPointHeight, {}};
 
   ConvertedPosition p;
-  p.X = xyz.x;
-  p.Y = xyz.y;
-  p.Z = xyz.z;
+  p.xyz = xyz;
   // The projection takes the radians as they come, before the reduction to degrees.
-  const GaussKrueger grid = GeoToGaussKrueger(geo, bessel, nachbarstreifen);
-  p.Rechtswert = grid.Rechtswert;
-  p.Hochwert = grid.Hochwert;
+  p.grid = GeoToGaussKrueger(geo, bessel, nachbarstreifen);
   p.geo = ToDegrees(geo);
   return WithFrame(Checked(p, ConversionError::kX), source, bessel, gpsShift, ConversionError::kX);
 }
@@ -282,15 +263,15 @@ void StoreConversion(const ConvertedPosition& position, CoordinateState& state) 
   state.Laenge = position.geo.lon.value;
   state.Breite = position.geo.lat.value;
   state.Hoehe = position.geo.height;
-  state.X = position.X;
-  state.Y = position.Y;
-  state.Z = position.Z;
-  state.Rechtswert = position.Rechtswert;
-  state.Hochwert = position.Hochwert;
-  state.UtmZone = position.UtmZone;
-  state.UtmSued = position.UtmSued;
-  state.Ostwert = position.Ostwert;
-  state.Nordwert = position.Nordwert;
+  state.X = position.xyz.x;
+  state.Y = position.xyz.y;
+  state.Z = position.xyz.z;
+  state.Rechtswert = position.grid.Rechtswert;
+  state.Hochwert = position.grid.Hochwert;
+  state.UtmZone = position.utm.zone;
+  state.UtmSued = position.utm.south;
+  state.Ostwert = position.utm.easting;
+  state.Nordwert = position.utm.northing;
   state.Etrs89 = position.etrs89;
   state.Gueltig = true;
 }

@@ -21,8 +21,11 @@
 #include <string>
 
 #include "engine/conversion_error.h"
+#include "geodesy/cartesian.h"
 #include "geodesy/ellipsoid.h"
+#include "geodesy/gauss_krueger.h"
 #include "geodesy/position.h"
+#include "geodesy/utm.h"
 #include "state/coordinate_state.h"
 
 namespace vermatik {
@@ -31,18 +34,13 @@ struct CoordinateState;
 
 // Every form of one position, as the CoordinateState holds it: degrees, metres.
 struct ConvertedPosition {
-  GeoDegrees geo;  // on the Bessel datum: Breite, Laenge and Hoehe
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
-  double Rechtswert = 0.0;
-  double Hochwert = 0.0;
-  // On ETRS89: UTM (metres) and degrees, the longitude within one turn; the frame shows no
-  // height, so etrs89's is 0.
-  int UtmZone = 0;
-  bool UtmSued = false;
-  double Ostwert = 0.0;
-  double Nordwert = 0.0;
+  // On the Bessel datum: Breite, Laenge and Hoehe; X, Y and Z; Rechtswert and Hochwert.
+  GeoDegrees geo;
+  Cartesian xyz;
+  GaussKrueger grid;
+  // On ETRS89: UTM and degrees, the longitude within one turn; the frame shows no height, so
+  // etrs89's is 0.
+  UtmCoordinates utm;
   GeoDegrees etrs89;
 };
 

@@ -52,13 +52,13 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
           EXPECT_EQ(geo.c, 310.0);
           const SystemValues gk = Converted(from, System::Gk, in, neighbour);
           const double series = neighbour ? kSeriesInNeighbour : kSeriesInStrip;
-          EXPECT_NEAR(gk.a, w.Rechtswert, series);
-          EXPECT_NEAR(gk.b, w.Hochwert, series);
+          EXPECT_NEAR(gk.a, w.grid.Rechtswert, series);
+          EXPECT_NEAR(gk.b, w.grid.Hochwert, series);
           EXPECT_EQ(gk.c, 310.0);
           const SystemValues xyz = Converted(from, System::Xyz, in);
-          EXPECT_EQ(xyz.a, w.X);
-          EXPECT_EQ(xyz.b, w.Y);
-          EXPECT_EQ(xyz.c, w.Z);
+          EXPECT_EQ(xyz.a, w.xyz.x);
+          EXPECT_EQ(xyz.b, w.xyz.y);
+          EXPECT_EQ(xyz.c, w.xyz.z);
         }
       }
     }
@@ -72,34 +72,34 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
           ConvertDecimal(LatLonDegrees(lat, lon, 120.0), {}, Bessel1841Ellipsoid);
       const ConvertedPosition& p = start.position;
       for (const bool gps : {false, true}) {
-        const Conversion window = ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, gps,
-                                                   false, Bessel1841Ellipsoid);
+        const Conversion window = ConvertCartesian(
+            p.xyz.x / 1000.0, p.xyz.y / 1000.0, p.xyz.z / 1000.0, gps, false, Bessel1841Ellipsoid);
         ASSERT_EQ(window.error, ConversionError::kNone);
         const System from = gps ? System::XyzGps : System::Xyz;
-        const SystemValues in{p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0, p.Z / 1000.0 * 1000.0,
-                              false, 0};
+        const SystemValues in{p.xyz.x / 1000.0 * 1000.0, p.xyz.y / 1000.0 * 1000.0,
+                              p.xyz.z / 1000.0 * 1000.0, false, 0};
         const SystemValues geo = Converted(from, System::Geo, in);
         EXPECT_EQ(geo.a, window.position.geo.lat.value);
         EXPECT_EQ(geo.b, window.position.geo.lon.value);
         EXPECT_EQ(geo.c, window.position.geo.height);
         const SystemValues gk = Converted(from, System::Gk, in);
-        EXPECT_NEAR(gk.a, window.position.Rechtswert, kSeriesInStrip);
-        EXPECT_NEAR(gk.b, window.position.Hochwert, kSeriesInStrip);
+        EXPECT_NEAR(gk.a, window.position.grid.Rechtswert, kSeriesInStrip);
+        EXPECT_NEAR(gk.b, window.position.grid.Hochwert, kSeriesInStrip);
         EXPECT_EQ(gk.c, window.position.geo.height);
       }
-      const Conversion grid = ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, 120.0,
-                                                  Bessel1841Ellipsoid);
+      const Conversion grid = ConvertGaussKrueger(
+          p.grid.Rechtswert / 1000.0, p.grid.Hochwert / 1000.0, 120.0, Bessel1841Ellipsoid);
       ASSERT_EQ(grid.error, ConversionError::kNone);
-      const SystemValues in{p.Rechtswert / 1000.0 * 1000.0, p.Hochwert / 1000.0 * 1000.0, 120.0,
-                            true, 0};
+      const SystemValues in{p.grid.Rechtswert / 1000.0 * 1000.0, p.grid.Hochwert / 1000.0 * 1000.0,
+                            120.0, true, 0};
       // Degrees for the series' tenth of a millimetre.
       const SystemValues geo = Converted(System::Gk, System::Geo, in);
       EXPECT_NEAR(geo.a, grid.position.geo.lat.value, 1e-9);
       EXPECT_NEAR(geo.b, grid.position.geo.lon.value, 1e-9);
       EXPECT_EQ(geo.c, 120.0);
       const SystemValues xyz = Converted(System::Gk, System::Xyz, in);
-      EXPECT_NEAR(xyz.a, grid.position.X, kSeriesInStrip);
-      EXPECT_NEAR(xyz.c, grid.position.Z, kSeriesInStrip);
+      EXPECT_NEAR(xyz.a, grid.position.xyz.x, kSeriesInStrip);
+      EXPECT_NEAR(xyz.c, grid.position.xyz.z, kSeriesInStrip);
     }
   }
 }
@@ -121,8 +121,8 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     ASSERT_EQ(window.error, ConversionError::kNone);
     SystemValues gk;
     ASSERT_EQ(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk).reason, "");
-    EXPECT_NEAR(window.position.Rechtswert, gk.a, kSeriesInStrip);
-    EXPECT_NEAR(window.position.Hochwert, gk.b, kSeriesInStrip);
+    EXPECT_NEAR(window.position.grid.Rechtswert, gk.a, kSeriesInStrip);
+    EXPECT_NEAR(window.position.grid.Hochwert, gk.b, kSeriesInStrip);
     EXPECT_EQ(gk.c, 80.0);  // a line's height passes
     // The window's Bessel height and X/Y/Z: the grid holds no heights, the seven parameters
     // give the ellipsoidal height, as the converter's X/Y/Z through the grid takes it.
@@ -134,21 +134,21 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
                                      false,       std::nullopt, std::nullopt};
     SystemValues xyz;
     ASSERT_EQ(ConvertPosition(betaXyz, grid.get(), {lat, lon, 80.0, true, 0}, xyz).reason, "");
-    EXPECT_EQ(window.position.X, xyz.a);
-    EXPECT_EQ(window.position.Y, xyz.b);
-    EXPECT_EQ(window.position.Z, xyz.c);
-    EXPECT_LT(
-        std::hypot(xyz.a - seven.position.X, xyz.b - seven.position.Y, xyz.c - seven.position.Z),
-        5.0);  // the two shifts within metres of each other
+    EXPECT_EQ(window.position.xyz.x, xyz.a);
+    EXPECT_EQ(window.position.xyz.y, xyz.b);
+    EXPECT_EQ(window.position.xyz.z, xyz.c);
+    EXPECT_LT(std::hypot(xyz.a - seven.position.xyz.x, xyz.b - seven.position.xyz.y,
+                         xyz.c - seven.position.xyz.z),
+              5.0);  // the two shifts within metres of each other
 
     // The same point typed as GPS cartesian coordinates goes through the grid as well.
     const Conversion wgs = ConvertDecimal(LatLonDegrees(lat, lon, 80.0), {}, Wgs84Ellipsoid);
-    const Conversion cartesian = ConvertCartesian(wgs.position.X / 1000.0, wgs.position.Y / 1000.0,
-                                                  wgs.position.Z / 1000.0, true, false,
-                                                  Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
+    const Conversion cartesian = ConvertCartesian(
+        wgs.position.xyz.x / 1000.0, wgs.position.xyz.y / 1000.0, wgs.position.xyz.z / 1000.0, true,
+        false, Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
     ASSERT_EQ(cartesian.error, ConversionError::kNone);
-    EXPECT_NEAR(cartesian.position.Rechtswert, gk.a, kSeriesInStrip);
-    EXPECT_NEAR(cartesian.position.Hochwert, gk.b, kSeriesInStrip);
+    EXPECT_NEAR(cartesian.position.grid.Rechtswert, gk.a, kSeriesInStrip);
+    EXPECT_NEAR(cartesian.position.grid.Hochwert, gk.b, kSeriesInStrip);
     EXPECT_NEAR(cartesian.position.geo.height, window.position.geo.height, 1e-6);
   }
   // Oslo: refused, typed as degrees or as X/Y/Z; the seven parameters convert it.
@@ -159,11 +159,11 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
   EXPECT_EQ(ConvertDecimal(LatLonDegrees(59.91, 10.75), helmert, BesselEllipsoid).error,
             ConversionError::kNone);
   const Conversion oslo = ConvertDecimal(LatLonDegrees(59.91, 10.75), {}, Wgs84Ellipsoid);
-  EXPECT_EQ(
-      ConvertCartesian(oslo.position.X / 1000.0, oslo.position.Y / 1000.0, oslo.position.Z / 1000.0,
-                       true, false, BesselEllipsoid, GpsShiftMethod::kBeta2007)
-          .error,
-      ConversionError::kOutsideGrid);
+  EXPECT_EQ(ConvertCartesian(oslo.position.xyz.x / 1000.0, oslo.position.xyz.y / 1000.0,
+                             oslo.position.xyz.z / 1000.0, true, false, BesselEllipsoid,
+                             GpsShiftMethod::kBeta2007)
+                .error,
+            ConversionError::kOutsideGrid);
 }
 
 // The frame "ETRS89 / UTM" is `vermatik-convert -t utm` of the input the window converted,
@@ -185,10 +185,10 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
     };
     const auto expectFrame = [&](const Conversion& window, const SystemValues& utm) {
       ASSERT_EQ(window.error, ConversionError::kNone);
-      EXPECT_EQ(window.position.UtmZone, utm.zone);
-      EXPECT_EQ(window.position.UtmSued, utm.south);
-      EXPECT_NEAR(window.position.Ostwert, utm.a, kMillimetre);
-      EXPECT_NEAR(window.position.Nordwert, utm.b, kMillimetre);
+      EXPECT_EQ(window.position.utm.zone, utm.zone);
+      EXPECT_EQ(window.position.utm.south, utm.south);
+      EXPECT_NEAR(window.position.utm.easting, utm.a, kMillimetre);
+      EXPECT_NEAR(window.position.utm.northing, utm.b, kMillimetre);
     };
     for (double lat = 47.3; lat <= 55.0; lat += 1.3) {
       for (double lon = 5.9; lon <= 15.0; lon += 1.7) {
@@ -200,20 +200,20 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
           expectFrame(window, toUtm(gps ? System::Gps : System::Geo, {lat, lon, 450.0, true}));
           // The same position typed again in each of the window's other forms.
           const ConvertedPosition& p = window.position;
-          expectFrame(ConvertGaussKrueger(p.Rechtswert / 1000.0, p.Hochwert / 1000.0, p.geo.height,
-                                          Bessel1841Ellipsoid, method),
-                      toUtm(System::Gk, {p.Rechtswert, p.Hochwert, p.geo.height, true}));
-          expectFrame(ConvertCartesian(p.X / 1000.0, p.Y / 1000.0, p.Z / 1000.0, false, false,
-                                       Bessel1841Ellipsoid, method),
-                      toUtm(System::Xyz,
-                            {p.X / 1000.0 * 1000.0, p.Y / 1000.0 * 1000.0, p.Z / 1000.0 * 1000.0}));
+          expectFrame(ConvertGaussKrueger(p.grid.Rechtswert / 1000.0, p.grid.Hochwert / 1000.0,
+                                          p.geo.height, Bessel1841Ellipsoid, method),
+                      toUtm(System::Gk, {p.grid.Rechtswert, p.grid.Hochwert, p.geo.height, true}));
+          expectFrame(ConvertCartesian(p.xyz.x / 1000.0, p.xyz.y / 1000.0, p.xyz.z / 1000.0, false,
+                                       false, Bessel1841Ellipsoid, method),
+                      toUtm(System::Xyz, {p.xyz.x / 1000.0 * 1000.0, p.xyz.y / 1000.0 * 1000.0,
+                                          p.xyz.z / 1000.0 * 1000.0}));
         }
         const Conversion wgs = ConvertDecimal(LatLonDegrees(lat, lon, 300.0), {}, Wgs84Ellipsoid);
         const ConvertedPosition& w = wgs.position;
-        expectFrame(ConvertCartesian(w.X / 1000.0, w.Y / 1000.0, w.Z / 1000.0, true, false,
-                                     Bessel1841Ellipsoid, method),
-                    toUtm(System::XyzGps,
-                          {w.X / 1000.0 * 1000.0, w.Y / 1000.0 * 1000.0, w.Z / 1000.0 * 1000.0}));
+        expectFrame(ConvertCartesian(w.xyz.x / 1000.0, w.xyz.y / 1000.0, w.xyz.z / 1000.0, true,
+                                     false, Bessel1841Ellipsoid, method),
+                    toUtm(System::XyzGps, {w.xyz.x / 1000.0 * 1000.0, w.xyz.y / 1000.0 * 1000.0,
+                                           w.xyz.z / 1000.0 * 1000.0}));
 
         // Typed UTM: the converter's degrees, grid values and the height as typed.
         const SystemValues utm = toUtm(System::Gps, {lat, lon, 0.0, false});
@@ -228,8 +228,8 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
         EXPECT_NEAR(typed.position.geo.lat.value, geo.a, 1e-9);
         EXPECT_NEAR(typed.position.geo.lon.value, geo.b, 1e-9);
         EXPECT_EQ(typed.position.geo.height, 120.0);
-        EXPECT_EQ(typed.position.Ostwert, utm.a);
-        EXPECT_EQ(typed.position.Nordwert, utm.b);
+        EXPECT_EQ(typed.position.utm.easting, utm.a);
+        EXPECT_EQ(typed.position.utm.northing, utm.b);
       }
     }
   }

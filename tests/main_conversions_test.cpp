@@ -66,15 +66,15 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
     double want;
     double tolerance;
   } cases[] = {
-      {"X", c.position.X, 4076612.693637073, 1e-6},
-      {"Y", c.position.Y, 500599.439658807, 1e-6},
-      {"Z", c.position.Z, 4862338.934505613, 1e-6},
+      {"X", c.position.xyz.x, 4076612.693637073, 1e-6},
+      {"Y", c.position.xyz.y, 500599.439658807, 1e-6},
+      {"Z", c.position.xyz.z, 4862338.934505613, 1e-6},
       {"Breite", c.position.geo.lat.value, 50.001149676918, 1e-11},
       {"Laenge", c.position.geo.lon.value, 7.000752392275, 1e-11},
       {"Hoehe", c.position.geo.height, -48.956495043822, 1e-6},
       // The series within 0.1 mm of the exact projection a degree from the central meridian.
-      {"Rechtswert", c.position.Rechtswert, 2571738.611001, 1e-4},
-      {"Hochwert", c.position.Hochwert, 5540887.369269, 1e-4},
+      {"Rechtswert", c.position.grid.Rechtswert, 2571738.611001, 1e-4},
+      {"Hochwert", c.position.grid.Hochwert, 5540887.369269, 1e-4},
       // The same chain as the batch run and vermatik-convert take it.
       {"chain Laenge", chain.geo.lon.value, 7.000752392275, 1e-11},
       {"chain Breite", chain.geo.lat.value, 50.001149676918, 1e-11},
@@ -91,8 +91,8 @@ TEST(ConvertGeographic, GpsInputTakesTheSevenParametersOntoBessel) {
 TEST(ConvertGaussKrueger, KeepsTheTypedGridValues) {
   const Conversion c = ConvertGaussKrueger(2571.686387, 5540.758788, 100.0, BesselEllipsoid);
   ASSERT_EQ(c.error, ConversionError::kNone);
-  EXPECT_EQ(c.position.Rechtswert, 2571686.387);
-  EXPECT_EQ(c.position.Hochwert, 5540758.788);
+  EXPECT_EQ(c.position.grid.Rechtswert, 2571686.387);
+  EXPECT_EQ(c.position.grid.Hochwert, 5540758.788);
   EXPECT_NEAR(c.position.geo.lat.value, 50.0, 1e-7);
   EXPECT_NEAR(c.position.geo.lon.value, 7.0, 2e-7);
   EXPECT_EQ(c.position.geo.height, 100.0);
@@ -106,14 +106,14 @@ TEST(ConvertCartesian, ProjectsTheRadiansAndShiftsGpsInput) {
   ASSERT_EQ(plain.error, ConversionError::kNone);
   EXPECT_NEAR(plain.position.geo.lat.value, 50.0, 1e-7);
   EXPECT_NEAR(plain.position.geo.lon.value, 7.0, 1e-7);
-  EXPECT_NEAR(plain.position.Rechtswert, 2571686.387, 1e-3);
+  EXPECT_NEAR(plain.position.grid.Rechtswert, 2571686.387, 1e-3);
   const Conversion gps =
       ConvertCartesian(4077.244695, 500.622700, 4862.789038, true, false, BesselEllipsoid);
   EXPECT_NEAR(gps.position.geo.lat.value, 50.0011497, 1e-7);
   EXPECT_NEAR(gps.position.geo.height, -48.956, 1e-3);
   const Conversion east =
       ConvertCartesian(4076.747720, 500.561679, 4862.294250, false, true, BesselEllipsoid);
-  EXPECT_NEAR(east.position.Rechtswert / 1e6, 3.0, 0.5);  // the strip east of 7 degrees
+  EXPECT_NEAR(east.position.grid.Rechtswert / 1e6, 3.0, 0.5);  // the strip east of 7 degrees
 }
 
 struct RangeCase {
@@ -361,8 +361,8 @@ TEST(StoreConversion, WritesEveryFormAndMarksTheStateValid) {
   EXPECT_TRUE(state.Gueltig);
   EXPECT_EQ(state.Laenge, 7.0);
   EXPECT_EQ(state.Hoehe, 12.0);
-  EXPECT_EQ(state.Z, c.position.Z);
-  EXPECT_EQ(state.Hochwert, c.position.Hochwert);
+  EXPECT_EQ(state.Z, c.position.xyz.z);
+  EXPECT_EQ(state.Hochwert, c.position.grid.Hochwert);
 }
 
 TEST(MainView, AnglesHeightAndUtmLabelAsTheFieldsShowThem) {
