@@ -81,13 +81,27 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
 
 }  // namespace
 
-// A point name that holds the output's separator (a blank where it is blanks) would be read
-// as two fields: it is written in quotes, as RFC 4180 has it. A quoted one stays as it came.
+// A point name is written in quotes, as RFC 4180 has it, where the reading would not take it
+// back as one: where it holds a separator the reading ends a name at (the output's own, or
+// one before it of ';', tab and ','; any of them and blanks where the output's is none of
+// those), or begins with a quote that does not enclose it. A quoted one stays as it came.
 void LineConverter::AppendName(std::string_view id, std::string& out) const {
-  const bool blanks = o_.separator.find_first_not_of(" \t") == std::string::npos;
-  const bool splits = blanks ? id.find_first_of(" \t") != std::string_view::npos
-                             : id.find(o_.separator) != std::string_view::npos;
-  if (!splits || (id.size() >= 2 && id.front() == '"' && id.back() == '"')) {
+  constexpr std::string_view kReadingOrder = ";\t,";
+  std::string_view ends = " \t;,";
+  for (std::size_t i = 0; i < kReadingOrder.size(); ++i) {
+    if (o_.separator.find(kReadingOrder[i]) != std::string::npos) {
+      ends = kReadingOrder.substr(0, i + 1);
+      break;
+    }
+  }
+  // Enclosed in quotes, each quote inside doubled.
+  bool quoted = id.size() >= 2 && id.front() == '"' && id.back() == '"';
+  for (std::size_t k = 1; quoted && k + 1 < id.size(); ++k) {
+    if (id[k] != '"') continue;
+    quoted = k + 2 < id.size() && id[k + 1] == '"';
+    ++k;
+  }
+  if (quoted || (id.find_first_of(ends) == std::string_view::npos && !id.starts_with('"'))) {
     out.append(id);
     return;
   }
@@ -134,17 +148,12 @@ ConversionFault LineConverter::Convert(std::string_view line, std::string& out) 
         "the value would be written as one of the next million (write more decimals)"};
   }
   // An empty field after the numbers stays (P1;48.5;11.25;); an MGRS line has none.
-  const bool restField = !rest.empty() || parsed_.restField;
   if (fault) {
-    WriteFailed(in.hasHeight ? 1 : 0, id, rest, restField, out);
+    WriteFailed(in.hasHeight ? 1 : 0, id, rest, !rest.empty() || parsed_.restField, out);
     return fault;
   }
   if (shape_.columnCount > 0) {
-    values_.clear();
-    ends_.clear();
-    WriteValues(result, values_, &ends_);
-    WriteColumns(parsed_.fields, values_, ends_, false, out);
-    out.append(lineEnd_);
+    AppendColumns(result, out);
     return {};
   }
   if (o_.id) {
@@ -152,12 +161,20 @@ ConversionFault LineConverter::Convert(std::string_view line, std::string& out) 
     out.append(o_.separator);
   }
   WriteValues(result, out);
-  if (restField) {
+  if (!rest.empty() || parsed_.restField) {
     out.append(o_.separator);
     out.append(rest);
   }
   out.append(lineEnd_);
   return {};
+}
+
+void LineConverter::AppendColumns(const SystemValues& r, std::string& out) {
+  values_.clear();
+  ends_.clear();
+  WriteValues(r, values_, &ends_);
+  WriteColumns(parsed_.fields, values_, ends_, false, out);
+  out.append(lineEnd_);
 }
 
 void LineConverter::WriteColumns(const std::vector<Field>& fields, const std::string& values,

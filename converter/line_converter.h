@@ -47,6 +47,8 @@ class LineConverter {
   void AppendName(std::string_view id, std::string& out) const;
   void WriteValues(const SystemValues& r, std::string& out,
                    std::vector<std::size_t>* ends = nullptr) const;
+  // The values of a --columns line in their places, with the line end.
+  void AppendColumns(const SystemValues& r, std::string& out);
   // A line of --columns: the values (or a * for each) in the places of the fields read,
   // every other field as it came.
   void WriteColumns(const std::vector<Field>& fields, const std::string& values,

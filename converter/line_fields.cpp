@@ -8,6 +8,22 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 char FieldSeparator(std::string_view line, bool commaIsDecimal) {
+  // After a quoted first field, what follows its closing quote.
+  std::size_t k = 0;
+  while (k < line.size() && IsBlank(line[k])) ++k;
+  if (k < line.size() && line[k] == '"') {
+    for (++k; k < line.size(); ++k) {
+      if (line[k] != '"') continue;
+      if (k + 1 < line.size() && line[k + 1] == '"') {
+        ++k;
+        continue;
+      }
+      ++k;
+      while (k < line.size() && line[k] == ' ') ++k;
+      if (k < line.size() && (line[k] == ';' || line[k] == '\t' || line[k] == ',')) return line[k];
+      return ' ';
+    }
+  }
   bool inQuotes = false;
   bool tab = false;
   bool comma = false;
@@ -50,6 +66,10 @@ bool HasQuotedField(std::string_view line) {
 }
 
 bool SplitFields(std::string_view line, char separator, std::vector<Field>& fields) {
+  // A line of a megabyte of separators leaves a vector of a million fields: not kept for the
+  // lines after it.
+  constexpr std::size_t kFieldsKept = 4096;
+  if (fields.capacity() > kFieldsKept) std::vector<Field>().swap(fields);
   fields.clear();
   const bool blanks = separator == ' ';
   const bool tabs = separator != '\t';  // blanks around a field, tabs among them

@@ -9,9 +9,10 @@
 
 namespace vermatik {
 
-// The line's separator: a semicolon where the line holds one outside quotes, else a tab, else
-// a comma (where commaIsDecimal leaves commas outside quotes to the numbers only in a line
-// without quoted fields), else a blank, a run of blanks counting as one.
+// The line's separator: after a quoted first field the one that follows it; else a semicolon
+// where the line holds one outside quotes, else a tab, else a comma (where commaIsDecimal
+// leaves commas outside quotes to the numbers only in a line without quoted fields), else a
+// blank, a run of blanks counting as one.
 char FieldSeparator(std::string_view line, bool commaIsDecimal);
 
 // A field that begins with a double quote, blanks before it allowed: at the start of the

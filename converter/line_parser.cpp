@@ -13,6 +13,11 @@
 #include "text/powers_of_ten.h"
 
 namespace vermatik {
+
+// The line read word by word from k on, past its point number.
+static void ParseWords(std::string_view line, std::size_t k, const LineShape& shape,
+                       ParsedLine& out);
+
 namespace {
 
 // Longer number texts than this are not numbers anyone writes.
@@ -765,35 +770,80 @@ int NumbersAfterFirstWord(std::string_view s) {
   return numbers;
 }
 
+void Reset(ParsedLine& out) {
+  out.kind = ParsedLine::Kind::PassThrough;
+  out.id = {};
+  out.rest = {};
+  out.restField = false;
+  out.count = 0;
+  out.zoneLetter = '\0';
+}
+
 // The point name at k. Where the line's fields are set apart by a semicolon, a tab or a
 // comma (one of them after the name, and as many more as the numbers need), the whole first
 // field, blanks and all (Kirche 3;48,5;11,25); else the first word. A first field that holds
-// numbers enough for the line after its first word could be read both ways: refused.
-bool TakeId(std::string_view line, std::size_t& k, const LineShape& shape, ParsedLine& out) {
+// numbers enough for the line after its first word may be the name and its numbers as well:
+// `wordEnd` then tells where its first word ends.
+void TakeId(std::string_view line, std::size_t& k, const LineShape& shape, ParsedLine& out,
+            std::size_t& wordEnd) {
+  wordEnd = 0;
+  if (line[k] == '"') {
+    // A name in quotes, as RFC 4180 has it, up to its closing quote and the separator after.
+    std::size_t e = k + 1;
+    for (; e < line.size(); ++e) {
+      if (line[e] != '"') continue;
+      if (e + 1 < line.size() && line[e + 1] == '"') {
+        ++e;
+        continue;
+      }
+      break;
+    }
+    std::size_t after = e + 1;
+    while (after < line.size() && line[after] == ' ') ++after;
+    if (e < line.size() &&
+        (after == line.size() || IsBlank(line[after - 1]) || IsFieldSeparator(line[after]))) {
+      out.id = line.substr(k, e + 1 - k);
+      k = after < line.size() && IsFieldSeparator(line[after]) ? after + 1 : after;
+      return;
+    }
+  }
   const std::string_view s = line.substr(k);
   for (const char separator : {';', '\t', ','}) {
     const std::size_t at = s.find(separator);
     if (at == std::string_view::npos) continue;
-    if (separator == ',' && DecideDecimalComma(s)) break;  // its commas are decimal ones
+    // Where the numbers after the first word have decimal commas, no comma separates.
+    const std::string_view afterWord = s.substr(std::min(s.find_first_of(" \t"), s.size()));
+    if (separator == ',' && DecideDecimalComma(afterWord)) break;
     const auto more = static_cast<int>(std::count(s.begin() + at + 1, s.end(), separator));
     if (more + 1 < shape.required) continue;
     std::string_view name = s.substr(0, at);
     while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
     if (NumbersAfterFirstWord(name) >= shape.required) {
-      Fail(out,
-           "a point name or a point name and its numbers: " + QuotedWord(name) +
-               " (set the numbers apart by the line's separator only)",
-           {});
-      return false;
+      wordEnd = k;
+      while (wordEnd < line.size() && !IsBlank(line[wordEnd])) ++wordEnd;
     }
     out.id = name;
     k += at + 1;
-    return true;
+    return;
   }
   const std::size_t begin = k;
   while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
   out.id = line.substr(begin, k - begin);
-  return true;
+}
+
+// A first field read as a point name (from k on) that holds numbers enough for the line after
+// its first word: where they are read as the name and its numbers (from wordEnd on), so they
+// are, as no point is named by a position; else the field is the name.
+void ParseNameOrWords(std::string_view line, std::size_t k, std::size_t wordEnd,
+                      const LineShape& shape, ParsedLine& out) {
+  ParsedLine words;
+  words.id = line.substr(0, wordEnd).substr(line.find_first_not_of(" \t"));
+  ParseWords(line, wordEnd, shape, words);
+  if (words.kind == ParsedLine::Kind::Values) {
+    out = std::move(words);
+    return;
+  }
+  ParseWords(line, k, shape, out);
 }
 
 // A comma in a field of its own can only be a decimal one: one of them, between digits, and
@@ -881,8 +931,26 @@ void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out)
     }
   }
   if (shape.angles && !FormsAgree(forms, out)) return failed();
+  if (listed && shape.angles) {
+    // A hemisphere in a column of its own would be lost: a southern point read as northern.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::string_view text = fields[i].content;
+      if (std::find(columns, columns + count, static_cast<int>(i)) != columns + count ||
+          text.empty() || HemisphereWordAt(text).length != text.size()) {
+        continue;
+      }
+      Fail(out,
+           "column " + std::to_string(i + 1) + " holds a hemisphere apart from the angles: " +
+               QuotedWord(text) + " (write it with its angle, as 48.5S)",
+           {});
+      return;
+    }
+  }
   if (!listed && after < fields.size()) {
-    const std::string_view text = fields[after].content;
+    // The first field after the numbers that holds anything, as the words' reading sees it.
+    std::size_t first = after;
+    while (first + 1 < fields.size() && fields[first].content.empty()) ++first;
+    const std::string_view text = fields[first].content;
     const Cursor c(text, FieldHasDecimalComma(text), MarksOf(text).letters);
     if (!RestStandsApart(c, c.SkipBlanks(0), shape, out)) return failed();
     out.rest = line.substr(fields[after].at);
@@ -903,26 +971,31 @@ std::string QuotedWord(std::string_view word) {
 }
 
 void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out) {
-  out.kind = ParsedLine::Kind::PassThrough;
-  out.id = {};
-  out.rest = {};
-  out.restField = false;
-  out.count = 0;
-  out.zoneLetter = '\0';
+  Reset(out);
   std::size_t k = 0;
   while (k < line.size() && IsBlank(line[k])) ++k;
   if (k == line.size() || line[k] == '#') return;
-  if (shape.columnCount > 0 || (shape.id && HasQuotedField(line))) {
+  // Field by field with columns; where a field is quoted, only if the line cannot be read as
+  // words (its quotes may stand in the text that passes).
+  if (shape.columnCount > 0) {
     ParseFields(line, shape, out);
     return;
   }
-  if (shape.id && !TakeId(line, k, shape, out)) return;
+  std::size_t wordEnd = 0;
+  if (shape.id) TakeId(line, k, shape, out, wordEnd);
+  if (wordEnd != 0) return ParseNameOrWords(line, k, wordEnd, shape, out);
   const std::string_view body = line.substr(k);
   if (ReadPlainLine(body, shape, out)) return;
-  if (!shape.id && HasQuotedField(line)) {
+  ParseWords(line, k, shape, out);
+  if (out.kind == ParsedLine::Kind::Error && HasQuotedField(line)) {
+    Reset(out);
     ParseFields(line, shape, out);
-    return;
   }
+}
+
+static void ParseWords(std::string_view line, std::size_t k, const LineShape& shape,
+                       ParsedLine& out) {
+  const std::string_view body = line.substr(k);
   const LineMarks marks = MarksOf(body);
   const bool decimalComma = marks.comma && DecideDecimalComma(body);
   if (marks.comma && !decimalComma && AmbiguousCommas(body)) {

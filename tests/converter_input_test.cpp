@@ -333,8 +333,12 @@ TEST(ConverterInput, PointNamesWithBlanks) {
       {"Gipfel Nord ;48.5;11.25", "Gipfel Nord", 48.5, 11.25, ""},
       // A blank-separated line keeps its first word, whatever text follows its numbers.
       {"P17 48,5 11,25 Rathaus", "P17", 48.5, 11.25, "Rathaus"},
+      {"P1.7 48,5 11,25", "P1.7", 48.5, 11.25, ""},  // the name's point decides nothing
       {"P1 48.5 11.25 Kirchturm, 3. OG", "P1", 48.5, 11.25, "Kirchturm, 3. OG"},
       {"P1;48.5 11.25", "P1", 48.5, 11.25, ""},
+      // A first field that holds a position after its first word: a name and its numbers.
+      {"P1 48.5 11.25 Turm;Ost;3", "P1", 48.5, 11.25, "Turm;Ost;3"},
+      {"P1 48.5 11.25 Turm, 3, 4", "P1", 48.5, 11.25, "Turm, 3, 4"},
   };
   const LineShape shape{2, true, true, false, true};
   for (const auto& c : cases) {
@@ -347,11 +351,6 @@ TEST(ConverterInput, PointNamesWithBlanks) {
     EXPECT_EQ(p.values[1], c.lon);
     EXPECT_EQ(p.rest, c.rest);
   }
-  // A first field that would also be a name and the numbers: which one is meant?
-  ParsedLine p;
-  ParseLine("P1 48.5 11.25 Turm, 3, 4", shape, p);
-  ASSERT_EQ(p.kind, ParsedLine::Kind::Error);
-  EXPECT_EQ(p.error.substr(0, 46), "a point name or a point name and its numbers: ");
   const Converted run = Convert({"-f", "geo", "-t", "gk", "--id", "--sep", ";"},
                                 "Kirche 3;50;7\nHaus 7\t48\t9\nSt. Peter;95;7\n");
   EXPECT_EQ(run.status, 1);
@@ -359,12 +358,15 @@ TEST(ConverterInput, PointNamesWithBlanks) {
             "Kirche 3;2571686.387;5540758.788\nHaus 7;3500000.000;5317885.232\nSt. Peter;*;*\n");
   // Between blanks a name with a blank goes in quotes, so that it reads back as one field.
   const Converted blanks =
-      Convert({"-f", "geo", "-t", "gk", "--id"}, "Kirche 3;50;7\nsagt \"ja\";50;7\n");
+      Convert({"-f", "geo", "-t", "gk", "--id"}, "Kirche 3;50;7\nsagt \"ja\";50;7\nM,H;50;7\n");
   EXPECT_EQ(blanks.out,
             "\"Kirche 3\" 2571686.387 5540758.788\n"
-            "\"sagt \"\"ja\"\"\" 2571686.387 5540758.788\n");
+            "\"sagt \"\"ja\"\"\" 2571686.387 5540758.788\n"
+            "\"M,H\" 2571686.387 5540758.788\n");
   const Converted back = Convert({"-f", "gk", "-t", "geo", "--id", "-p", "6"}, blanks.out);
-  EXPECT_EQ(back.out, "\"Kirche 3\" 50.000000 7.000000\n\"sagt \"\"ja\"\"\" 50.000000 7.000000\n");
+  EXPECT_EQ(back.out,
+            "\"Kirche 3\" 50.000000 7.000000\n\"sagt \"\"ja\"\"\" 50.000000 7.000000\n"
+            "\"M,H\" 50.000000 7.000000\n");
 }
 
 // The zone field of UTM lines: a hemisphere letter or a latitude band, fixed or set apart.

@@ -65,6 +65,15 @@ TEST(ConverterSpreadsheets, QuotedEmptyAndPickedFields) {
        "\"50,0\",\"7,0\",\"100,5\"\n",
        "2571686.387,5540758.788,100.500\n",
        0},
+      // Quotes in the text after the numbers only: read as words, the text as it came.
+      {{"-f", "geo", "-t", "gk"},
+       "50 7 \"Turm\";\"Nord\"\n",
+       "2571686.387 5540758.788 \"Turm\";\"Nord\"\n",
+       0},
+      {{"-f", "gk", "-t", "geo", "--id", "-p", "1"},
+       "\"P 1\" 2571686.387 5540758.788 ;\"Turm; Nord\"\n",
+       "\"P 1\" 50.0 7.0 \"Turm; Nord\"\n",
+       0},
       // Empty fields kept, after the numbers and at the end.
       {{"-f", "geo", "-t", "gk", "--id", "--sep", ";"},
        "P1;50;7;\nP2;50;7;;x\n",
@@ -125,6 +134,12 @@ TEST(ConverterSpreadsheets, QuotedEmptyAndPickedFields) {
   EXPECT_EQ(missing.err,
             "vermatik-convert: -:1: column 5 is missing: the line has 3\n"
             "vermatik-convert: 1 of 1 line failed\n");
+  // A hemisphere in a column of its own would be lost.
+  const Converted apart = Convert({"-f", "geo", "-t", "gk", "--columns", "1,3", "--sep", ";"},
+                                  "50;N;7;E\n-33.9;s;18.4;o\n");
+  EXPECT_EQ(apart.out, "*;N;*;E\n*;s;*;o\n");
+  EXPECT_EQ(apart.err.substr(0, 77),
+            "vermatik-convert: -:1: column 2 holds a hemisphere apart from the angles: \"N\"");
   const Converted unclosed = Convert({"-f", "geo", "-t", "gk", "--sep", ";"}, "\"50;7\n");
   EXPECT_EQ(unclosed.out, "*;*;\"50;7\n");
   EXPECT_EQ(unclosed.err,
