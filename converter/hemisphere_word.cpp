@@ -87,4 +87,17 @@ HemisphereWord HemisphereWordAt(std::string_view s) {
   return {};
 }
 
+HemisphereWord StandingHemisphereAt(std::string_view s) {
+  const HemisphereWord word = HemisphereWordAt(s);
+  const auto digit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  std::size_t e = word.length;
+  if (word.hemisphere == '\0' || e == s.size() ||
+      std::string_view(" \t;,").find(s[e]) != std::string_view::npos) {
+    return word;
+  }
+  if (s[e] == '-' || s[e] == '+') ++e;
+  if (e < s.size() && s[e] == '.') ++e;
+  return digit(e) ? word : HemisphereWord{};
+}
+
 }  // namespace vermatik

@@ -21,4 +21,8 @@ struct HemisphereWord {
 // follows it (N.5 is N and .5).
 HemisphereWord HemisphereWordAt(std::string_view s);
 
+// The word at the start of s where it stands alone: the end, a blank, tab, semicolon or comma
+// after it, or a number (N48, W-5, E.5); none where the word goes on (S-Bahn, Nordturm).
+HemisphereWord StandingHemisphereAt(std::string_view s);
+
 }  // namespace vermatik

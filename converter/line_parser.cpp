@@ -947,12 +947,16 @@ void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out)
     }
   }
   if (!listed && after < fields.size()) {
-    // The first field after the numbers that holds anything, as the words' reading sees it.
+    // The first field after the numbers that holds more than separators, from its first
+    // byte that is none, as the words' reading sees the text after the numbers.
+    const auto bare = [](std::string_view s) {
+      return s.find_first_not_of(" \t;,") == std::string_view::npos;
+    };
     std::size_t first = after;
-    while (first + 1 < fields.size() && fields[first].content.empty()) ++first;
+    while (first + 1 < fields.size() && bare(fields[first].content)) ++first;
     const std::string_view text = fields[first].content;
     const Cursor c(text, FieldHasDecimalComma(text), MarksOf(text).letters);
-    if (!RestStandsApart(c, c.SkipBlanks(0), shape, out)) return failed();
+    if (!RestStandsApart(c, c.SkipSeparators(0), shape, out)) return failed();
     out.rest = line.substr(fields[after].at);
     out.restField = true;
   }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "converter/hemisphere_word.h"
+
 namespace vermatik {
 namespace {
 
@@ -217,6 +219,12 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
              QuotedWord(f.Sub(k, f.FieldEnd(k))));
       return;
     }
+  }
+  // A hemisphere here would be read as a coordinate's where the output is read as numbers.
+  if (k < line.size() && StandingHemisphereAt(line.substr(k)).hemisphere != '\0') {
+    refuse("a hemisphere after the reference: " + QuotedWord(f.Sub(k, f.FieldEnd(k))) +
+           " (write it as part of a word)");
+    return;
   }
   out.kind = ParsedLine::Kind::Values;
   out.rest = f.From(k);

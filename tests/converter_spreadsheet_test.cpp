@@ -134,6 +134,12 @@ TEST(ConverterSpreadsheets, QuotedEmptyAndPickedFields) {
   EXPECT_EQ(missing.err,
             "vermatik-convert: -:1: column 5 is missing: the line has 3\n"
             "vermatik-convert: 1 of 1 line failed\n");
+  // After the numbers, fields read as the words' reading reads the text there: separators
+  // skipped, then no number and no hemisphere.
+  const Converted letter = Convert({"-f", "geo", "-t", "gk", "--id"}, "\"P1\";\"50\";\"7\";,E\n");
+  EXPECT_NE(letter.err.find("a hemisphere letter after the numbers: \"E\""), std::string::npos);
+  const Converted more = Convert({"-f", "geo", "-t", "gk"}, "\"50\";\"7\";,;9651;\"x\"\n");
+  EXPECT_NE(more.err.find("too many numbers: \"9651\""), std::string::npos) << more.err;
   // A hemisphere in a column of its own would be lost.
   const Converted apart = Convert({"-f", "geo", "-t", "gk", "--columns", "1,3", "--sep", ";"},
                                   "50;N;7;E\n-33.9;s;18.4;o\n");
