@@ -45,12 +45,12 @@ MainDialog::MainDialog(std::string_view commandLine) : FieldDialog(FormAfterInit
 void MainDialog::ConvertFromDms() {
   bool failed = false;
   // Read in the window's order, longitude first: bad fields are named in that order.
-  const DmsInput<LongitudeDegrees> laenge{GetItemNumber(kIdLaengeGrad, failed),
-                                          TextToNumber(GetItemText(kIdLaengeMinuten)),
-                                          TextToNumber(GetItemText(kIdLaengeSekunden))};
-  const DmsInput<LatitudeDegrees> breite{GetItemNumber(kIdBreiteGrad, failed),
-                                         TextToNumber(GetItemText(kIdBreiteMinuten)),
-                                         TextToNumber(GetItemText(kIdBreiteSekunden))};
+  const LongitudeDms laenge{GetItemNumber(kIdLaengeGrad, failed),
+                            TextToNumber(GetItemText(kIdLaengeMinuten)),
+                            TextToNumber(GetItemText(kIdLaengeSekunden))};
+  const LatitudeDms breite{GetItemNumber(kIdBreiteGrad, failed),
+                           TextToNumber(GetItemText(kIdBreiteMinuten)),
+                           TextToNumber(GetItemText(kIdBreiteSekunden))};
   if (failed) return;
   Show(ConvertDms({breite, laenge, TextToNumber(GetItemText(kIdHoehe))}, GeographicSwitchesMarked(),
                   BesselOf(State())),

@@ -155,11 +155,11 @@ Conversion FromGeographic(GeoDegrees input, GeographicSwitches switches, Ellipso
 
 Ellipsoid BesselOf(const CoordinateState& state) { return Ellipsoid{state.BesselA, state.BesselB}; }
 
-LatitudeDegrees DmsToDegrees(DmsInput<LatitudeDegrees> angle) {
+LatitudeDegrees DmsToDegrees(LatitudeDms angle) {
   return LatitudeDegrees(Degrees(angle.grad, angle.minuten, angle.sekunden));
 }
 
-LongitudeDegrees DmsToDegrees(DmsInput<LongitudeDegrees> angle) {
+LongitudeDegrees DmsToDegrees(LongitudeDms angle) {
   return LongitudeDegrees(Degrees(angle.grad, angle.minuten, angle.sekunden));
 }
 

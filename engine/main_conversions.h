@@ -50,18 +50,24 @@ struct Conversion {
 };
 
 // The three fields of an angle in degrees, minutes and seconds; Degrees (LatitudeDegrees or
-// LongitudeDegrees) says which angle they hold, so that one's fields cannot go for the other's.
+// LongitudeDegrees) says which angle they hold, so that one's fields cannot go for the other's,
+// and, as with Angle, bare numbers do not become either without the type's name.
 template <class Degrees>
 struct DmsInput {
   double grad = 0.0;
   double minuten = 0.0;
   double sekunden = 0.0;
+  constexpr DmsInput() = default;
+  constexpr explicit DmsInput(double g, double m, double s) : grad(g), minuten(m), sekunden(s) {}
 };
+
+using LatitudeDms = DmsInput<LatitudeDegrees>;
+using LongitudeDms = DmsInput<LongitudeDegrees>;
 
 // A typed geographic position in degrees, minutes and seconds, latitude first as in GeoDegrees.
 struct GeoDms {
-  DmsInput<LatitudeDegrees> lat;
-  DmsInput<LongitudeDegrees> lon;
+  LatitudeDms lat;
+  LongitudeDms lon;
   double height = 0.0;  // the height field's number
 };
 
@@ -81,8 +87,8 @@ Ellipsoid BesselOf(const CoordinateState& state);
 
 // The degrees carry the sign; minutes and seconds enter with their own signs, as typed:
 // (|grad| + minuten / 60 + sekunden / 3600), negative when grad is.
-LatitudeDegrees DmsToDegrees(DmsInput<LatitudeDegrees> angle);
-LongitudeDegrees DmsToDegrees(DmsInput<LongitudeDegrees> angle);
+LatitudeDegrees DmsToDegrees(LatitudeDms angle);
+LongitudeDegrees DmsToDegrees(LongitudeDms angle);
 
 // Geographic input as typed (before the switches "&West" and "&Süd"; the height is the height
 // field's number), then the GPS shift when switched on, the cartesian coordinates and the

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const GeographicSwitches switches{input.Bool(), input.Bool(), input.Bool(), input.Bool()};
   const Ellipsoid axes = Axes(input);
 
-  Check(ConvertDms({{b, d, a}, {a, d, b}, c}, switches, axes), axes);
+  Check(ConvertDms({LatitudeDms(b, d, a), LongitudeDms(a, d, b), c}, switches, axes), axes);
   Check(ConvertDecimal({LatitudeDegrees(b), LongitudeDegrees(a), c}, switches, axes), axes);
   Check(ConvertGaussKrueger(c / 100.0, c / 1000.0, b, axes), axes);
   Check(ConvertGaussKrueger(a * 100.0, b * 100.0, d, axes), axes);

@@ -25,12 +25,13 @@ constexpr GeographicSwitches kPlain{};
 
 TEST(DmsToDegrees, TheDegreesCarryTheSign) {
   struct Case {
-    DmsInput<LongitudeDegrees> angle;
+    LongitudeDms angle;
     double degrees;
   };
+  using D = LongitudeDms;
   const Case cases[] = {
-      {{0.0, 30.0, 0.0}, 0.5},  {{-7.0, 30.0, 0.0}, -7.5}, {{7.0, -30.0, 0.0}, 6.5},
-      {{7.0, 0.0, 36.0}, 7.01}, {{-0.0, 30.0, 0.0}, 0.5},  {{-1.0, -30.0, 0.0}, -0.5},
+      {D(0.0, 30.0, 0.0), 0.5},  {D(-7.0, 30.0, 0.0), -7.5}, {D(7.0, -30.0, 0.0), 6.5},
+      {D(7.0, 0.0, 36.0), 7.01}, {D(-0.0, 30.0, 0.0), 0.5},  {D(-1.0, -30.0, 0.0), -0.5},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(DmsToDegrees(c.angle).value, c.degrees, 1e-12)
@@ -44,8 +45,9 @@ TEST(ConvertGeographic, SwitchesNegateWhatWasTyped) {
   ASSERT_EQ(west.error, ConversionError::kNone);
   EXPECT_EQ(west.position.geo.lon.value, 7.5);
   EXPECT_EQ(west.position.geo.lat.value, -33.0);
-  const Conversion dms = ConvertDms({{50.0, 0.0, 0.0}, {-7.0, 30.0, 0.0}, 0.0},
-                                    {true, false, false, false}, BesselEllipsoid);
+  const Conversion dms =
+      ConvertDms({LatitudeDms(50.0, 0.0, 0.0), LongitudeDms(-7.0, 30.0, 0.0), 0.0},
+                 {true, false, false, false}, BesselEllipsoid);
   EXPECT_EQ(dms.position.geo.lon.value, 7.5);
 }
 
@@ -143,9 +145,11 @@ TEST(ConversionRanges, EachConversionRefusesWhatItCannotServe) {
        ConversionError::kLaenge},
       {"longitude inf", ConvertDecimal(LatLonDegrees(50.0, -kInf), kPlain, b),
        ConversionError::kLaenge},
-      {"latitude NaN", ConvertDms({{nan, 0.0, 0.0}, {7.0, 0.0, 0.0}, 0.0}, kPlain, b),
+      {"latitude NaN",
+       ConvertDms({LatitudeDms(nan, 0.0, 0.0), LongitudeDms(7.0, 0.0, 0.0), 0.0}, kPlain, b),
        ConversionError::kBreite},
-      {"minutes past the pole", ConvertDms({{89.0, 61.0, 0.0}, {7.0, 0.0, 0.0}, 0.0}, kPlain, b),
+      {"minutes past the pole",
+       ConvertDms({LatitudeDms(89.0, 61.0, 0.0), LongitudeDms(7.0, 0.0, 0.0), 0.0}, kPlain, b),
        ConversionError::kBreite},
       {"height 1e7 + 1", ConvertDecimal(LatLonDegrees(50.0, 7.0, 1e7 + 1.0), gps, b),
        ConversionError::kHoehe},

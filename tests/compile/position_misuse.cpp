@@ -13,8 +13,8 @@ namespace vermatik {
 double Use(double lat, double lon) {
   GeoDegrees p{LatitudeDegrees(lat), LongitudeDegrees(lon), 0.0};
   GeoRadians r = ToRadians(p);
-  const DmsInput<LatitudeDegrees> breite{lat, 0.0, 0.0};
-  const DmsInput<LongitudeDegrees> laenge{lon, 0.0, 0.0};
+  const LatitudeDms breite{lat, 0.0, 0.0};
+  const LongitudeDms laenge{lon, 0.0, 0.0};
 #if MISUSE == 1  // longitude and latitude swapped
   p = GeoDegrees{LongitudeDegrees(lon), LatitudeDegrees(lat)};
 #elif MISUSE == 2   // bare numbers, whose order nothing checks
@@ -39,6 +39,9 @@ double Use(double lat, double lon) {
   return ConvertDms({laenge, laenge, 0.0}, {}, BesselEllipsoid).position.geo.height;
 #elif MISUSE == 12  // the location record from bare degrees
   return BuildLocationRecord("X", "", lat, lon, 1.0f)->size();
+#elif MISUSE == 13  // degree fields from bare numbers, whose order nothing checks
+  return ConvertDms({{lat, 0.0, 0.0}, {lon, 0.0, 0.0}, 0.0}, {}, BesselEllipsoid)
+      .position.geo.height;
 #endif
   return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
          GeoToCartesian(r, BesselEllipsoid).x + p.lat.value +
