@@ -394,9 +394,11 @@ TEST_F(ConverterProgram, ConvertsWhereNoThreadCanStart) {
   }
   WriteBytes("in.txt", input);
   const std::string program = ProgramForEveryUser(VERMATIK_CONVERT_EXE);
+  const std::string asanOptions = AsanOptionsWithoutLeakCheck();
   RunUnprivileged(dir_, [&] {
     const pid_t pid = fork();
     if (pid == 0) {
+      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
       const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       if (out < 0 || dup2(out, 1) < 0) _exit(126);
       const rlimit one{1, 1};  // this process alone: no thread more
