@@ -1002,14 +1002,18 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
   const std::string_view body = line.substr(k);
   const LineMarks marks = MarksOf(body);
   const bool decimalComma = marks.comma && DecideDecimalComma(body);
-  if (marks.comma && !decimalComma && AmbiguousCommas(body)) {
+  // Commas that could be either count only where they stand among the numbers: in the text
+  // after them (Turm 1,2,3) they change no number. Such a line is read first; the message
+  // stays the one about the commas wherever the reading ends before that text.
+  const bool ambiguous = marks.comma && !decimalComma && AmbiguousCommas(body);
+  const auto refuseCommas = [&] {
+    out.count = 0;
     Fail(out,
          "commas that could be decimal commas or separators: " + QuotedWord(body) +
              " (write a point as the decimal mark, or separate the numbers with blanks or "
              "semicolons)",
          {});
-    return;
-  }
+  };
   const Cursor c(line, decimalComma, marks.letters);
   const int total = shape.required + (shape.optionalHeight ? 1 : 0);
   AngleForm forms[2];
@@ -1026,6 +1030,7 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
       }
       break;
     }
+    if (at >= c.size() && ambiguous) return refuseCommas();
     if (at >= c.size()) {
       Fail(out,
            "not enough numbers: " + std::to_string(shape.required) + " needed, " +
@@ -1034,11 +1039,18 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
       return;
     }
     k = at;
-    if (!ReadNumber(c, k, shape, n, forms, out)) return;
+    if (!ReadNumber(c, k, shape, n, forms, out)) {
+      if (ambiguous) refuseCommas();
+      return;
+    }
     out.count = n + 1;
   }
+  const std::size_t restAt = c.SkipSeparators(k);
+  if (ambiguous && AmbiguousCommas(body.substr(0, restAt - (line.size() - body.size())))) {
+    return refuseCommas();
+  }
   if (shape.angles && !FormsAgree(forms, out)) return;
-  if (!RestStandsApart(c, c.SkipSeparators(k), shape, out)) return;
+  if (!RestStandsApart(c, restAt, shape, out)) return;
   // The text after the numbers from the field after them on: one separator other than blanks
   // sets it apart, so that an empty field stays (P1;48.5;11.25;).
   std::size_t from = k;

@@ -169,7 +169,9 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
   }
   for (const char* line :
        {"3500000 5317885 100 m", "3500000 5317885 - 3. OG", "3500000 5317885 #7",
-        "3500000 5317885 S-Bahn", "3500000 5317885 Nordturm", "3500000 5317885 N-wal"}) {
+        "3500000 5317885 S-Bahn", "3500000 5317885 Nordturm", "3500000 5317885 N-wal",
+        // commas that could be either, but only in the text: no number changes
+        "3500000 5317885 Turm 1,2,3", "13 -106 ;We 27686,3x40758,7"}) {
     ParseLine(line, LineShape{}, p);
     EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
   }
