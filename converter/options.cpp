@@ -266,6 +266,36 @@ bool IsEpsgCode(std::string_view text) {
   return true;
 }
 
+// cs2cs's form: the two systems as the first operands (vermatik-convert EPSG:4326
+// EPSG:25832), taken off the files; false with `error` for a code that names no system.
+bool TakeCodeOperands(std::vector<std::string>& files, std::optional<SystemChoice>& from,
+                      std::optional<SystemChoice>& to, std::string& error) {
+  if (files.size() < 2 || !IsEpsgCode(files[0]) || !IsEpsgCode(files[1])) return true;
+  from = SystemByName(files[0]);
+  to = SystemByName(files[1]);
+  if (!from || !to) {
+    error = UnknownSystem(from ? files[1] : files[0]);
+    return false;
+  }
+  files.erase(files.begin(), files.begin() + 2);
+  return true;
+}
+
+// Why --columns does not fit the other options; empty where it does or is not given.
+std::string ColumnsMisfit(const ConverterOptions& o) {
+  if (o.columns.empty()) return {};
+  if (o.id) return "--id and --columns exclude each other (every other field passes)";
+  if (o.conversion.from == System::Mgrs) return "--columns needs numbers as input, not mgrs";
+  int needed = 0;
+  int most = 0;
+  InputNumbers(o, needed, most);
+  const int given = static_cast<int>(o.columns.size());
+  if (given >= needed && given <= most) return {};
+  return "--columns takes " + std::to_string(needed) +
+         (most > needed ? " or " + std::to_string(most) : std::string()) +
+         " field numbers for this input, not " + std::to_string(given);
+}
+
 }  // namespace
 
 std::string_view UsageText() { return kUsage; }
@@ -422,17 +452,7 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
     if (!ok) return std::nullopt;
   }
   if (o.help || o.version) return o;
-  // cs2cs's form: the two systems as the first operands (vermatik-convert EPSG:4326
-  // EPSG:25832).
-  if (!from && !to && o.files.size() >= 2 && IsEpsgCode(o.files[0]) && IsEpsgCode(o.files[1])) {
-    from = SystemByName(o.files[0]);
-    to = SystemByName(o.files[1]);
-    if (!from || !to) {
-      error = UnknownSystem(from ? o.files[1] : o.files[0]);
-      return std::nullopt;
-    }
-    o.files.erase(o.files.begin(), o.files.begin() + 2);
-  }
+  if (!from && !to && !TakeCodeOperands(o.files, from, to, error)) return std::nullopt;
   if (!from || !to) {
     error = "both -f/--from and -t/--to are needed";
     return std::nullopt;
@@ -475,7 +495,6 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
     if (shift == DatumShift::Helmert) misplaced = "--grid and --shift helmert exclude each other";
     c.shift = DatumShift::Beta2007;
   }
-  std::string columnsError;
   if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
   if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";
   if (c.neighbour && c.to != System::Gk) misplaced = "--neighbour needs gk as output";
@@ -500,21 +519,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (o.decimalComma && o.separator.find(',') != std::string::npos) {
     misplaced = "--decimal-comma needs a separator without a comma (--sep ';')";
   }
-  if (!o.columns.empty()) {
-    int needed = 0;
-    int most = 0;
-    InputNumbers(o, needed, most);
-    const int given = static_cast<int>(o.columns.size());
-    if (c.from == System::Mgrs) {
-      misplaced = "--columns needs numbers as input, not mgrs";
-    } else if (given < needed || given > most) {
-      columnsError = "--columns takes " + std::to_string(needed) +
-                     (most > needed ? " or " + std::to_string(most) : std::string()) +
-                     " field numbers for this input, not " + std::to_string(given);
-      misplaced = columnsError.c_str();
-    }
-    if (o.id) misplaced = "--id and --columns exclude each other (every other field passes)";
-  }
+  const std::string columnsError = ColumnsMisfit(o);
+  if (!columnsError.empty()) misplaced = columnsError.c_str();
   if (fixedByCode != nullptr) misplaced = fixedByCode;
   if (misplaced != nullptr) {
     error = misplaced;
