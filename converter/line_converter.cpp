@@ -83,14 +83,16 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
 
 // A point name is written in quotes, as RFC 4180 has it, where the reading would not take it
 // back as one: where it holds a separator the reading ends a name at (the output's own, or
-// one before it of ';', tab and ','; any of them and blanks where the output's is none of
-// those), or begins with a quote that does not enclose it. A quoted one stays as it came.
+// one before it of ';', tab and ',', a semicolon and a tab both where the output's is either,
+// as the reading takes whichever comes first; any of them and blanks where the output's is
+// none of those), or begins with a quote that does not enclose it. A quoted one stays as it
+// came.
 void LineConverter::AppendName(std::string_view id, std::string& out) const {
   constexpr std::string_view kReadingOrder = ";\t,";
   std::string_view ends = " \t;,";
   for (std::size_t i = 0; i < kReadingOrder.size(); ++i) {
     if (o_.separator.find(kReadingOrder[i]) != std::string::npos) {
-      ends = kReadingOrder.substr(0, i + 1);
+      ends = kReadingOrder.substr(0, std::max<std::size_t>(i + 1, 2));
       break;
     }
   }

@@ -808,7 +808,10 @@ void TakeId(std::string_view line, std::size_t& k, const LineShape& shape, Parse
     }
   }
   const std::string_view s = line.substr(k);
-  for (const char separator : {';', '\t', ','}) {
+  // Of a semicolon and a tab, the one that ends the name comes first: a tab-separated line
+  // may pass text with semicolons (Haus 7<TAB>48.5<TAB>11.25<TAB>a;b;c). Names hold commas.
+  const bool tabFirst = s.find('\t') < s.find(';');
+  for (const char separator : {tabFirst ? '\t' : ';', tabFirst ? ';' : '\t', ','}) {
     const std::size_t at = s.find(separator);
     if (at == std::string_view::npos) continue;
     // Where the numbers after the first word have decimal commas, no comma separates.

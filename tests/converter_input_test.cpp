@@ -333,6 +333,8 @@ TEST(ConverterInput, PointNamesWithBlanks) {
       {"Haus 7\t48.5\t11.25", "Haus 7", 48.5, 11.25, ""},
       {"St. Peter;48.5;11.25;Turm", "St. Peter", 48.5, 11.25, "Turm"},
       {"Gipfel Nord ;48.5;11.25", "Gipfel Nord", 48.5, 11.25, ""},
+      // the tab ends the name, not the semicolons of the text
+      {"Haus 7\t48.5\t11.25\ta;b;c", "Haus 7", 48.5, 11.25, "a;b;c"},
       // A blank-separated line keeps its first word, whatever text follows its numbers.
       {"P17 48,5 11,25 Rathaus", "P17", 48.5, 11.25, "Rathaus"},
       {"P1.7 48,5 11,25", "P1.7", 48.5, 11.25, ""},  // the name's point decides nothing
@@ -369,6 +371,12 @@ TEST(ConverterInput, PointNamesWithBlanks) {
   EXPECT_EQ(back.out,
             "\"Kirche 3\" 50.000000 7.000000\n\"sagt \"\"ja\"\"\" 50.000000 7.000000\n"
             "\"M,H\" 50.000000 7.000000\n");
+  // Between semicolons a name with a tab goes in quotes: a tab before the semicolons would end it.
+  const Converted tab =
+      Convert({"-f", "geo", "-t", "gk", "--id", "--sep", ";"}, "K\t3;\"50\";7;a\tb\tc\n");
+  EXPECT_EQ(tab.out, "\"K\t3\";2571686.387;5540758.788;a\tb\tc\n");
+  EXPECT_EQ(Convert({"-f", "gk", "-t", "geo", "--id", "-p", "6"}, tab.out).out,
+            "\"K\t3\" 50.000000 7.000000 a\tb\tc\n");
 }
 
 // The zone field of UTM lines: a hemisphere letter or a latitude band, fixed or set apart.
