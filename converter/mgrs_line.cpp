@@ -45,12 +45,16 @@ class Fields {
   std::string_view s_;
 };
 
-// A field that starts as numbers do: a digit, or a sign or point before one.
+// A field that starts as numbers do, as the other lines see it (their output, with this text
+// after the numbers, must read again): signs, points and digits that hold a digit (5, -.5,
+// +-1, ..5), or a comma before a digit.
 bool LooksNumeric(const Fields& f, std::size_t k) {
-  std::size_t i = k;
-  if (f.At(i) == '+' || f.At(i) == '-') ++i;
-  if (f.At(i) == '.') ++i;
-  return IsDigit(f.At(i));
+  if (f.At(k) == ',') return IsDigit(f.At(k + 1));
+  for (std::size_t i = k;; ++i) {
+    const char c = f.At(i);
+    if (IsDigit(c)) return true;
+    if (c != '+' && c != '-' && c != '.') return false;
+  }
 }
 
 // The whole field as a number (its comma a decimal comma).

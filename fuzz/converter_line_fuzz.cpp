@@ -340,6 +340,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       o.conversion.shift == vermatik::DatumShift::Beta2007 ? Grid() : nullptr;
   vermatik::LineConverter converter(o, grid);
   const std::string_view lineEnd = o.crlf ? "\r\n" : "\n";
+  // The same lines with --columns: the numbers from the second field on, the first passing.
+  vermatik::ConverterOptions picked = o;
+  picked.id = false;
+  for (int i = 1; i <= ShapeOf(o).required; ++i) picked.columns.push_back(i);
+  vermatik::LineConverter pickedConverter(picked, grid);
+  const bool pick = o.conversion.from != vermatik::System::Mgrs;
 
   const std::string_view text = input.Rest();
   std::size_t start = 0;
@@ -363,6 +369,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckReadsBack(c, o, grid, line);
     if (converted && LineHeightInRange(o, line)) CheckWrittenReadsBack(c, o, grid, out);
+    if (pick) {
+      std::string columns;
+      pickedConverter.Convert(line, columns);
+      FUZZ_CHECK(columns.size() >= lineEnd.size());
+      FUZZ_CHECK(columns.substr(columns.size() - lineEnd.size()) == lineEnd);
+      FUZZ_CHECK(columns.find('\n') == columns.size() - 1);
+    }
 
     vermatik::LineShape shape;
     shape.id = o.id;

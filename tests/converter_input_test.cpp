@@ -379,6 +379,18 @@ TEST(ConverterInput, PointNamesWithBlanks) {
             "\"K\t3\" 50.000000 7.000000 a\tb\tc\n");
 }
 
+// After an MGRS reference, text passes only where the other lines would pass it too: what
+// is converted into numbers must read again.
+TEST(ConverterInput, TextAfterAnMgrsReferenceAsAfterNumbers) {
+  for (const char* text : {"w", "Nord", "+-1O", "..5", ",5"}) {
+    const Converted run =
+        Convert({"-f", "mgrs", "-t", "gk"}, "32UMA7728251048 512 " + std::string(text) + "\n");
+    EXPECT_EQ(run.status, 1) << text << ": " << run.out;
+  }
+  const Converted run = Convert({"-f", "mgrs", "-t", "gps", "-p", "3"}, "32UMA7728251048 Turm\n");
+  EXPECT_EQ(run.out, "50.111 8.682 Turm\n");
+}
+
 // The zone field of UTM lines: a hemisphere letter or a latitude band, fixed or set apart.
 TEST(ConverterInput, UtmZoneWithItsLetter) {
   const struct {
