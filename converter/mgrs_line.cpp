@@ -85,8 +85,9 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
 // Where a point name starting at k may end, in the order tried: the first word (ended by a
 // blank, semicolon or comma), the whole field before a semicolon or tab (blanks and all, as
 // the converter's other lines take it: Kirche 3;32UMA7728251048), the first word up to a
-// blank only (a comma inside). A quoted name ends at its closing quote, doubled quotes
-// inside. Nothing (npos) where a way does not apply.
+// blank only (a comma inside), the whole field before a comma (P 1,32UMA7728251048). A
+// quoted name ends at its closing quote, doubled quotes inside. Nothing (npos) where a way
+// does not apply.
 std::size_t IdEnd(std::string_view line, std::size_t k, int way) {
   if (line[k] == '"') {
     if (way > 0) return std::string_view::npos;
@@ -97,8 +98,8 @@ std::size_t IdEnd(std::string_view line, std::size_t k, int way) {
     return k < line.size() ? k + 1 : k;
   }
   const std::size_t begin = k;
-  if (way == 1) {
-    std::size_t at = line.find_first_of(";\t", k);
+  if (way == 1 || way == 3) {
+    std::size_t at = line.find_first_of(way == 1 ? ";\t" : ",", k);
     if (at == std::string_view::npos) return at;
     while (at > begin && IsBlank(line[at - 1]) && line[at - 1] != '\t') --at;
     return at;
@@ -126,7 +127,7 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
   }
   // The first way that gives a reference; else the first way's reason.
   MgrsLine first;
-  constexpr int kWays = 3;
+  constexpr int kWays = 4;
   for (int way = 0; way < kWays; ++way) {
     const std::size_t end = IdEnd(line, k, way);
     if (end == std::string_view::npos || (way > 0 && end == IdEnd(line, k, 0))) continue;
@@ -143,7 +144,11 @@ void ParseMgrsLine(std::string_view line, bool id, MgrsLine& out) {
 namespace {
 
 void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLine& out) {
-  k = f.Skip(k);
+  // A reference's digits hold no decimal comma: a comma after them, or after the name before
+  // them, sets the fields apart (P1,32UMA7728251048,100 as --sep , writes it).
+  const auto endsDigits = [&](std::size_t e) { return f.Ends(e) || f.At(e) == ','; };
+  const auto past = [&](std::size_t e) { return f.Skip(f.At(e) == ',' ? e + 1 : e); };
+  k = past(k);
   const std::size_t start = k;
   if (k >= line.size()) {
     Fail(out, "no MGRS reference", {});
@@ -188,7 +193,7 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
   const std::size_t letters = out.reference.size();
   std::size_t next = k;
   const std::size_t at = f.Ends(k) ? f.Skip(k) : k;
-  if (const std::size_t end = f.Digits(at); end > at && f.Ends(end)) {
+  if (const std::size_t end = f.Digits(at); end > at && endsDigits(end)) {
     out.reference.append(f.Sub(at, end));
     next = end;
   } else if (!f.Ends(k)) {
@@ -196,9 +201,9 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
     return;
   }
   if (const std::size_t group = out.reference.size() - letters; group > 0) {
-    const std::size_t second = f.Skip(next);
+    const std::size_t second = past(next);
     const std::size_t end = f.Digits(second);
-    if (end - second == group && f.Ends(end)) {
+    if (end - second == group && endsDigits(end)) {
       out.reference.append(f.Sub(second, end));
       next = end;
     } else if (group % 2 != 0) {
@@ -208,7 +213,7 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
     }
   }
   // The height, then text.
-  k = f.Skip(next);
+  k = past(next);
   if (k < line.size() && LooksNumeric(f, k)) {
     const std::size_t end = f.FieldEnd(k);
     if (!FieldNumber(f.Sub(k, end), out.height)) {
