@@ -85,9 +85,11 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
 // back as one: where it holds a separator the reading ends a name at (the output's own, or
 // one before it of ';', tab and ',', a semicolon and a tab both where the output's is either,
 // as the reading takes whichever comes first; any of them and blanks where the output's is
-// none of those), or begins with a quote that does not enclose it. A quoted one stays as it
-// came.
-void LineConverter::AppendName(std::string_view id, std::string& out) const {
+// none of those), or begins with a quote that does not enclose it; between commas also where
+// the text after the numbers holds a semicolon or a tab, which the reading would end the name
+// at. A quoted one stays as it came.
+void LineConverter::AppendName(std::string_view id, std::string_view rest,
+                               std::string& out) const {
   constexpr std::string_view kReadingOrder = ";\t,";
   std::string_view ends = " \t;,";
   for (std::size_t i = 0; i < kReadingOrder.size(); ++i) {
@@ -103,7 +105,10 @@ void LineConverter::AppendName(std::string_view id, std::string& out) const {
     quoted = k + 2 < id.size() && id[k + 1] == '"';
     ++k;
   }
-  if (quoted || (id.find_first_of(ends) == std::string_view::npos && !id.starts_with('"'))) {
+  const bool restEnds = ends.size() == kReadingOrder.size() &&
+                       rest.find_first_of(kReadingOrder.substr(0, 2)) != std::string_view::npos;
+  if (quoted ||
+      (id.find_first_of(ends) == std::string_view::npos && !id.starts_with('"') && !restEnds)) {
     out.append(id);
     return;
   }
@@ -159,7 +164,7 @@ ConversionFault LineConverter::Convert(std::string_view line, std::string& out) 
     return {};
   }
   if (o_.id) {
-    AppendName(id, out);
+    AppendName(id, rest, out);
     out.append(o_.separator);
   }
   WriteValues(result, out);
@@ -550,7 +555,7 @@ void LineConverter::WriteFailed(int heights, std::string_view id, std::string_vi
     return;
   }
   if (o_.id && !id.empty()) {
-    AppendName(id, out);
+    AppendName(id, rest, out);
     out.append(o_.separator);
   }
   const int columns = Columns(heights);

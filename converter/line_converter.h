@@ -44,7 +44,7 @@ class LineConverter {
                             std::string_view& rest, ConversionFault& fault);
   ConversionFault TakeValues(SystemValues& in) const;
   // `ends`, where given, gets the size of out after each value.
-  void AppendName(std::string_view id, std::string& out) const;
+  void AppendName(std::string_view id, std::string_view rest, std::string& out) const;
   void WriteValues(const SystemValues& r, std::string& out,
                    std::vector<std::size_t>* ends = nullptr) const;
   // The values of a --columns line in their places, with the line end.
