@@ -88,8 +88,7 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
 // none of those), or begins with a quote that does not enclose it; between commas also where
 // the text after the numbers holds a semicolon or a tab, which the reading would end the name
 // at. A quoted one stays as it came.
-void LineConverter::AppendName(std::string_view id, std::string_view rest,
-                               std::string& out) const {
+void LineConverter::AppendName(std::string_view id, std::string_view rest, std::string& out) const {
   constexpr std::string_view kReadingOrder = ";\t,";
   std::string_view ends = " \t;,";
   for (std::size_t i = 0; i < kReadingOrder.size(); ++i) {
@@ -106,7 +105,7 @@ void LineConverter::AppendName(std::string_view id, std::string_view rest,
     ++k;
   }
   const bool restEnds = ends.size() == kReadingOrder.size() &&
-                       rest.find_first_of(kReadingOrder.substr(0, 2)) != std::string_view::npos;
+                        rest.find_first_of(kReadingOrder.substr(0, 2)) != std::string_view::npos;
   if (quoted ||
       (id.find_first_of(ends) == std::string_view::npos && !id.starts_with('"') && !restEnds)) {
     out.append(id);

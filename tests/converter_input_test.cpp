@@ -380,8 +380,7 @@ TEST(ConverterInput, PointNamesWithBlanks) {
   // Between commas a name goes in quotes where semicolons in the text would end it there.
   const Converted commas =
       Convert({"-f", "geo", "-t", "gk", "--id", "--sep", ","}, "P1;50;7;a;b\nP2;50;7;a b\n");
-  EXPECT_EQ(commas.out,
-            "\"P1\",2571686.387,5540758.788,a;b\nP2,2571686.387,5540758.788,a b\n");
+  EXPECT_EQ(commas.out, "\"P1\",2571686.387,5540758.788,a;b\nP2,2571686.387,5540758.788,a b\n");
   EXPECT_EQ(Convert({"-f", "gk", "-t", "geo", "--id", "-p", "6"}, commas.out).out,
             "\"P1\" 50.000000 7.000000 a;b\nP2 50.000000 7.000000 a b\n");
 }
