@@ -203,7 +203,8 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
   if (const std::size_t group = out.reference.size() - letters; group > 0) {
     const std::size_t second = past(next);
     const std::size_t end = f.Digits(second);
-    if (end - second == group && endsDigits(end)) {
+    // Ended as a field is: 78 11,200 is the square's digits and a height.
+    if (end - second == group && f.Ends(end)) {
       out.reference.append(f.Sub(second, end));
       next = end;
     } else if (group % 2 != 0) {

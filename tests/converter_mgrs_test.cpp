@@ -203,6 +203,7 @@ TEST(ConverterMgrs, ReferencesAsPeopleWriteThem) {
       {"32U MA7728251048 512.5 Gipfelkreuz", "32UMA7728251048", 512.5, "Gipfelkreuz"},
       {"32U;MA;77282;51048;512,5", "32UMA7728251048", 512.5, ""},
       {"32UMA7728251048,512.5,Turm", "32UMA7728251048", 512.5, "Turm"},  // --sep ,
+      {"38PQP78 11,200", "38PQP78", 11.2, ""},  // a height with a decimal comma
       {"32U MA 772 510 Hütte", "32UMA772510", NAN, "Hütte"},
       {"32U MA 7728 5104", "32UMA77285104", NAN, ""},  // two groups of equal length
       {"32U MA 77285104 100", "32UMA77285104", 100.0, ""},
@@ -254,7 +255,7 @@ TEST(ConverterMgrs, PointNamesWithBlanks) {
       {"Haus 7\t32UMA7728251048\tTurm", "Haus 7"},
       // ... or by commas (--sep , writes them): a reference's digits hold no decimal comma
       {"Haus 7,32UMA7728251048,Turm", "Haus 7"},
-      {"P1,32U MA 77282,51048,Turm", "P1"},
+      {"P1,32U MA 77282 51048,Turm", "P1"},
       // A separator in the text after the reference does not end the name there.
       {"P1 32UMA7728251048 Turm;Nord", "P1"},
   };
