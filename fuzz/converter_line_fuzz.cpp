@@ -4,7 +4,8 @@
 // And its values: a converted line, written to full precision, reads back through the
 // inverse conversion to its input (a millimetre, or a part in 1e10 of large coordinates), and
 // what it writes at the precision asked reads back too, MGRS references and EPSG codes
-// included. The options are made as the command line makes them.
+// included, between blanks and each other separator. The options are made as the command
+// line makes them.
 
 #include <cmath>
 #include <cstdio>
@@ -346,6 +347,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 1; i <= ShapeOf(o).required; ++i) picked.columns.push_back(i);
   vermatik::LineConverter pickedConverter(picked, grid);
   const bool pick = o.conversion.from != vermatik::System::Mgrs;
+  // The same lines written with each other separator the reading knows, one a line (by its
+  // length, so that an input keeps its meaning), read back too. Between commas, whole numbers
+  // (-p 0) could be joined or parted by them (3500000,5300000,100): no form to read back.
+  std::vector<vermatik::ConverterOptions> separated;
+  const bool wholeNumbers = o.precision == 0 && o.conversion.to != vermatik::System::Mgrs;
+  for (const char* separator : {";", "\t", ","}) {
+    if (*separator == ',' && (o.decimalComma || wholeNumbers)) continue;
+    separated.push_back(o);
+    separated.back().separator = separator;
+  }
 
   const std::string_view text = input.Rest();
   std::size_t start = 0;
@@ -369,6 +380,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckReadsBack(c, o, grid, line);
     if (converted && LineHeightInRange(o, line)) CheckWrittenReadsBack(c, o, grid, out);
+    {
+      const vermatik::ConverterOptions& other = separated[line.size() % separated.size()];
+      std::string written;
+      const bool writtenOk = !vermatik::LineConverter(other, grid).Convert(line, written);
+      CheckReadsBack(c, other, grid, line);
+      if (writtenOk && LineHeightInRange(other, line)) {
+        CheckWrittenReadsBack(c, other, grid, written);
+      }
+    }
     if (pick) {
       std::string columns;
       pickedConverter.Convert(line, columns);
