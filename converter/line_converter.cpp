@@ -104,6 +104,8 @@ void LineConverter::AppendName(std::string_view id, std::string_view rest, std::
     quoted = k + 2 < id.size() && id[k + 1] == '"';
     ++k;
   }
+  // An MGRS line's name is tried as its first word first, ended by any of them.
+  if (o_.conversion.to == System::Mgrs) ends = " \t;,";
   const bool restEnds = ends.size() == kReadingOrder.size() &&
                         rest.find_first_of(kReadingOrder.substr(0, 2)) != std::string_view::npos;
   if (quoted ||

@@ -193,7 +193,9 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
   const std::size_t letters = out.reference.size();
   std::size_t next = k;
   const std::size_t at = f.Ends(k) ? f.Skip(k) : k;
-  if (const std::size_t end = f.Digits(at); end > at && endsDigits(end)) {
+  // A comma ends the digits only where they are fixed to the letters: in a field of their own
+  // they may be a height with a decimal comma (AUS 5,250).
+  if (const std::size_t end = f.Digits(at); end > at && (at == k ? endsDigits(end) : f.Ends(end))) {
     out.reference.append(f.Sub(at, end));
     next = end;
   } else if (!f.Ends(k)) {

@@ -204,6 +204,7 @@ TEST(ConverterMgrs, ReferencesAsPeopleWriteThem) {
       {"32U;MA;77282;51048;512,5", "32UMA7728251048", 512.5, ""},
       {"32UMA7728251048,512.5,Turm", "32UMA7728251048", 512.5, "Turm"},  // --sep ,
       {"38PQP78 11,200", "38PQP78", 11.2, ""},  // a height with a decimal comma
+      {"AUS 5,250", "AUS", 5.25, ""},
       {"32U MA 772 510 Hütte", "32UMA772510", NAN, "Hütte"},
       {"32U MA 7728 5104", "32UMA77285104", NAN, ""},  // two groups of equal length
       {"32U MA 77285104 100", "32UMA77285104", 100.0, ""},
@@ -267,6 +268,13 @@ TEST(ConverterMgrs, PointNamesWithBlanks) {
     EXPECT_EQ(line.reference, "32UMA7728251048");
     EXPECT_TRUE(std::string_view(line.rest).starts_with("Turm"));
   }
+  // Written, a name is quoted where its first word could be read as the name (a,1: the name
+  // a and a reference 1che, which names no square).
+  const Converted written =
+      Convert({"-f", "geo", "-t", "mgrs", "--id", "--sep", ";"}, "a,1,che 3;50;7\n");
+  EXPECT_EQ(written.out, "\"a,1,che 3\";32ULA5661340421\n");
+  EXPECT_EQ(Convert({"-f", "mgrs", "-t", "geo", "--id", "-p", "6"}, written.out).out,
+            "\"a,1,che 3\" 50.000004 6.999999\n");
 }
 
 TEST(ConverterMgrs, ReferencesThatNameNoSquare) {
