@@ -39,11 +39,13 @@ constexpr std::string_view kUsageHead =
     "Settings:\n"
     "  Vermatik.ini in the current directory, section [Vermatik]: BesselA, BesselB, GeoFile,\n"
     "           GaussFile, EchoOutput, MitHeader, Sternrad.Ini, GpsShift (Helmert, or\n"
-    "           BETA2007 for the official grid, as the switch BeTA2007 sets it). Its\n"
-    "           section [Ini] may redirect: IniFile=<file> uses that file instead (a\n"
-    "           relative name from the current directory, or with UseWinDir=True from\n"
-    "           the Windows directory); UseWinDir=True alone uses Vermatik.ini in the\n"
-    "           Windows directory.\n"
+    "           BETA2007 for the official grid, as the switch BeTA2007 sets it), GpsGrid\n"
+    "           (an NTv2 file for that grid in place of BETA2007.gsb, such as a state's\n"
+    "           own; a relative name from the current directory). Its section [Ini] may\n"
+    "           redirect: IniFile=<file> uses that file instead (a relative name from\n"
+    "           the current directory, or with UseWinDir=True from the Windows\n"
+    "           directory); UseWinDir=True alone uses Vermatik.ini in the Windows\n"
+    "           directory.\n"
     "  Windows directory  $XDG_CONFIG_HOME, else ~/.config (now ";
 
 constexpr std::string_view kUsageTail =

@@ -126,7 +126,7 @@ void MainDialog::Show(const Conversion& conversion, ConversionFields fields) {
   }
   bool failed = false;
   RefuseField(FieldOf(conversion.error, fields),
-              ConversionErrorText(conversion.error, BesselOf(State())), failed);
+              ConversionErrorText(conversion.error, BesselOf(State()), State().GpsGrid), failed);
 }
 
 int MainDialog::FieldOf(ConversionError error, ConversionFields fields) {

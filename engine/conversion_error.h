@@ -22,7 +22,7 @@ enum class ConversionError {
   kPointHeight,  // a cartesian point too near the centre or too far out
   kEllipsoid,    // the Bessel axes of the settings make no ellipsoid
   kUtmBand,      // the window's UTM position lies outside the latitude band typed with its zone
-  kNoGrid,       // the window's BeTA2007 grid cannot be found or read
+  kNoGrid,       // the window's grid (BeTA2007, or GpsGrid's file) cannot be found or read
   // UTM's, for the window's frame and the converter alike.
   kEasting,
   kNorthing,

@@ -39,9 +39,10 @@ class Beta2007Grid;
 std::optional<BesselPosition> GpsToBesselOnGrid(GeoDegrees gps, Ellipsoid bessel,
                                                 const Beta2007Grid& grid);
 
-// The grid for the window's conversions, opened at the first call and kept for the run
-// (BETA2007.gsb, found as PROJ finds it); nullptr when it cannot be read, which the window
-// treats as outside.
+// The grid for the window's conversions, opened at the first call and kept for the run: the
+// NTv2 file the settings' GpsGrid names (a relative name from the current directory, the letter
+// case of its last part as other file names find it), or without one BETA2007.gsb, found as
+// PROJ finds it; nullptr when it cannot be read, which the window says in its box.
 const Beta2007Grid* WindowGrid();
 
 // Gauss-Krueger grid metres of a Bessel position in degrees: GeoToGaussKrueger of its

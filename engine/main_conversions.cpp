@@ -17,6 +17,7 @@
 #include "geodesy/units.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
+#include "text/shown_text.h"
 
 namespace vermatik {
 namespace {
@@ -276,7 +277,8 @@ void StoreConversion(const ConvertedPosition& position, CoordinateState& state) 
   state.Gueltig = true;
 }
 
-std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
+std::string ConversionErrorText(ConversionError error, Ellipsoid bessel,
+                                std::string_view gridFile) {
   switch (error) {
     case ConversionError::kNone:
       return std::string();
@@ -310,9 +312,12 @@ std::string ConversionErrorText(ConversionError error, Ellipsoid bessel) {
     case ConversionError::kNorthing:
       return RangeText(kNordwertRangeStart, 0.0, kUtmSouthFalseNorthing, kMetresRangeEnd);
     case ConversionError::kOutsideGrid:
-      return std::string(kOutsideGridText);
+      if (gridFile.empty()) return std::string(kOutsideGridText);
+      return std::string(kOutsideNamedGridStart) + ShownText(gridFile) +
+             std::string(kOutsideNamedGridEnd);
     case ConversionError::kNoGrid:
-      return std::string(kNoGridText);
+      if (gridFile.empty()) return std::string(kNoGridText);
+      return std::string(kNoNamedGridStart) + ShownText(gridFile) + std::string(kNoNamedGridEnd);
     case ConversionError::kMgrs:  // the converter's kinds: it gives its own reasons
     case ConversionError::kLine:
     case ConversionError::kNotFinite:

@@ -5,11 +5,12 @@
 // the Bessel datum, ready for the CoordinateState, or the typed value that is out of range.
 //
 // Every conversion also gives the position on ETRS89 in UTM for the frame "ETRS89 / UTM",
-// through the settings' GpsShift: the seven parameters, or the BeTA2007 grid, outside which a
-// conversion is refused (kOutsideGrid). A position known on ETRS89 (GPS input, typed UTM) is
-// shown as it is; a Bessel one is shifted as vermatik-convert shifts it, so that the frame and
-// `vermatik-convert -f geo -t utm` (or -f gk, -f xyz) agree: geographic and grid input with
-// the height taken as the user's own on both sides, cartesian input in three dimensions.
+// through the settings' GpsShift: the seven parameters, or the BeTA2007 grid (or the NTv2 file
+// GpsGrid names), outside which a conversion is refused (kOutsideGrid). A position known on ETRS89
+// (GPS input, typed UTM) is shown as it is; a Bessel one is shifted as vermatik-convert shifts it,
+// so that the frame and `vermatik-convert -f geo -t utm` (or -f gk, -f xyz) agree: geographic and
+// grid input with the height taken as the user's own on both sides, cartesian input in three
+// dimensions.
 //
 // Ranges: a latitude within -90..90 degrees, a longitude within -360..360, a height within
 // -1000 km..+10000 km (where the cartesian round trip holds), a Rechtswert within
@@ -19,6 +20,7 @@
 // value that is not finite: a result that is not finite is refused as well.
 
 #include <string>
+#include <string_view>
 
 #include "engine/conversion_error.h"
 #include "geodesy/cartesian.h"
@@ -116,7 +118,9 @@ Conversion ConvertCartesian(double xKm, double yKm, double zKm, bool gps, bool n
 void StoreConversion(const ConvertedPosition& position, CoordinateState& state);
 
 // The error box's text for a refusal, in code page 1252; empty for kNone and for the
-// converter's own kinds, which carry their reason.
-std::string ConversionErrorText(ConversionError error, Ellipsoid bessel);
+// converter's own kinds, which carry their reason. gridFile is the settings' GpsGrid: the two
+// grid boxes name that file (its control characters escaped), or without one BeTA2007.
+std::string ConversionErrorText(ConversionError error, Ellipsoid bessel,
+                                std::string_view gridFile = {});
 
 }  // namespace vermatik

@@ -35,6 +35,7 @@ void InitCoordinateState(std::string_view commandLine) {
   const std::string shift = ReadProfileString(kVermatikSection, "GpsShift", kGpsShiftHelmert);
   s.GpsShift = TrimBlanks(UpperCaseAnsi(shift)) == kGpsShiftBeta2007 ? GpsShiftMethod::kBeta2007
                                                                      : GpsShiftMethod::kHelmert;
+  s.GpsGrid = ReadProfileString(kVermatikSection, "GpsGrid", "", kMaxFileNameText);
   s.FileCon = HasFileConSwitch(commandLine);
   s.Hoehe = 0.0;
   s.OrtsName.clear();

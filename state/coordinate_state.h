@@ -50,6 +50,9 @@ struct CoordinateState {
   bool MitHeader = true;                // the batch run writes its header lines
   bool Gueltig = false;                 // a conversion has completed since start-up
   GpsShiftMethod GpsShift = GpsShiftMethod::kHelmert;
+  // The NTv2 file GpsShift's grid is read from ("GpsGrid", a name or a path, relative to the
+  // current directory); empty: BeTA2007's BETA2007.gsb, found where PROJ finds it.
+  std::string GpsGrid;
   // The position on ETRS89 as the frame "ETRS89 / UTM" shows it, written with the rest of the
   // position: UTM zone 1..60, easting with its false easting, northing with the southern
   // hemisphere's false northing when UtmSued (m); the ETRS89 degrees its MGRS reference

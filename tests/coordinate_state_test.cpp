@@ -140,5 +140,29 @@ TEST_F(CoordinateStateTest, GpsShiftTakesTheGridOnlyWhenAskedForIt) {
   }
 }
 
+// GpsGrid names the grid file as GeoFile names its file: the text as written, up to the
+// program's length for file names; without the key, none (BETA2007.gsb).
+TEST_F(CoordinateStateTest, GpsGridIsTheNameAsWritten) {
+  const std::string longName = "grids/" + std::string(300, 'g');
+  const struct {
+    std::string line;
+    std::string grid;
+  } cases[] = {
+      {"GpsGrid=BWTA2017.gsb\r\n", "BWTA2017.gsb"},
+      {"gpsgrid=/opt/grids/BY-KANU.gsb\r\n", "/opt/grids/BY-KANU.gsb"},
+      {"GpsGrid=\r\n", ""},
+      {"GpsGrid=" + longName + "\r\n", longName.substr(0, kMaxFileNameText)},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteBytes("Vermatik.ini", "[Vermatik]\r\nGpsShift=BETA2007\r\n" + c.line);
+    State().GpsGrid = "stale.gsb";
+    InitCoordinateState("");
+    EXPECT_EQ(State().GpsGrid, c.grid);
+    EXPECT_EQ(State().GpsShift, GpsShiftMethod::kBeta2007);
+  }
+}
+
 }  // namespace
 }  // namespace vermatik

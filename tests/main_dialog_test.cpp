@@ -12,12 +12,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,11 +28,13 @@
 #include "dialogs/help_service.h"
 #include "dialogs/main_dialog.h"
 #include "dialogs/vermatik_form.h"
+#include "engine/beta2007_grid.h"
 #include "geodesy/utm_zone.h"
 #include "state/coordinate_state.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
+#include "tests/support/small_ntv2_grid.h"
 #include "text/cp1252.h"
 #include "text/messages.h"
 
@@ -399,6 +403,88 @@ TEST_F(MainDialogTest, BadUtmInputIsRefusedAndChangesNothing) {
     EXPECT_EQ(State().Ostwert, before.Ostwert);
     EXPECT_EQ(Text(kIdLaengeDezimal), "7.00000");
   }
+}
+
+// GpsGrid in Vermatik.ini names the NTv2 file the switch "BeTA2007" shifts through, in place of
+// BETA2007.gsb: GPS input goes through its inverse, Gauss-Krueger input to the frame through
+// its forward shift (a small grid the test writes, whose seconds are none of BeTA2007's).
+TEST_F(MainDialogTest, GpsGridNamesTheGridTheSwitchShiftsThrough) {
+  WriteBytes("land.gsb", SmallNtv2Grid(false));
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> land = Beta2007Grid::OpenFile("land.gsb", error);
+  ASSERT_NE(land, nullptr) << error;
+  const std::unique_ptr<Beta2007Grid> beta2007 = Beta2007Grid::Open(error);
+  ASSERT_NE(beta2007, nullptr) << error;
+  State().GpsShift = GpsShiftMethod::kBeta2007;
+  State().GpsGrid = "land.gsb";
+  dialog->Display();
+  EXPECT_TRUE(Marked(kIdBeta2007));
+
+  const GeoDegrees gps{LatitudeDegrees(51.0), LongitudeDegrees(8.5), 0.0};
+  Click(kIdGpsGeografisch);
+  ConvertDecimal("8.5", "51");
+  EXPECT_TRUE(ui.boxes.empty());
+  const std::optional<GeoDegrees> dhdn = land->ToDhdn(gps);
+  ASSERT_TRUE(dhdn.has_value());
+  EXPECT_NEAR(State().Breite, dhdn->lat.value, 1e-12);
+  EXPECT_NEAR(State().Laenge, dhdn->lon.value, 1e-12);
+  EXPECT_GT(std::fabs(State().Breite - beta2007->ToDhdn(gps)->lat.value), 1e-4);
+
+  Type(kIdRechtswert, "3500");
+  Type(kIdHochwert, "5600");
+  Click(kIdVonGaussKrueger);
+  ASSERT_TRUE(ui.boxes.empty());
+  const std::optional<GeoDegrees> etrs89 =
+      land->ToEtrs89({LatitudeDegrees(State().Breite), LongitudeDegrees(State().Laenge), 0.0});
+  ASSERT_TRUE(etrs89.has_value());
+  EXPECT_NEAR(State().Etrs89.lat.value, etrs89->lat.value, 1e-12);
+  EXPECT_NEAR(State().Etrs89.lon.value, etrs89->lon.value, 1e-12);
+}
+
+// The boxes name the file as GpsGrid names it, its control characters escaped: outside the
+// grid (a position BeTA2007 covers), and a grid that is missing, no NTv2 file or a directory.
+// Nothing is converted. With the seven parameters the file plays no part.
+TEST_F(MainDialogTest, GpsGridBoxesNameTheFile) {
+  WriteBytes("Land.gsb", SmallNtv2Grid(true));
+  WriteBytes("text.gsb", "51 8.5\r\n");
+  std::filesystem::create_directory("grids");
+  const std::string outside(kOutsideNamedGridStart);
+  const std::string outsideEnd(kOutsideNamedGridEnd);
+  const std::string missing(kNoNamedGridStart);
+  const std::string missingEnd(kNoNamedGridEnd);
+  const struct {
+    const char* grid;
+    std::string box;
+  } cases[] = {
+      {"LAND.GSB", outside + "LAND.GSB" + outsideEnd},  // found as other files, by letter case
+      {"gone\x1B[2J.gsb", missing + "gone\\x1B[2J.gsb" + missingEnd},
+      {"text.gsb", missing + "text.gsb" + missingEnd},
+      {"grids", missing + "grids" + missingEnd},
+  };
+  EXPECT_EQ(cases[0].box,
+            "Die Position liegt au\337erhalb des Gitters\n\rLAND.GSB!\n\r"
+            "Ohne BeTA2007 rechnet das Programm mit den sieben Parametern.");
+  EXPECT_EQ(cases[2].box,
+            "Das Gitter (GpsGrid in Vermatik.ini)\n\rtext.gsb\n\r"
+            "ist nicht zu finden oder nicht zu lesen!");
+  State().GpsShift = GpsShiftMethod::kBeta2007;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    State().GpsGrid = c.grid;
+    ui.boxes.clear();
+    ConvertDecimal("12", "50.5");  // Bessel degrees: the frame goes through the grid
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
+    EXPECT_EQ(ui.boxes[0].text, c.box);
+    EXPECT_FALSE(State().Gueltig);
+  }
+
+  State().GpsShift = GpsShiftMethod::kHelmert;
+  State().GpsGrid = "gone.gsb";
+  ui.boxes.clear();
+  ConvertDecimal("12", "50.5");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(State().Gueltig);
 }
 
 // The switch "BeTA2007" sets GpsShift for the run and in Vermatik.ini, every other line of which

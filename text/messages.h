@@ -60,6 +60,15 @@ inline constexpr std::string_view kKmRangeEnd = " km liegen.";
 inline constexpr std::string_view kNoGridText =
     "Das BeTA2007-Gitter (BETA2007.gsb aus dem Paket proj-data)\n\r"
     "ist nicht zu finden oder nicht zu lesen!";
+// The same two boxes for the grid file that GpsGrid in Vermatik.ini names: its name, shown
+// escaped, goes between the start and the end.
+inline constexpr std::string_view kOutsideNamedGridStart =
+    "Die Position liegt au\337erhalb des Gitters\n\r";
+inline constexpr std::string_view kOutsideNamedGridEnd =
+    "!\n\r"
+    "Ohne BeTA2007 rechnet das Programm mit den sieben Parametern.";
+inline constexpr std::string_view kNoNamedGridStart = "Das Gitter (GpsGrid in Vermatik.ini)\n\r";
+inline constexpr std::string_view kNoNamedGridEnd = "\n\rist nicht zu finden oder nicht zu lesen!";
 // The frame "ETRS89 / UTM".
 inline constexpr std::string_view kGpsShiftNotStored =
     "Die Einstellung konnte nicht in Vermatik.ini gespeichert werden:\n\r"
