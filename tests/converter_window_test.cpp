@@ -17,7 +17,10 @@
 #include "engine/etrs89_utm.h"
 #include "engine/main_conversions.h"
 #include "geodesy/ellipsoid.h"
+#include "state/coordinate_state.h"
+#include "tests/scratch_dir.h"
 #include "tests/support/positions.h"
+#include "tests/support/small_ntv2_grid.h"
 
 namespace vermatik {
 namespace {
@@ -164,6 +167,44 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
                              GpsShiftMethod::kBeta2007)
                 .error,
             ConversionError::kOutsideGrid);
+}
+
+// GpsGrid names the grid as --grid FILE names the converter's: the window's GPS input through
+// a small grid the test writes gives the converter's numbers through the same file, and a
+// position outside that grid (which BeTA2007 covers) is refused by both.
+class ConverterLikeTheWindowOnANamedGrid : public ScratchDirTest {
+ protected:
+  void TearDown() override {
+    ResetCoordinateState();
+    ScratchDirTest::TearDown();
+  }
+};
+
+TEST_F(ConverterLikeTheWindowOnANamedGrid, GpsGridIsTheConvertersGrid) {
+  WriteBytes("land.gsb", SmallNtv2Grid(false));
+  std::string error;
+  const std::unique_ptr<Beta2007Grid> grid = Beta2007Grid::OpenFile(dir_ + "/land.gsb", error);
+  ASSERT_TRUE(grid) << error;
+  State().GpsGrid = "land.gsb";
+  GeographicSwitches gpsOnGrid;
+  gpsOnGrid.gps = true;
+  gpsOnGrid.gpsShift = GpsShiftMethod::kBeta2007;
+  const ConversionSettings named{System::Gps, System::Xyz,  DatumShift::Beta2007,
+                                 false,       std::nullopt, std::nullopt};
+  for (const auto& [lat, lon] : {std::pair{51.0, 8.5}, {50.2, 7.3}, {51.9, 9.8}}) {
+    const Conversion window =
+        ConvertDecimal(LatLonDegrees(lat, lon, 80.0), gpsOnGrid, Bessel1841Ellipsoid);
+    ASSERT_EQ(window.error, ConversionError::kNone);
+    SystemValues xyz;
+    ASSERT_EQ(ConvertPosition(named, grid.get(), {lat, lon, 80.0, true, 0}, xyz).reason, "");
+    EXPECT_EQ(window.position.xyz.x, xyz.a);
+    EXPECT_EQ(window.position.xyz.y, xyz.b);
+    EXPECT_EQ(window.position.xyz.z, xyz.c);
+  }
+  EXPECT_EQ(ConvertDecimal(LatLonDegrees(50.5, 12.0), gpsOnGrid, Bessel1841Ellipsoid).error,
+            ConversionError::kOutsideGrid);
+  SystemValues outside;
+  EXPECT_NE(ConvertPosition(named, grid.get(), {50.5, 12.0, 0.0, true, 0}, outside).reason, "");
 }
 
 // The frame "ETRS89 / UTM" is `vermatik-convert -t utm` of the input the window converted,
