@@ -30,7 +30,7 @@ enum class ConversionError {
   // The command-line converter's own; kOutsideGrid the window's too.
   kMgrs,         // an MGRS reference, or a position MGRS does not cover
   kLine,         // a line whose text holds no position
-  kOutsideGrid,  // BeTA2007 does not cover the position, or cannot be read
+  kOutsideGrid,  // the grid does not cover the position, or cannot be read
   kNotFinite,    // no finite result
 };
 
