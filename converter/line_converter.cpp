@@ -87,7 +87,8 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
 // as the reading takes whichever comes first; any of them and blanks where the output's is
 // none of those), or begins with a quote that does not enclose it; between commas also where
 // the text after the numbers holds a semicolon or a tab, which the reading would end the name
-// at. A quoted one stays as it came.
+// at; and where it holds a position after its first word (P 48.5 11.25 Turm) or stands before
+// an MGRS reference, where it holds any of them. A quoted one stays as it came.
 void LineConverter::AppendName(std::string_view id, std::string_view rest, std::string& out) const {
   constexpr std::string_view kReadingOrder = ";\t,";
   std::string_view ends = " \t;,";
@@ -104,8 +105,9 @@ void LineConverter::AppendName(std::string_view id, std::string_view rest, std::
     quoted = k + 2 < id.size() && id[k + 1] == '"';
     ++k;
   }
-  // An MGRS line's name is tried as its first word first, ended by any of them.
-  if (o_.conversion.to == System::Mgrs) ends = " \t;,";
+  // An MGRS line's name is tried as its first word first, ended by any of them; a name with a
+  // position after its first word would be read as a name and its numbers.
+  if (o_.conversion.to == System::Mgrs || NumbersAfterFirstWord(id) >= 2) ends = " \t;,";
   const bool restEnds = ends.size() == kReadingOrder.size() &&
                         rest.find_first_of(kReadingOrder.substr(0, 2)) != std::string_view::npos;
   if (quoted ||

@@ -752,7 +752,8 @@ bool RestStandsApart(const Cursor& c, std::size_t restAt, const LineShape& shape
 
 bool IsFieldSeparator(char c) { return c == ';' || c == '\t' || c == ','; }
 
-// Number-like words after the first word of s (Kirche 3: one).
+}  // namespace
+
 int NumbersAfterFirstWord(std::string_view s) {
   int numbers = 0;
   std::size_t k = 0;
@@ -769,6 +770,8 @@ int NumbersAfterFirstWord(std::string_view s) {
   }
   return numbers;
 }
+
+namespace {
 
 void Reset(ParsedLine& out) {
   out.kind = ParsedLine::Kind::PassThrough;

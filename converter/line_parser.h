@@ -55,6 +55,10 @@ struct ParsedLine {
 // A word as the messages quote it: in double quotes, cut after 40 bytes.
 std::string QuotedWord(std::string_view word);
 
+// Number-like words after the first word of a point name (Kirche 3: one). A first field that
+// holds as many as the line's numbers is read as a name and its numbers, where they read.
+int NumbersAfterFirstWord(std::string_view name);
+
 // Blank lines and lines whose first non-blank character is '#' pass through.
 void ParseLine(std::string_view line, const LineShape& shape, ParsedLine& out);
 

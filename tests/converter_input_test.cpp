@@ -377,6 +377,13 @@ TEST(ConverterInput, PointNamesWithBlanks) {
   EXPECT_EQ(tab.out, "\"K\t3\";2571686.387;5540758.788;a\tb\tc\n");
   EXPECT_EQ(Convert({"-f", "gk", "-t", "geo", "--id", "-p", "6"}, tab.out).out,
             "\"K\t3\" 50.000000 7.000000 a\tb\tc\n");
+  // A name with a position after its first word goes in quotes: it would be read as a name and
+  // that position.
+  const Converted position = Convert({"-f", "utm", "-t", "geo", "--id", "--sep", ";", "-p", "6"},
+                                     "P 48.5 11.25 Turm;32;500000;5400000\n");
+  EXPECT_EQ(position.out, "\"P 48.5 11.25 Turm\";48.754019;9.001032\n");
+  EXPECT_EQ(Convert({"-f", "geo", "-t", "utm", "--id"}, position.out).out,
+            "\"P 48.5 11.25 Turm\" 32 500000.003 5400000.033\n");
   // Between commas a name goes in quotes where semicolons in the text would end it there.
   const Converted commas =
       Convert({"-f", "geo", "-t", "gk", "--id", "--sep", ","}, "P1;50;7;a;b\nP2;50;7;a b\n");
