@@ -55,11 +55,19 @@ int Finest(const HorizontalGrid& grid, const std::vector<int>& candidates, doubl
 }
 
 // One axis of the cell around `t` (in node spacings from the first node): the cell's first
-// node and the fraction across it; false beyond the edge's tolerance.
-bool Cell(double t, int nodes, int& index, double& fraction) {
+// node and the fraction across it; false beyond the edge's tolerance. Inlined, as is
+// Interpolate: the inverse's passes wait on each other, so every cycle of these counts.
+[[gnu::always_inline]] inline bool Cell(double t, int nodes, int& index, double& fraction) {
   if (!(t > -2.0 && t < nodes + 1.0)) return false;  // also NaN; keeps the cast in range
-  index = static_cast<int>(std::floor(t));
-  fraction = t - index;
+  // floor(t) by truncation, corrected below zero: the same value as std::floor, which without
+  // SSE4.1 costs a longer sequence (and converting back) on the inverse's critical path.
+  index = static_cast<int>(t);
+  double whole = index;
+  if (whole > t) {
+    --index;
+    whole -= 1.0;
+  }
+  fraction = t - whole;
   constexpr double kNear = 10 * kEdgeTolerance;
   if (index < 0) {
     if (index != -1 || !(fraction > 1 - kNear)) return false;
@@ -74,15 +82,16 @@ bool Cell(double t, int nodes, int& index, double& fraction) {
 }
 
 // The shift at `t` (radians from the subgrid's south-west node), bilinear between the four
-// nodes around it, with PROJ's weights in PROJ's order.
-std::optional<Lp> Interpolate(const HorizontalSubgrid& s, Lp t) {
+// nodes around it, with PROJ's weights in PROJ's order; false outside the subgrid.
+[[gnu::always_inline]] inline bool Interpolate(const HorizontalSubgrid& s, Lp t, Lp& shift) {
   int x = 0;
   int y = 0;
   double fx = 0.0;
   double fy = 0.0;
-  if (!Cell(t.lon / s.lonStep, s.columns, x, fx) || !Cell(t.lat / s.latStep, s.rows, y, fy)) {
-    return std::nullopt;
-  }
+  // Both quotients first, so that the two divisions overlap.
+  const double tx = t.lon / s.lonStep;
+  const double ty = t.lat / s.latStep;
+  if (!Cell(tx, s.columns, x, fx) || !Cell(ty, s.rows, y, fy)) return false;
   const std::size_t i00 = static_cast<std::size_t>(y) * static_cast<std::size_t>(s.columns) +
                           static_cast<std::size_t>(x);
   const std::size_t i10 = i00 + 1;
@@ -97,10 +106,11 @@ std::optional<Lp> Interpolate(const HorizontalSubgrid& s, Lp t) {
   const double gy = 1.0 - fy;
   m00 *= gy;
   m10 *= gy;
-  return Lp{
+  shift = {
       m00 * s.lonShift[i00] + m10 * s.lonShift[i10] + m01 * s.lonShift[i01] + m11 * s.lonShift[i11],
       m00 * s.latShift[i00] + m10 * s.latShift[i10] + m01 * s.latShift[i01] +
           m11 * s.latShift[i11]};
+  return true;
 }
 
 // The position relative to the subgrid's south-west node, its longitude taken round the turn
@@ -127,14 +137,14 @@ double AdjustLongitude(double lon) {
 std::optional<Lp> Inverse(const HorizontalGrid& grid, int index, Lp in) {
   const HorizontalSubgrid* s = &grid.subgrids[static_cast<std::size_t>(index)];
   Lp tb = FromOrigin(*s, in);
-  const std::optional<Lp> first = Interpolate(*s, tb);
-  if (!first) return std::nullopt;
-  Lp t{tb.lon - first->lon, tb.lat - first->lat};
+  Lp first{0.0, 0.0};
+  if (!Interpolate(*s, tb, first)) return std::nullopt;
+  Lp t{tb.lon - first.lon, tb.lat - first.lat};
   Lp dif{0.0, 0.0};
   int passes = kInversePasses;
   do {
-    const std::optional<Lp> del = Interpolate(*s, t);
-    if (!del) {
+    Lp del{0.0, 0.0};
+    if (!Interpolate(*s, t, del)) {
       // The estimate left this subgrid: go on in the one it is in now, if any.
       const Lp p{t.lon + s->west, t.lat + s->south};
       const int other = Finest(grid, grid.roots, p.lon, p.lat);
@@ -145,7 +155,7 @@ std::optional<Lp> Inverse(const HorizontalGrid& grid, int index, Lp in) {
       dif = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
       continue;
     }
-    dif = {t.lon + del->lon - tb.lon, t.lat + del->lat - tb.lat};
+    dif = {t.lon + del.lon - tb.lon, t.lat + del.lat - tb.lat};
     t.lon -= dif.lon;
     t.lat -= dif.lat;
     // PROJ's stopping test; NaN cannot arise (the interpolation refuses it), and the pass
@@ -167,10 +177,10 @@ std::optional<GeoRadians> ShiftForward(const HorizontalGrid& grid, GeoRadians p)
   const int index = SubgridAt(grid, p.lat, p.lon);
   if (index < 0) return std::nullopt;
   const HorizontalSubgrid& s = grid.subgrids[static_cast<std::size_t>(index)];
-  const std::optional<Lp> shift = Interpolate(s, FromOrigin(s, {p.lon.value, p.lat.value}));
-  if (!shift) return std::nullopt;
-  return GeoRadians{LatitudeRadians(p.lat.value + shift->lat),
-                    LongitudeRadians(p.lon.value + shift->lon), p.height};
+  Lp shift{0.0, 0.0};
+  if (!Interpolate(s, FromOrigin(s, {p.lon.value, p.lat.value}), shift)) return std::nullopt;
+  return GeoRadians{LatitudeRadians(p.lat.value + shift.lat),
+                    LongitudeRadians(p.lon.value + shift.lon), p.height};
 }
 
 std::optional<GeoRadians> ShiftInverse(const HorizontalGrid& grid, GeoRadians p) {
