@@ -166,7 +166,10 @@ bool ReadPlainLine(std::string_view body, const LineShape& shape, ParsedLine& ou
   int n = 0;
   const char* numberEnd = p;  // where the last number ended
   for (;; ++n) {
+    const char* const gap = p;
     while (p != end && IsHardSeparator(*p)) ++p;
+    // An empty field between semicolons is the general reading's to refuse.
+    if ((n == 0 || p - gap > 1) && std::count(gap, p, ';') > (n == 0 ? 0 : 1)) return false;
     if (p == end) {
       // After a semicolon or tab at the end an empty field stands, which is kept.
       if (numberEnd != end &&
@@ -752,6 +755,30 @@ bool RestStandsApart(const Cursor& c, std::size_t restAt, const LineShape& shape
 
 bool IsFieldSeparator(char c) { return c == ';' || c == '\t' || c == ','; }
 
+// Where the separators from `from` to `to`, before number n, leave an empty field (P1;;48.5,
+// 48.5;;11.25, ;48.5): at the separator that closes it; npos where there is none. Such a field
+// may stand for any of the numbers or for a column of its own, so the line is not read with it
+// dropped. Runs of tabs count as one, as blanks do: they align columns.
+std::size_t EmptyFieldAt(const Cursor& c, std::size_t from, std::size_t to, int n) {
+  int separators = n == 0 ? 0 : 1;  // the one that ends the number before
+  for (std::size_t i = from; i < to; ++i) {
+    const char s = c.At(i);
+    if ((s == ';' || (s == ',' && c.IsSeparator(i))) && separators-- == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+void FailEmptyField(const Cursor& c, std::size_t at, int n, const LineShape& shape,
+                    ParsedLine& out) {
+  const std::string where = n > 0      ? "between the numbers"
+                            : shape.id ? "between the point number and the numbers"
+                                       : "before the numbers";
+  Fail(out,
+       "an empty field " + where +
+           " (name the fields the numbers stand in with --columns; every other field passes)",
+       c.From(at));
+}
+
 }  // namespace
 
 int NumbersAfterFirstWord(std::string_view s) {
@@ -835,6 +862,10 @@ void TakeId(std::string_view line, std::size_t& k, const LineShape& shape, Parse
   const std::size_t begin = k;
   while (k < line.size() && !IsHardSeparator(line[k]) && line[k] != ',') ++k;
   out.id = line.substr(begin, k - begin);
+  // The separator that ends the name (P1;48.5 11.25): a second one would leave an empty field.
+  std::size_t e = k;
+  while (e < line.size() && line[e] == ' ') ++e;
+  if (e < line.size() && (line[e] == ';' || line[e] == ',')) k = e + 1;
 }
 
 // A first field read as a point name (from k on) that holds numbers enough for the line after
@@ -1025,11 +1056,13 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
   AngleForm forms[2];
   for (int n = 0; n < total; ++n) {
     const std::size_t at = c.SkipSeparators(k);
+    const std::size_t empty = EmptyFieldAt(c, k, at, n);
     if (n >= shape.required) {
       // The height is taken only where a whole number stands; anything else is text.
       double v = 0.0;
       std::size_t end = 0;
       if (c.ScanNumber(at, v, end) == Scan::Number && c.Ends(end)) {
+        if (empty != std::string_view::npos) return FailEmptyField(c, empty, n, shape, out);
         out.values[n] = v;
         out.count = n + 1;
         k = end;
@@ -1044,6 +1077,7 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
            {});
       return;
     }
+    if (empty != std::string_view::npos) return FailEmptyField(c, empty, n, shape, out);
     k = at;
     if (!ReadNumber(c, k, shape, n, forms, out)) {
       if (ambiguous) refuseCommas();

@@ -17,7 +17,9 @@
 // fraction is not followed by minutes or seconds (48.5°30'); commas between digits that
 // could be decimal commas as well as separators (48,5,11,25); more numbers than the system
 // takes, or a unit or letters fixed to a number (100m), where the text after the numbers
-// begins. Text after the numbers passes through as long as it does not begin like a number.
+// begins; an empty field between semicolons or commas before or among the numbers
+// (P1;;48.5;11.25, 48.5;;11.25), which could stand for any of them. Text after the numbers
+// passes through as long as it does not begin like a number.
 
 #include <string>
 #include <string_view>

@@ -108,8 +108,9 @@ separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N, 48 30 15.2
 48 30 15.2N, N 48° 30.250' E 011° 34.417', N48 30.250 E11 34.417, 48d30m15.2s N,
 48:30:15.2N, with º for ° and ’ ” ′ ″ for ' "; hemispheres N, S, E, O, W in either case
 and as words (Nord, Süd, Ost, West, N., nördl., north, ...). Spreadsheets: fields in
-"quotes" (RFC 4180), passed as they came; empty fields kept; a UTF-8 byte-order mark
-skipped. A line that could be read in more than one way is an error that says how to
+"quotes" (RFC 4180), passed as they came; empty fields kept after the numbers (one
+before or among them, P1;;48.5;11.25, is an error: use --columns); a UTF-8 byte-order
+mark skipped. A line that could be read in more than one way is an error that says how to
 write it: minutes and seconds without marks or letters, marks or letters on one angle
 only, 48.5°30', commas that could be decimal commas (48,5,11,25), a number too many, a
 unit fixed to a number (100m). Text after the numbers passes through unless it begins like

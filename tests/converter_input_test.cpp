@@ -142,6 +142,12 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
       {"48.5 30 N 11 E", "a fraction followed by minutes or seconds"},
       {"48.5 11.25 310 7", "too many numbers: \"7\""},
       {"48.5 11.25 310 -.5 Turm", "too many numbers: \"-.5\""},
+      // An empty field could stand for any of the numbers, or for a column of its own.
+      {";48.5;11.25", "an empty field before the numbers"},
+      {"48.5;;11.25", "an empty field between the numbers"},
+      {"48.5,,11.25", "an empty field between the numbers"},
+      {"48,5; ;11,25", "an empty field between the numbers"},
+      {"48.5;11.25;;310", "an empty field between the numbers"},
   };
   const LineShape shape{2, true, true, false, false};
   for (const RefusedCase& c : cases) {
@@ -171,9 +177,25 @@ TEST(ConverterInput, LinesReadInOneWayOrRefused) {
        {"3500000 5317885 100 m", "3500000 5317885 - 3. OG", "3500000 5317885 #7",
         "3500000 5317885 S-Bahn", "3500000 5317885 Nordturm", "3500000 5317885 N-wal",
         // commas that could be either, but only in the text: no number changes
-        "3500000 5317885 Turm 1,2,3", "13 -106 ;We 27686,3x40758,7"}) {
+        "3500000 5317885 Turm 1,2,3", "13 -106 ;We 27686,3x40758,7",
+        // tabs and blanks in runs align columns; an empty field after the numbers passes
+        "3500000\t\t5317885", "3500000 ;\t5317885", "3500000;5317885;;Turm"}) {
     ParseLine(line, LineShape{}, p);
     EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
+  }
+  // After a point number: the empty field refused, the line kept from it on; an empty name
+  // is a name.
+  const LineShape named{2, true, true, false, true};
+  for (const char* line : {"P1;;48.5;11.25", "P1,,48.5,11.25"}) {
+    ParseLine(line, named, p);
+    EXPECT_TRUE(p.error.starts_with("an empty field between the point number and the numbers"))
+        << line << ": " << p.error;
+    EXPECT_EQ(p.rest, std::string_view(line).substr(3)) << line;
+  }
+  for (const char* line : {";48.5;11.25", "P1;48.5 11.25", "P1,48.5 11.25", "P1 ;48.5 11.25"}) {
+    ParseLine(line, named, p);
+    EXPECT_EQ(p.kind, ParsedLine::Kind::Values) << line << ": " << p.error;
+    EXPECT_EQ(p.id, std::string_view(line).substr(0, line[0] == ';' ? 0 : 2)) << line;
   }
 }
 

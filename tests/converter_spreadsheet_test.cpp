@@ -80,6 +80,13 @@ TEST(ConverterSpreadsheets, QuotedEmptyAndPickedFields) {
        "P1;2571686.387;5540758.788;\nP2;2571686.387;5540758.788;;x\n",
        0},
       {{"-f", "geo", "-t", "gk", "--sep", "tab"}, "50\t7\t\n", "2571686.387\t5540758.788\t\n", 0},
+      {{"-f", "geo", "-t", "gk", "--id", "--sep", ";"}, ";50;7\n", ";2571686.387;5540758.788\n", 0},
+      // Before the numbers an empty field is refused; the line keeps as many fields as one
+      // with a name there.
+      {{"-f", "geo", "-t", "gk", "--id", "--sep", ";"},
+       "P1;;50;7\nP2;Kirche;50;7\n",
+       "P1;*;*;;50;7\nP2;*;*;Kirche;50;7\n",
+       1},
       // --columns: the fields read, the others in their places; the output's other count of
       // values in the place of the leftmost.
       {{"-f", "geo", "-t", "gk", "--columns", "3,4", "--sep", ";"},
