@@ -319,7 +319,11 @@ ParsedLine::Kind LineConverter::ReadNumbers(std::string_view line, SystemValues&
 ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in,
                                          std::string_view& id, std::string_view& rest,
                                          ConversionFault& fault) {
-  ParseMgrsLine(line, o_.id, mgrs_);
+  if (shape_.columnCount > 0) {
+    ReadMgrsField(line);
+  } else {
+    ParseMgrsLine(line, o_.id, mgrs_);
+  }
   id = mgrs_.id;
   rest = mgrs_.rest;
   if (mgrs_.kind == ParsedLine::Kind::Error) {
@@ -335,6 +339,36 @@ ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in
   in.a = centre.lat.value;
   in.b = centre.lon.value;
   return ParsedLine::Kind::Values;
+}
+
+void LineConverter::ReadMgrsField(std::string_view line) {
+  std::vector<Field>& fields = parsed_.fields;
+  const auto fail = [&](std::string why) {
+    mgrs_.kind = ParsedLine::Kind::Error;
+    mgrs_.error = std::move(why);
+  };
+  mgrs_ = MgrsLine();
+  fields.clear();
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line[first] == '#') return;
+  // A reference holds no comma: one does not make the line's commas decimal.
+  if (!SplitFields(line, FieldSeparator(line, false), fields)) {
+    fields.clear();
+    return fail("a quote that is not closed, or text after a closing quote (RFC 4180)");
+  }
+  const int column = shape_.columns[0];
+  const std::string label = "column " + std::to_string(column + 1);
+  if (column >= static_cast<int>(fields.size())) {
+    return fail(label + " is missing: the line has " + std::to_string(fields.size()));
+  }
+  const std::string_view text = fields[column].content;
+  ParseMgrsLine(text, false, mgrs_);
+  if (mgrs_.kind == ParsedLine::Kind::PassThrough) return fail(label + " is empty");
+  if (mgrs_.kind == ParsedLine::Kind::Error) return fail(label + ": " + mgrs_.error);
+  if (mgrs_.hasHeight || !mgrs_.rest.empty()) {
+    mgrs_.rest = {};
+    return fail(label + " holds more than an MGRS reference: " + QuotedWord(text));
+  }
 }
 
 void LineConverter::AppendOverlong(std::string& out) {

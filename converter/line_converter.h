@@ -42,6 +42,8 @@ class LineConverter {
                                std::string_view& rest, ConversionFault& fault);
   ParsedLine::Kind ReadMgrs(std::string_view line, SystemValues& in, std::string_view& id,
                             std::string_view& rest, ConversionFault& fault);
+  // With --columns: the reference alone in its field, the line's fields in parsed_.fields.
+  void ReadMgrsField(std::string_view line);
   ConversionFault TakeValues(SystemValues& in) const;
   // `ends`, where given, gets the size of out after each value.
   void AppendName(std::string_view id, std::string_view rest, std::string& out) const;

@@ -84,8 +84,9 @@ Options (each with an example):
                           (where ; , or tab set the fields apart, the
                           whole first field: Kirche 3;48,5;11,25)
   --columns N,M[,K]     the fields (from 1, by the line's separator) --columns 3,4
-                          that hold the input's numbers; the values
-                          take their places, other fields pass
+                          that hold the input's numbers (for mgrs one
+                          field, the reference); the values take their
+                          places, other fields pass
   --header N            the first N lines of each input pass        --header 1
                           unchanged; in the first the converted columns'
                           names become the output's: latitude longitude,
@@ -143,7 +144,8 @@ bool ParseInt(std::string_view text, int& value) {
 
 bool Uses(const ConversionSettings& c, System s) { return c.from == s || c.to == s; }
 
-// --columns N,M[,K]: two or three distinct field numbers from 1; nothing where the text is not.
+// --columns N[,M[,K]]: one to three distinct field numbers from 1; nothing where the text is
+// not. How many the input takes is ColumnsMisfit's to judge.
 std::optional<std::vector<int>> ParseColumns(std::string_view text) {
   std::vector<int> columns;
   for (std::size_t begin = 0;;) {
@@ -157,7 +159,6 @@ std::optional<std::vector<int>> ParseColumns(std::string_view text) {
     if (comma == text.size()) break;
     begin = comma + 1;
   }
-  if (columns.size() < 2) return std::nullopt;
   return columns;
 }
 
@@ -172,6 +173,9 @@ void InputNumbers(const ConverterOptions& o, int& needed, int& most) {
     case System::Xyz:
     case System::XyzGps:
       needed = most = 3;
+      return;
+    case System::Mgrs:  // the reference, written as one field
+      needed = most = 1;
       return;
     default:
       needed = 2;
@@ -286,7 +290,6 @@ bool TakeCodeOperands(std::vector<std::string>& files, std::optional<SystemChoic
 std::string ColumnsMisfit(const ConverterOptions& o) {
   if (o.columns.empty()) return {};
   if (o.id) return "--id and --columns exclude each other (every other field passes)";
-  if (o.conversion.from == System::Mgrs) return "--columns needs numbers as input, not mgrs";
   int needed = 0;
   int most = 0;
   InputNumbers(o, needed, most);
@@ -294,7 +297,8 @@ std::string ColumnsMisfit(const ConverterOptions& o) {
   if (given >= needed && given <= most) return {};
   return "--columns takes " + std::to_string(needed) +
          (most > needed ? " or " + std::to_string(most) : std::string()) +
-         " field numbers for this input, not " + std::to_string(given);
+         (most == 1 ? " field number" : " field numbers") + " for this input, not " +
+         std::to_string(given);
 }
 
 }  // namespace
@@ -403,8 +407,8 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
       const auto columns = ParseColumns(v);
       if (!columns) {
         error =
-            "option --columns takes two or three different field numbers from 1, as 3,4 or "
-            "3,4,5, not \"" +
+            "option --columns takes one to three different field numbers from 1, as 3,4 or "
+            "3,4,5 (one for mgrs), not \"" +
             std::string(v) + "\"";
         return std::nullopt;
       }

@@ -122,6 +122,16 @@ TEST(ConverterSpreadsheets, QuotedEmptyAndPickedFields) {
        "Kirche;50 7;8;Turm\n",
        "Kirche;*;*;Turm\n",
        1},
+      // An MGRS reference in a field of its own, with or without blanks; stars where it is
+      // missing, empty or holds more than a reference.
+      {{"-f", "mgrs", "-t", "gps", "--columns", "2", "--sep", ";", "--header", "1"},
+       "Nr;MGRS;Bem\nP1;32UMA7728251048;Turm\nP2;\"32U MA 77282 51048\";x\n",
+       "Nr;latitude;longitude;Bem\nP1;50.11125058;8.68227938;Turm\nP2;50.11125058;8.68227938;x\n",
+       0},
+      {{"-f", "mgrs", "-t", "gps", "--columns", "2", "--sep", ";"},
+       "P3;;y\nP4;32UMA7728251048 100;z\nP5\n",
+       "P3;*;*;y\nP4;*;*;z\nP5;*;*\n",
+       1},
       // Excel's byte-order mark before the first line.
       {{"-f", "geo", "-t", "gk"},
        "\xEF\xBB\xBF"
@@ -196,16 +206,16 @@ TEST(ConverterSpreadsheets, ColumnsThatCannotBeTaken) {
     std::vector<std::string_view> args;
     const char* message;
   } cases[] = {
-      {{"--columns", "3"}, "option --columns takes two or three different field numbers from 1"},
-      {{"--columns", "3,3"}, "option --columns takes two or three different field numbers"},
-      {{"--columns", "0,1"}, "option --columns takes two or three different field numbers"},
-      {{"--columns", "1,2,3,4"}, "option --columns takes two or three different field numbers"},
-      {{"--columns", "1,x"}, "option --columns takes two or three different field numbers"},
+      {{"--columns", "3"}, "--columns takes 2 or 3 field numbers for this input, not 1"},
+      {{"--columns", "3,3"}, "option --columns takes one to three different field numbers from 1"},
+      {{"--columns", "0,1"}, "option --columns takes one to three different field numbers"},
+      {{"--columns", "1,2,3,4"}, "option --columns takes one to three different field numbers"},
+      {{"--columns", "1,x"}, "option --columns takes one to three different field numbers"},
       {{"--columns", "1,2", "--id"}, "--id and --columns exclude each other"},
       {{"-f", "utm", "--columns", "1,2"},
        "--columns takes 3 or 4 field numbers for this input, not 2"},
       {{"-f", "xyz", "--columns", "1,2"}, "--columns takes 3 field numbers for this input, not 2"},
-      {{"-f", "mgrs", "--columns", "1,2"}, "--columns needs numbers as input, not mgrs"},
+      {{"-f", "mgrs", "--columns", "1,2"}, "--columns takes 1 field number for this input, not 2"},
   };
   for (const auto& c : cases) {
     std::vector<std::string_view> args = {"-f", "geo", "-t", "gk"};
