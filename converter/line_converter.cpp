@@ -11,7 +11,7 @@
 #include "converter/projections.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/units.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 

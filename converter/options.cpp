@@ -5,7 +5,7 @@
 
 #include "converter/projections.h"
 #include "geodesy/mgrs.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {

@@ -1,7 +1,6 @@
 #include "converter/projections.h"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "converter/number_format.h"
@@ -12,26 +11,13 @@
 namespace vermatik {
 namespace {
 
-constexpr double kStripWidth = 3.0;  // degrees
 // Both grids put the central meridian half a million into the strip's or zone's million.
 static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
 constexpr double kFalseEasting = kUtmFalseEasting;
-// A longitude this close to a central meridian counts as on it (for the neighbour's side):
-// what the cartesian input's arctangent leaves of an exact meridian.
-constexpr double kOnMeridian = 1e-12;
-// A round trip may leave a domain's edge by its rounding: this much beyond the reach (a tenth
-// of a millimetre) counts as on it, and a grid value within a micrometre outside its million
-// is put on the million's edge.
-constexpr double kReachEdge = 1e-9;    // degrees
-constexpr double kMillionEdge = 1e-6;  // metres
 
 const TransverseMercator& GaussKruegerProjection() {
   static const TransverseMercator tm = MakeTransverseMercator(Bessel1841Ellipsoid, 1.0, 0.0, 0.0);
   return tm;
-}
-
-double Difference(double lon, double centralMeridian) {
-  return RemainderOfTurn(lon - centralMeridian);
 }
 
 // A strip or a zone, named only where a message needs it.
@@ -41,24 +27,13 @@ struct Domain {
   std::string Name() const { return kind + std::to_string(number); }
 };
 
-// A grid value read may lie this far beyond the reach along its parallel: the half diagonal
-// of a metre's rounding, so that every value written at any precision reads back (near the
-// poles, where the meridians meet, every longitude).
-constexpr double kReadReachMetres = 1.0;
-constexpr double kMetresPerDegree = 111320.0;  // of the equator; times the cosine on a parallel
-constexpr double kDegree = std::numbers::pi / 180.0;
-
 // `blame` is what to correct where the longitude is out of reach; `lat` is given for a
 // position read from grid values, nothing for one to be projected.
-ConversionFault Within(double lon, double centralMeridian, double reach, Domain domain,
-                       ConversionError blame, std::optional<double> lat = std::nullopt) {
-  const double d = Difference(lon, centralMeridian);
-  if (std::fabs(d) <= reach + kReachEdge) return {};
-  if (lat &&
-      (std::fabs(d) - reach) * kMetresPerDegree * std::cos(*lat * kDegree) <= kReadReachMetres) {
-    return {};
-  }
-  return {blame, "longitude " + ShortNumber(ReducedLongitude(lon)) + " is " +
+ConversionFault Within(LongitudeDegrees lon, double centralMeridian, double reach, Domain domain,
+                       ConversionError blame, std::optional<LatitudeDegrees> lat = std::nullopt) {
+  const double d = FromCentralMeridian(lon, centralMeridian);
+  if (lat ? WithinReadReach(d, reach, *lat) : WithinReach(d, reach)) return {};
+  return {blame, "longitude " + ShortNumber(ReducedLongitude(lon.value)) + " is " +
                      ShortNumber(std::fabs(d)) + " degrees from the central meridian of " +
                      domain.Name() + " (" + ShortNumber(ReducedLongitude(centralMeridian)) +
                      "); it holds to " + ShortNumber(reach)};
@@ -68,11 +43,7 @@ ConversionFault Within(double lon, double centralMeridian, double reach, Domain 
 // as given, where the message should show it.
 ConversionFault InMillion(double& offset, const char* value, const double* written, Domain domain,
                           ConversionError blame) {
-  if (offset < -kFalseEasting && offset >= -kFalseEasting - kMillionEdge) offset = -kFalseEasting;
-  if (offset >= kFalseEasting && offset <= kFalseEasting + kMillionEdge) {
-    offset = kFalseEasting - kMillionEdge;
-  }
-  if (offset >= -kFalseEasting && offset < kFalseEasting) return {};  // as floor reads it
+  if (IntoMillion(offset)) return {};
   return {blame, std::string(value) + (written != nullptr ? " " + ShortNumber(*written) : "") +
                      " would leave the million of " + domain.Name() + " (more than " +
                      ShortNumber(kFalseEasting / kMetresPerKm) + " km from its central meridian)"};
@@ -84,30 +55,15 @@ constexpr const char* kZone = "UTM zone ";
 }  // namespace
 
 double ReducedLongitude(double lon) {
-  const double r = RemainderOfTurn(lon);
+  const double r = AngleInHalfTurn(lon);
   return r == -180.0 ? 180.0 : r;
-}
-
-int StripOf(double lon, bool neighbour) {
-  if (!std::isfinite(lon)) return 0;
-  const double reduced = RemainderOfTurn(lon);  // exact
-  const double q = reduced / kStripWidth;
-  // Ties to even by the rounding of one addition, in the default rounding mode (nearbyint is
-  // a library call on plain x86-64): 1.5 * 2^52 leaves no bits for a fraction of |q| <= 60.
-  constexpr double kNoFraction = 6755399441055744.0;
-  double strip = (q + kNoFraction) - kNoFraction;
-  if (neighbour) strip += (q - strip >= -kOnMeridian) ? 1.0 : -1.0;
-  int s = static_cast<int>(strip);
-  while (s < 1) s += kStrips;  // at most twice: strip is within -61..61
-  while (s > kStrips) s -= kStrips;
-  return s;
 }
 
 ConversionFault ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out) {
   const double centralMeridian = kStripWidth * strip;
   const Domain domain{kStrip, strip};
-  if (ConversionFault fault = Within(position.lon.value, centralMeridian, kStripReach, domain,
-                                     ConversionError::kLaenge)) {
+  if (ConversionFault fault =
+          Within(position.lon, centralMeridian, kStripReach, domain, ConversionError::kLaenge)) {
     return fault;
   }
   out = TransverseMercatorForward(GaussKruegerProjection(), position, centralMeridian);
@@ -135,15 +91,15 @@ ConversionFault UnprojectGaussKrueger(GridMetres grid, GeoDegrees& out) {
     return {ConversionError::kHochwert,
             "Hochwert " + ShortNumber(grid.northing) + " lies beyond the pole"};
   }
-  return Within(out.lon.value, centralMeridian, kStripReach, {kStrip, s},
-                ConversionError::kRechtswert, out.lat.value);
+  return Within(out.lon, centralMeridian, kStripReach, {kStrip, s}, ConversionError::kRechtswert,
+                out.lat);
 }
 
 ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoordinates& out) {
   const double centralMeridian = UtmCentralMeridian(zone);
   const Domain domain{kZone, zone};
-  if (ConversionFault fault = Within(position.lon.value, centralMeridian, kZoneReach, domain,
-                                     ConversionError::kLaenge)) {
+  if (ConversionFault fault =
+          Within(position.lon, centralMeridian, kUtmZoneReach, domain, ConversionError::kLaenge)) {
     return fault;
   }
   out = LatLonToUtm(position, zone, datum);
@@ -179,8 +135,8 @@ ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, bool acr
     return {ConversionError::kNorthing,
             "northing " + ShortNumber(utm.northing) + " lies beyond the pole"};
   }
-  return Within(out.lon.value, UtmCentralMeridian(utm.zone), kZoneReach, {kZone, utm.zone},
-                ConversionError::kEasting, out.lat.value);
+  return Within(out.lon, UtmCentralMeridian(utm.zone), kUtmZoneReach, {kZone, utm.zone},
+                ConversionError::kEasting, out.lat);
 }
 
 }  // namespace vermatik

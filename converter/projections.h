@@ -2,7 +2,8 @@
 
 // The converter's Gauss-Krueger and UTM: the exact transverse Mercator (geodesy/) on Bessel
 // 1841 as defined and on GRS80 or WGS 84, each refusing positions outside the domain it is meant
-// for, so that every value written reads back as the position it came from.
+// for (geodesy/zones.h draws it), so that every value written reads back as the position it
+// came from; here the refusal gets its reason.
 //
 // Gauss-Krueger: strips of 3 degrees, central meridian 3N degrees (strips 1 to 120 around the
 // globe, 120 on the zero meridian), scale 1, Rechtswert N * 1 000 000 + 500 000 + y. Holds
@@ -17,17 +18,9 @@
 #include "engine/conversion_error.h"
 #include "geodesy/transverse_mercator.h"
 #include "geodesy/utm.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
-
-inline constexpr double kStripReach = 4.5;  // degrees from a strip's central meridian
-inline constexpr double kZoneReach = 7.0;   // degrees from a zone's central meridian
-inline constexpr int kStrips = 120;
-
-// The strip of the nearest central meridian (an exact half going to the even one), or with
-// `neighbour` the one next to it on the point's side (the eastern on the central meridian).
-// 0 for a non-finite longitude.
-int StripOf(double lon, bool neighbour);
 
 // A fault with a one-line reason outside the domain.
 ConversionFault ProjectGaussKrueger(GeoDegrees position, int strip, GridMetres& out);
@@ -38,7 +31,7 @@ ConversionFault ProjectUtm(GeoDegrees position, int zone, UtmDatum datum, UtmCoo
 ConversionFault UnprojectUtm(const UtmCoordinates& utm, UtmDatum datum, bool acrossEquator,
                              GeoDegrees& out);
 
-// A longitude in (-180, 180].
+// A longitude as the converter writes it: in (-180, 180], 180 W written as 180.
 double ReducedLongitude(double lon);
 
 }  // namespace vermatik

@@ -12,14 +12,10 @@
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/mgrs.h"
 #include "geodesy/pseudo_mercator.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
-
-// A latitude this close to its band's edge counts as in it: a centimetre, what the printed
-// millimetres of a position on the edge leave.
-constexpr double kBandTolerance = 1e-7;
 
 // The area of use of PROJ's BeTA2007 operations between DHDN and ETRS89 or WGS 84 (EPSG
 // 15948 and 15949, PROJ's database: BBOX[47.27,5.86,55.09,15.04]), tested on the source's
@@ -153,10 +149,10 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
                                                geo)) {
         return fault;
       }
-      double south = 0.0;
-      double north = 0.0;
-      if (in.band != '\0' && UtmBandLatitudes(in.band, south, north) &&
-          !(geo.lat.value >= south - kBandTolerance && geo.lat.value <= north + kBandTolerance)) {
+      if (!InUtmBand(geo.lat, in.band)) {
+        double south = 0.0;
+        double north = 0.0;
+        UtmBandLatitudes(in.band, south, north);
         return {ConversionError::kZone, "the position (latitude " + ShortNumber(geo.lat.value) +
                                             ") is not in latitude band " + in.band + " (" +
                                             ShortNumber(south) + " to " + ShortNumber(north) + ")"};
@@ -268,7 +264,7 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
       out.b = ReducedLongitude(p.geo.lon.value);
       return {};
     case System::Gk: {
-      const int strip = s.strip ? *s.strip : StripOf(p.geo.lon.value, s.neighbour);
+      const int strip = s.strip ? *s.strip : StripOf(p.geo.lon, s.neighbour);
       GridMetres grid;
       if (strip == 0) return NoFiniteResult();
       if (ConversionFault fault = ProjectGaussKrueger(p.geo, strip, grid)) return fault;
@@ -277,7 +273,7 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
       return {};
     }
     case System::Utm: {
-      const int zone = s.zone ? *s.zone : UtmZoneOf(p.geo.lon.value);
+      const int zone = s.zone ? *s.zone : UtmZoneOf(p.geo.lon);
       UtmCoordinates utm;
       if (zone == 0) return NoFiniteResult();
       if (ConversionFault fault = ProjectUtm(p.geo, zone, UtmDatumOf(ToEllipsoid(s)), utm)) {

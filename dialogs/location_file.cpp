@@ -7,6 +7,7 @@
 #include "dialogs/no_valid_data.h"
 #include "engine/extended_view.h"
 #include "engine/location_record.h"
+#include "geodesy/angles.h"
 #include "state/coordinate_state.h"
 #include "text/messages.h"
 #include "text/text.h"
@@ -27,7 +28,7 @@ void AppendLocationRecord(FieldDialog& dialog) {
   if (FileMissing(file)) return;  // never created here: the file belongs to Sternrad
 
   state.Land = LocationText(dialog.GetItemText(kIdLand));
-  state.Laenge = NormalizeLongitude(state.Laenge);
+  state.Laenge = AngleInHalfTurn(state.Laenge);
   bool failed = false;
   const float tz = ToSingle(dialog.GetItemNumber(kIdZeitzone, failed));
   const std::optional<std::string> record =

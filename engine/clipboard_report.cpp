@@ -6,7 +6,7 @@
 #include "engine/angle_parts.h"
 #include "engine/position_display.h"
 #include "geodesy/units.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 #include "state/coordinate_state.h"
 #include "text/real_to_text.h"
 
@@ -32,7 +32,8 @@ std::vector<std::string> ReportLines(const CoordinateState& state) {
   const double b = std::fabs(state.Breite) + kDisplayNudgeDegrees;
   std::string east = Km("R", state.Rechtswert);
   if (std::fabs(state.Breite) <= kUtmLimitDegrees) {
-    east += "      UTM-Zone " + UtmZoneLabel(state.Laenge, state.Breite);
+    east += "      UTM-Zone " +
+            UtmZoneLabel({LatitudeDegrees(state.Breite), LongitudeDegrees(state.Laenge)});
   }
   return {
       state.OrtsName + " " + state.Land + lineEnd,

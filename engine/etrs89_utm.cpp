@@ -4,16 +4,10 @@
 #include <limits>
 
 #include "geodesy/angles.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
-
-// As far from the central meridian as the converter's UTM reaches (a zone and a degree beyond
-// its neighbour's edge, so that zone 32 covers all of Germany).
-constexpr double kZoneReach = 7.0;
-// A position on a band's edge, as the millimetres typed leave it, counts as in the band.
-constexpr double kBandTolerance = 1e-7;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -100,31 +94,28 @@ UtmReading ReadUtm(const UtmZoneField& zone, double ostwert, double nordwert) {
     r.error = ConversionError::kNorthing;  // beyond the pole
     return r;
   }
-  const double fromMeridian = RemainderOfTurn(r.etrs89.lon.value - UtmCentralMeridian(number));
-  if (!(std::fabs(fromMeridian) <= kZoneReach)) {
+  // As far as the converter's UTM reaches.
+  const double fromMeridian = FromCentralMeridian(r.etrs89.lon, UtmCentralMeridian(number));
+  if (!(std::fabs(fromMeridian) <= kUtmZoneReach)) {
     r.error = ConversionError::kEasting;
     return r;
   }
-  double south = 0.0;
-  double north = 0.0;
-  if (zone.band != '\0' && UtmBandLatitudes(zone.band, south, north) &&
-      !(r.etrs89.lat.value >= south - kBandTolerance &&
-        r.etrs89.lat.value <= north + kBandTolerance)) {
+  if (!InUtmBand(r.etrs89.lat, zone.band)) {
     r.error = ConversionError::kUtmBand;
     return r;
   }
-  r.etrs89.lon = LongitudeDegrees(RemainderOfTurn(r.etrs89.lon.value));
+  r.etrs89.lon = LongitudeDegrees(AngleInHalfTurn(r.etrs89.lon.value));
   r.etrs89.height = 0.0;
   return r;
 }
 
 UtmCoordinates UtmOfEtrs89(GeoDegrees etrs89) {
-  const int zone = UtmZoneOf(etrs89.lon.value);
+  const int zone = UtmZoneOf(etrs89.lon);
   if (zone == 0 || !std::isfinite(etrs89.lat.value)) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     return {0, false, kNaN, kNaN};
   }
-  etrs89.lon = LongitudeDegrees(RemainderOfTurn(etrs89.lon.value));
+  etrs89.lon = LongitudeDegrees(AngleInHalfTurn(etrs89.lon.value));
   return LatLonToUtm(etrs89, zone);
 }
 

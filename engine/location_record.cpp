@@ -9,6 +9,7 @@
 #include "files/profile.h"
 #include "files/text_append.h"
 #include "files/text_file.h"
+#include "geodesy/angles.h"
 #include "text/real_to_text.h"
 #include "text/text.h"
 
@@ -17,20 +18,8 @@ namespace {
 
 constexpr std::size_t kNameChars = 32;
 constexpr std::size_t kNameField = 33;  // so that at least one blank ends the name
-constexpr double kHalfTurn = 180.0;
-constexpr double kFullTurn = 360.0;
 
 }  // namespace
-
-double NormalizeLongitude(double laenge) {
-  if (!std::isfinite(laenge)) return laenge;
-  // Whole turns first, or a huge value would never get down; both ways are exact, so the
-  // result is the same as by the loops alone.
-  if (std::fabs(laenge) > kHalfTurn) laenge = std::fmod(laenge, kFullTurn);
-  while (laenge > kHalfTurn) laenge -= kFullTurn;
-  while (laenge < -kHalfTurn) laenge += kFullTurn;
-  return laenge;
-}
 
 std::optional<std::string> BuildLocationRecord(std::string_view name, std::string_view country,
                                                GeoDegrees position, float tz) {
@@ -44,7 +33,7 @@ std::optional<std::string> BuildLocationRecord(std::string_view name, std::strin
   std::string record = PadRight(CutText(text, kNameChars), kNameField);
   const double breite = position.lat.value;
   record += RealToText(std::fabs(breite), 5, 2) + (breite >= 0.0 ? "N" : "S");
-  const double laenge = NormalizeLongitude(position.lon.value);
+  const double laenge = AngleInHalfTurn(position.lon.value);
   record += RealToText(std::fabs(laenge), 7, 2) + (laenge >= 0.0 ? "E" : "W");
   record += *zone + "      ";
   return PadRight(CutText(record, kLocationRecordChars), kLocationRecordChars);

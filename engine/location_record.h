@@ -20,13 +20,9 @@ namespace vermatik {
 
 inline constexpr std::size_t kLocationRecordChars = 55;
 
-// Laenge in degrees brought into -180..180 by whole turns, as repeated subtraction or addition
-// of 360 gives (> 180 goes down, < -180 goes up, 180 and -180 stay). A non-finite value comes
-// back unchanged.
-double NormalizeLongitude(double laenge);
-
-// The 55 bytes of one line, without its line end (the position's height is not written); none
-// when tz has no text (TimeZoneText).
+// The 55 bytes of one line, without its line end (the position's height is not written), the
+// longitude by AngleInHalfTurn (180 and -180 stay as they are); none when tz has no text
+// (TimeZoneText).
 std::optional<std::string> BuildLocationRecord(std::string_view name, std::string_view country,
                                                GeoDegrees position, float tz);
 

@@ -111,7 +111,7 @@ Conversion WithFrame(Conversion conversion, Etrs89Source source, Ellipsoid axes,
   const std::optional<GeoDegrees> etrs89 = Etrs89Of(source, p, axes, gpsShift);
   if (!etrs89) return {GridFault(), {}};
   p.utm = UtmOfEtrs89(*etrs89);
-  p.etrs89 = {etrs89->lat, LongitudeDegrees(RemainderOfTurn(etrs89->lon.value))};
+  p.etrs89 = {etrs89->lat, LongitudeDegrees(AngleInHalfTurn(etrs89->lon.value))};
   return Checked(p, blame);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/position_display.h"
 #include "geodesy/mgrs.h"
 #include "geodesy/units.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 #include "state/coordinate_state.h"
 #include "text/real_to_text.h"
 
@@ -39,9 +39,10 @@ MainView ViewOf(const CoordinateState& state) {
   view.rechtswert = Km(state.Rechtswert);
   view.hochwert = Km(state.Hochwert);
   // A label computed from a non-finite position is empty too; then the field stays empty.
-  const std::string utm = std::fabs(state.Breite) > kUtmLimitDegrees
-                              ? std::string()
-                              : UtmZoneLabel(state.Laenge, state.Breite);
+  const std::string utm =
+      std::fabs(state.Breite) > kUtmLimitDegrees
+          ? std::string()
+          : UtmZoneLabel({LatitudeDegrees(state.Breite), LongitudeDegrees(state.Laenge)});
   view.utmZone = utm.empty() ? std::string() : "UTM-Zone " + utm;
   view.x = Km(state.X);
   view.y = Km(state.Y);

@@ -1,7 +1,7 @@
 #pragma once
 
 // How the main window and the clipboard report show a position alike. Both show the UTM label
-// only within kUtmLimitDegrees (geodesy/utm_zone.h), where UtmZoneLabel gives one.
+// only within kUtmLimitDegrees (geodesy/zones.h), where UtmZoneLabel gives one.
 
 namespace vermatik {
 

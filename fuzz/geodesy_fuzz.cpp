@@ -16,7 +16,7 @@
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/rounding.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void CheckHelpers(double x, double y) {
   const double radians = DegToRad(x);
   FUZZ_CHECK(std::isnan(radians) == std::isnan(x));
 
-  const std::string label = UtmZoneLabel(x, y);
+  const std::string label = UtmZoneLabel({LatitudeDegrees(y), LongitudeDegrees(x)});
   if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(y) > 80.0) {
     FUZZ_CHECK(label.empty());
   } else {

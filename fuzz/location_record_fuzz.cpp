@@ -11,6 +11,7 @@
 
 #include "engine/location_record.h"
 #include "fuzz/fuzz_support.h"
+#include "geodesy/angles.h"
 #include "text/real_to_text.h"
 #include "text/text.h"
 
@@ -19,7 +20,7 @@ namespace {
 using namespace vermatik;
 
 void CheckHelpers(double laenge, double hours) {
-  const double normal = NormalizeLongitude(laenge);
+  const double normal = AngleInHalfTurn(laenge);
   if (std::isfinite(laenge)) {
     FUZZ_CHECK(normal >= -180.0 && normal <= 180.0);
     if (std::fabs(laenge) <= 180.0) FUZZ_CHECK(normal == laenge);
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(record->substr(0, 33) == PadRight(CutText(text, 32), 33));
   FUZZ_CHECK((*record)[32] == ' ');
   if (!(std::fabs(breite) <= 90.0) || !std::isfinite(laenge)) return 0;
-  const double normal = NormalizeLongitude(laenge);
+  const double normal = AngleInHalfTurn(laenge);
   FUZZ_CHECK(record->substr(33, 5) == RealToText(std::fabs(breite), 5, 2));
   FUZZ_CHECK((*record)[38] == (breite >= 0 ? 'N' : 'S'));
   FUZZ_CHECK(record->substr(39, 7) == RealToText(std::fabs(normal), 7, 2));

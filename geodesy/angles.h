@@ -15,10 +15,24 @@ double DegToRad(double x);
 // so do finite values too large to have a fraction; +-inf and NaN give NaN.
 double RadToDegMod360(double x);
 
-// Degrees reduced into -180..180 by the remainder of a full turn (exact; 180 and -180 stay),
-// at once for an angle already in that range (the library's remainder is slow).
-inline double RemainderOfTurn(double degrees) {
-  return std::fabs(degrees) <= 180.0 ? degrees : std::remainder(degrees, 360.0);
+// The two longitude reductions; every whole turn comes off exactly, so neither rounds.
+//
+// Degrees into [-180, 180], as GeographicLib's AngNormalize: a result of +-180 or +-0 takes
+// the sign of the argument (540 -> 180, -540 -> -180, -360 -> -0), which is what subtracting or
+// adding 360 until the value lies in -180..180 would give. An angle already in that range comes
+// back at once (the library's remainder is slow); +-inf and NaN come back as they are.
+inline double AngleInHalfTurn(double degrees) {
+  if (std::fabs(degrees) <= 180.0 || !std::isfinite(degrees)) return degrees;
+  const double r = std::remainder(degrees, 360.0);
+  return std::fabs(r) == 180.0 ? std::copysign(180.0, degrees) : r;
+}
+
+// Degrees into [0, 360]: the remainder toward zero of a full turn, 360 added to a negative one.
+// 360 itself comes back only where that addition rounds (a remainder above -3e-14), so that a
+// zone or strip rule counting from 0 must clamp its last one. +-inf and NaN give NaN.
+inline double AngleInTurn(double degrees) {
+  const double r = std::fmod(degrees, 360.0);
+  return r < 0.0 ? r + 360.0 : r;
 }
 
 }  // namespace vermatik

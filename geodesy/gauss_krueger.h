@@ -26,8 +26,9 @@ inline constexpr double kGaussKruegerFalseEasting = 500000.0;
 // Forward transverse Mercator (scale 1 on the central meridian) into 3-degree strips.
 // position: radians, east and north positive. The strip is the nearest central meridian to
 // 180 * lon / pi (an exact half going to the even strip); nachbarstreifen takes the strip next
-// to it on the point's side, the eastern one for a point on the central meridian (within a few
-// units in the last place of it, so that DegToRad of any central meridian counts as on it).
+// to it on the point's side, the eastern one for a point on the central meridian (within 3e-12
+// degrees of it, NeighbourStep in zones.h, so that DegToRad of any central meridian counts as
+// on it).
 // Within +-1.5 degrees of the central meridian it agrees with an exact transverse Mercator to
 // 0.02 mm in the Rechtswert and 0.05 mm in the Hochwert from 40 degrees of latitude on (0.07 mm
 // in the Rechtswert nearer the equator); at 3 degrees, a neighbouring strip's edge, to 0.7 mm

@@ -11,8 +11,9 @@
 //   quantities that depend on the axes alone are computed once for Bessel's axes (speed, and
 //   no large t near the poles; the results differ from the literal formulas in the last bits
 //   only, a few nanometres).
-// - With Nachbarstreifen, a point within a few units in the last place of the central meridian
-//   counts as on it, so that every central meridian typed in degrees gets the eastern neighbour.
+// - With Nachbarstreifen, a point within 1e-12 of a strip width of the central meridian counts
+//   as on it (NeighbourStep, zones.h), so that every central meridian typed in degrees gets the
+//   eastern neighbour.
 // - At the poles every meridian meets, so l is taken as 0 there: no easting, and the
 //   northing is the series' quarter meridian Rm * pi/2 (the terms in l alone would add
 //   nanometres), 4 micrometres beyond the rectifying radius's (QuarterMeridian).
@@ -28,6 +29,7 @@
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/rounding.h"
 #include "geodesy/trig_series.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
@@ -42,11 +44,6 @@ constexpr double kArcInN[3][3] = {
     {0.0, 15.0 / 16.0, 0.0},
     {0.0, 0.0, -35.0 / 48.0},
 };
-
-// A point on the central meridian gets the eastern neighbour strip. A meridian typed in
-// degrees comes back from DegToRad's radians up to one unit in the last place off (15 E as
-// 14.999999999999998), so "on" means within a few such units (relative to the meridian).
-constexpr double kOnMeridian = 4.0 * std::numeric_limits<double>::epsilon();
 
 // |lon / 3 degrees| below this keeps the strip number and its neighbours inside int32.
 constexpr double kMaxStripIndex = 2147483646.0;
@@ -118,10 +115,7 @@ GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid, bool na
   const double stripIndex = lonDeg / 3.0;
   if (!(std::fabs(stripIndex) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
   std::int32_t strip = Round(stripIndex);
-  if (nachbarstreifen) {
-    const double central = 3.0 * strip;
-    strip += (lonDeg >= central - kOnMeridian * std::fabs(central)) ? 1 : -1;
-  }
+  if (nachbarstreifen) strip += NeighbourStep(stripIndex, strip);
   return ProjectInStrip(lat, lon, axes, strip);
 }
 

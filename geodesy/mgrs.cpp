@@ -7,7 +7,7 @@
 #include "geodesy/angles.h"
 #include "geodesy/ups.h"
 #include "geodesy/utm.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
@@ -111,26 +111,11 @@ bool AppendPolar(std::string& out, GeoDegrees position, int digits) {
 
 }  // namespace
 
-int MgrsZoneOf(GeoDegrees position) {
-  const double lat = position.lat.value;
-  const double lon = position.lon.value;
-  if (!(lat >= kMgrsSouthLimit && lat < kMgrsNorthLimit) || !std::isfinite(lon)) return 0;
-  const double east = RemainderOfTurn(lon);  // 180 lies in no widened zone either way
-  if (lat >= 56.0 && lat < 64.0 && east >= 3.0 && east < 12.0) return 32;  // Norway
-  if (lat >= 72.0 && east >= 0.0 && east < 42.0) {                         // Svalbard
-    if (east < 9.0) return 31;
-    if (east < 21.0) return 33;
-    if (east < 33.0) return 35;
-    return 37;
-  }
-  return UtmZoneOf(lon);
-}
-
 bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   if (digits < 0 || digits > kMgrsMaxDigits || !std::isfinite(position.lon.value)) return false;
   const double lat = position.lat.value;
   if (!(std::fabs(lat) <= 90.0)) return false;
-  position.lon = LongitudeDegrees(RemainderOfTurn(position.lon.value));
+  position.lon = LongitudeDegrees(AngleInHalfTurn(position.lon.value));
   if (lat >= kMgrsNorthLimit || lat < kMgrsSouthLimit) return AppendPolar(out, position, digits);
   const int zone = MgrsZoneOf(position);
   const UtmCoordinates utm = LatLonToUtm(position, zone, kDatum);
@@ -305,7 +290,7 @@ MgrsReading ReadMgrs(std::string_view reference) {
   const double nearest = west > kUtmFalseEasting ? west : std::fmin(west + unit, kUtmFalseEasting);
   const double equatorward = northing + (south ? 0.5 : -0.5) * unit;
   const GeoDegrees side = UtmToLatLon({zone, south, nearest, equatorward}, kDatum);
-  const double lonOff = std::fabs(std::remainder(side.lon.value - UtmCentralMeridian(zone), 360.0));
+  const double lonOff = std::fabs(FromCentralMeridian(side.lon, UtmCentralMeridian(zone)));
   if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
         lat <= BandNorth(static_cast<int>(band)) + slack) ||
       !(lonOff <= kMgrsReach)) {

@@ -16,17 +16,12 @@
 #include <string_view>
 
 #include "geodesy/position.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 
-inline constexpr int kMgrsMetreDigits = 5;        // of each coordinate: 1 m
-inline constexpr int kMgrsMaxDigits = 11;         // a micrometre
-inline constexpr double kMgrsSouthLimit = -80.0;  // of the UTM bands; beyond, UPS
-inline constexpr double kMgrsNorthLimit = 84.0;   // exclusive
-
-// The UTM zone of a position with the Norway and Svalbard exceptions; 0 outside 80 S to 84 N
-// (the polar references) or for a non-finite position.
-int MgrsZoneOf(GeoDegrees position);
+inline constexpr int kMgrsMetreDigits = 5;  // of each coordinate: 1 m
+inline constexpr int kMgrsMaxDigits = 11;   // a micrometre
 
 // Appends the reference of a position with `digits` (0 to 11) of each coordinate, such as
 // 32UMA7728251048 or ZAH0000000000; false, with nothing appended, for a latitude beyond 90 or a

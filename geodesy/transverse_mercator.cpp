@@ -221,7 +221,7 @@ GridMetres TransverseMercatorForward(const TransverseMercator& tm, GeoDegrees po
     // sin l, cos l and eta' = atanh(c sin l / r) by series within kSeriesReach, and the
     // double angles from the spherical triangle's sides (xi' = atan2(s, c cos l)).
     const double phi = lat * kDegree;
-    const double l = RemainderOfTurn(difference) * kDegree;
+    const double l = AngleInHalfTurn(difference) * kDegree;
     const double sinPhi = std::sin(phi);
     const double c = std::cos(phi);
     const bool near = std::fabs(l) <= kSeriesReach;

@@ -7,7 +7,7 @@
 // up to 0.3 mm.
 
 #include "geodesy/transverse_mercator.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 

@@ -94,34 +94,5 @@ TEST(LocationRecord, ToSingleSaturates) {
   EXPECT_TRUE(std::isnan(ToSingle(std::nan(""))));
 }
 
-TEST(LocationRecord, LongitudeIntoMinus180To180) {
-  struct Case {
-    double in;
-    double out;
-  };
-  const Case cases[] = {
-      {190.0, -170.0},          {180.0, 180.0},  {-180.0, -180.0}, {540.0, 180.0}, {-540.0, -180.0},
-      {900.25, 180.25 - 360.0}, {-190.5, 169.5}, {7.5, 7.5},       {-0.0, -0.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.in);
-    EXPECT_EQ(NormalizeLongitude(c.in), c.out);
-  }
-  // The loops alone, where they end in time, give exactly the same.
-  for (double x = -100000.0; x <= 100000.0; x += 77.123456789) {
-    double looped = x;
-    while (looped > 180.0) looped -= 360.0;
-    while (looped < -180.0) looped += 360.0;
-    ASSERT_EQ(NormalizeLongitude(x), looped) << x;
-  }
-  // Huge values end too, within the range.
-  for (double x : {1e300, -1e300, 1e17 + 3.0, -std::numeric_limits<double>::max()}) {
-    const double normal = NormalizeLongitude(x);
-    EXPECT_TRUE(normal >= -180.0 && normal <= 180.0) << x << " -> " << normal;
-  }
-  EXPECT_TRUE(std::isnan(NormalizeLongitude(std::nan(""))));
-  EXPECT_EQ(NormalizeLongitude(HUGE_VAL), HUGE_VAL);
-}
-
 }  // namespace
 }  // namespace vermatik

@@ -29,7 +29,7 @@
 #include "dialogs/main_dialog.h"
 #include "dialogs/vermatik_form.h"
 #include "engine/beta2007_grid.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 #include "state/coordinate_state.h"
 #include "tests/scratch_dir.h"
 #include "tests/support/offscreen_app.h"
@@ -207,7 +207,8 @@ TEST_F(MainDialogTest, UtmLabelOnlyUpToEightyDegrees) {
   ConvertDecimal("7", "50");
   EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 U");
   ConvertDecimal("7", "80");
-  EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone " + UtmZoneLabel(7, 80));
+  EXPECT_EQ(Text(kIdUtmZone),
+            "UTM-Zone " + UtmZoneLabel({LatitudeDegrees(80.0), LongitudeDegrees(7.0)}));
   ConvertDecimal("7", "80.0001");
   EXPECT_EQ(Text(kIdUtmZone), "");
   Click(kIdSued);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "geodesy/utm.h"
-#include "geodesy/utm_zone.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
@@ -210,14 +210,18 @@ TEST(UtmZones, FloorRuleBesideTheWindowsLabelRule) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lon);
-    EXPECT_EQ(UtmZoneOf(c.lon), c.floorZone);
-    EXPECT_EQ(UtmZoneLabel(c.lon, 50.0), c.label);
+    EXPECT_EQ(UtmZoneOf(LongitudeDegrees(c.lon)), c.floorZone);
+    EXPECT_EQ(UtmZoneLabel(LatLon(50.0, c.lon)), c.label);
   }
-  EXPECT_EQ(UtmZoneOf(std::nan("")), 0);
+  EXPECT_EQ(UtmZoneOf(LongitudeDegrees(std::nan(""))), 0);
   // Beyond 2^53 degrees adding 180 is lost: the turns are taken off first.
-  EXPECT_EQ(UtmZoneOf(1e300), 31);   // 1e300 is a whole number of turns
-  EXPECT_EQ(UtmZoneOf(1e20), 17);    // 280 degrees beyond its turns
-  EXPECT_EQ(UtmZoneOf(0x1p60), 53);  // 136 degrees
+  EXPECT_EQ(UtmZoneOf(LongitudeDegrees(1e300)), 31);   // 1e300 is a whole number of turns
+  EXPECT_EQ(UtmZoneOf(LongitudeDegrees(1e20)), 17);    // 280 degrees beyond its turns
+  EXPECT_EQ(UtmZoneOf(LongitudeDegrees(0x1p60)), 53);  // 136 degrees
+  // Just below a whole turn is just west of the zero meridian: zone 30 (adding 180 before
+  // taking the turn off rounded it onto zone 31's edge).
+  EXPECT_EQ(UtmZoneOf(LongitudeDegrees(std::nextafter(360.0, 0.0))), 30);
+  EXPECT_EQ(UtmZoneOf(LongitudeDegrees(std::nextafter(-360.0, 0.0))), 31);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// UTM zones and bands, MGRS's zones, Gauss-Krueger strips, and the projections' reach.
+//
+// The zone label follows the program's historic rule: zone Round((lon + 180 + 3) / 6), band
+// index Round(lat / 8 + 9.5), letters from C skipping I and O, ties to even at the boundaries.
+// Known deviations:
+// - The longitude shifted by 180 is reduced into (0, 360] by whole turns at once instead of
+//   repeated subtraction of 360, which never ends for huge values; above 0 both give the same
+//   value, exactly. Values at or below 0 (longitudes at or west of 180 W) are reduced too, so
+//   that -180 gives zone 60 like 180, and -181 gives 60 like 179, never zone 0 or below; the
+//   zone therefore never leaves 1..60, whatever the longitude.
+// - Exactly 80 N would give band index 20 (the letter Y); it is kept in band X, whose
+//   northern edge it is.
+// - Non-finite arguments give the empty label, like latitudes beyond 80.
+
+#include "geodesy/zones.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "geodesy/angles.h"
+#include "geodesy/gauss_krueger.h"
+#include "geodesy/rounding.h"
+#include "geodesy/utm.h"
+
+namespace vermatik {
+namespace {
+
+constexpr double kZoneWidth = 6.0;
+// Both grids put the central meridian half a million into the strip's or zone's million.
+static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
+constexpr double kFalseEasting = kUtmFalseEasting;
+// A round trip may leave a domain's edge by its rounding: this much beyond the reach (a tenth
+// of a millimetre) counts as on it, and a grid value within a micrometre outside its million
+// is put on the million's edge.
+constexpr double kReachEdge = 1e-9;    // degrees
+constexpr double kMillionEdge = 1e-6;  // metres
+constexpr double kReadReachMetres = 1.0;
+constexpr double kMetresPerDegree = 111320.0;  // of the equator; times the cosine on a parallel
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+}  // namespace
+
+std::string UtmZoneLabel(GeoDegrees position) {
+  constexpr int kLastBand = 19;  // X
+  const double lon = position.lon.value;
+  const double lat = position.lat.value;
+  if (!std::isfinite(lon) || !(std::fabs(lat) <= kUtmLimitDegrees)) return {};
+
+  // 180 is added before the reduction, as the historic rule adds it.
+  double fromAntimeridian = AngleInTurn(lon + 180.0);
+  if (fromAntimeridian == 0.0) fromAntimeridian = 360.0;
+  const int zone = Round((fromAntimeridian + 3.0) / kZoneWidth);  // 1..60
+
+  int band = Round(lat / 8.0 + 9.5);
+  if (band > kLastBand) band = kLastBand;
+  char letter = static_cast<char>('C' + band);
+  if (letter >= 'I') ++letter;
+  if (letter >= 'O') ++letter;
+
+  char digits[8];
+  std::string label(digits, std::to_chars(digits, digits + sizeof digits, zone).ptr);
+  label += ' ';
+  label += letter;
+  return label;
+}
+
+int UtmZoneOf(LongitudeDegrees lon) {
+  if (!std::isfinite(lon.value)) return 0;
+  // Reduced before adding 180, which a longitude beyond 2^53 would swallow; 180 E and W come
+  // to 360 and 0, both the west edge of zone 1.
+  const double reduced = AngleInTurn(AngleInHalfTurn(lon.value) + 180.0);
+  const int zone = static_cast<int>(std::floor(reduced / kZoneWidth)) + 1;
+  return zone > kUtmZones ? kUtmZones : zone;
+}
+
+int MgrsZoneOf(GeoDegrees position) {
+  const double lat = position.lat.value;
+  const double lon = position.lon.value;
+  if (!(lat >= kMgrsSouthLimit && lat < kMgrsNorthLimit) || !std::isfinite(lon)) return 0;
+  const double east = AngleInHalfTurn(lon);  // 180 lies in no widened zone either way
+  if (lat >= 56.0 && lat < 64.0 && east >= 3.0 && east < 12.0) return 32;  // Norway
+  if (lat >= 72.0 && east >= 0.0 && east < 42.0) {                         // Svalbard
+    if (east < 9.0) return 31;
+    if (east < 21.0) return 33;
+    if (east < 33.0) return 35;
+    return 37;
+  }
+  return UtmZoneOf(position.lon);
+}
+
+bool UtmBandLatitudes(char band, double& south, double& north) {
+  constexpr double kBandHeight = 8.0;
+  constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees
+  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') return false;
+  int index = band - 'C';
+  if (band > 'I') --index;
+  if (band > 'O') --index;
+  south = -kUtmLimitDegrees + kBandHeight * index;
+  north = band == 'X' ? kHighestBandTop : south + kBandHeight;
+  return true;
+}
+
+bool InUtmBand(LatitudeDegrees lat, char band) {
+  constexpr double kBandTolerance = 1e-7;  // degrees: a centimetre
+  double south = 0.0;
+  double north = 0.0;
+  return band == '\0' || !UtmBandLatitudes(band, south, north) ||
+         (lat.value >= south - kBandTolerance && lat.value <= north + kBandTolerance);
+}
+
+int StripOf(LongitudeDegrees lon, bool neighbour) {
+  if (!std::isfinite(lon.value)) return 0;
+  const double q = AngleInHalfTurn(lon.value) / kStripWidth;  // exact reduction
+  // Ties to even by the rounding of one addition, in the default rounding mode (nearbyint is
+  // a library call on plain x86-64): 1.5 * 2^52 leaves no bits for a fraction of |q| <= 60.
+  constexpr double kNoFraction = 6755399441055744.0;
+  double strip = (q + kNoFraction) - kNoFraction;
+  if (neighbour) strip += NeighbourStep(q, strip);
+  int s = static_cast<int>(strip);
+  while (s < 1) s += kStrips;  // at most twice: strip is within -61..61
+  while (s > kStrips) s -= kStrips;
+  return s;
+}
+
+double FromCentralMeridian(LongitudeDegrees lon, double centralMeridian) {
+  return AngleInHalfTurn(lon.value - centralMeridian);
+}
+
+bool WithinReach(double d, double reach) { return std::fabs(d) <= reach + kReachEdge; }
+
+bool WithinReadReach(double d, double reach, LatitudeDegrees lat) {
+  return WithinReach(d, reach) ||
+         (std::fabs(d) - reach) * kMetresPerDegree * std::cos(lat.value * kDegree) <=
+             kReadReachMetres;
+}
+
+bool IntoMillion(double& offset) {
+  double o = offset;
+  if (o < -kFalseEasting && o >= -kFalseEasting - kMillionEdge) o = -kFalseEasting;
+  if (o >= kFalseEasting && o <= kFalseEasting + kMillionEdge) o = kFalseEasting - kMillionEdge;
+  if (!(o >= -kFalseEasting && o < kFalseEasting)) return false;  // as floor reads it
+  offset = o;
+  return true;
+}
+
+}  // namespace vermatik
