@@ -190,17 +190,13 @@ void ShiftHelmert(Position& p, bool toBessel) {
   SetFromRadians(p, CartesianToGeo(p.xyz, SideEllipsoid(toBessel, GpsEllipsoid::Window)));
 }
 
-// Bessel to GPS for a line whose height passes unchanged: the seven parameters act in three
-// dimensions, and the line's height is taken as the GPS height there, as the window's GPS
-// input takes it, so that this is the exact inverse of the way from GPS. The Bessel height
-// that gives it is the line's less the shift's height change, which one pass finds to a
-// micrometre (the change varies by the scale, 9e-6 of the difference).
+// Bessel to GPS for a line whose height passes unchanged: the line's height is taken as the
+// GPS height, as the window's GPS input takes it, so that this is the exact inverse of the way
+// from GPS.
 void ShiftHelmertAtGpsHeight(Position& p) {
-  const double lineHeight = p.geo.height;
-  Position trial = p;
-  ShiftHelmert(trial, false);
-  p.geo.height = lineHeight - (trial.geo.height - lineHeight);
-  ShiftHelmert(p, false);
+  const GeoDegrees gps = BesselToGpsGeographic(p.geo, Bessel1841Ellipsoid);
+  p = Position{};
+  p.geo = gps;
 }
 
 // The grid moves latitude and longitude. Where the height is an ellipsoidal one (a cartesian

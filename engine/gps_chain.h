@@ -1,35 +1,20 @@
 #pragma once
 
-// The two steps every geographic conversion of the main window shares, as the window takes
-// them: a GPS (WGS84) position brought onto the Bessel datum, and the projection of a Bessel
-// position given in degrees into the Gauss-Krueger grid. Whoever converts as the window does
-// (the batch run, the command-line converter) calls these.
+// The steps every geographic conversion of the main window shares, as the window takes them:
+// a GPS (WGS84) position brought onto the Bessel datum (by the seven parameters, whose
+// geographic forms are geodesy/datum_shift.h's, or by the grid), and the projection of a
+// Bessel position given in degrees into the Gauss-Krueger grid. Whoever converts as the window
+// does (the batch run, the command-line converter) calls these.
 
 #include <optional>
 
 #include "geodesy/cartesian.h"
+#include "geodesy/datum_shift.h"
 #include "geodesy/ellipsoid.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/position.h"
 
 namespace vermatik {
-
-// A position on the Bessel datum with its geocentric coordinates there.
-struct BesselPosition {
-  GeoDegrees geo;
-  Cartesian xyz;
-};
-
-// WGS84 geographic to Bessel geographic: to cartesian on Wgs84Ellipsoid, GpsToBessel, back to
-// geographic on bessel, the angles reduced by RadToDegMod360. xyz holds the shifted cartesian
-// coordinates. Non-finite input gives non-finite output.
-BesselPosition GpsToBesselGeographic(GeoDegrees gps, Ellipsoid bessel);
-
-// Bessel geographic to WGS84 geographic through the seven parameters, for a height that is
-// the user's own and so the same on both sides: the Bessel height is chosen so that the GPS
-// height comes out as the height given, which makes this the exact inverse of
-// GpsToBesselGeographic (to rounding). The result's height is the one given.
-GeoDegrees BesselToGpsGeographic(GeoDegrees bessel, Ellipsoid besselAxes);
 
 class Beta2007Grid;
 

@@ -2,6 +2,8 @@
 
 #include "geodesy/datum_shift.h"
 
+#include "geodesy/position.h"
+
 namespace vermatik {
 namespace {
 
@@ -54,6 +56,26 @@ Cartesian GpsToBessel(Cartesian gps) {
   return {kScale * (x - kRotZ * y - kRotY * z) + kShiftX,
           kScale * (kRotZ * x + y + kRotX * z) + kShiftY,
           kScale * (kRotY * x - kRotX * y + z) + kShiftZ};
+}
+
+BesselPosition GpsToBesselGeographic(GeoDegrees gps, Ellipsoid bessel) {
+  const Cartesian shifted = GpsToBessel(GeoToCartesian(ToRadians(gps), Wgs84Ellipsoid));
+  return {ToDegrees(CartesianToGeo(shifted, bessel)), shifted};
+}
+
+GeoDegrees BesselToGpsGeographic(GeoDegrees bessel, Ellipsoid besselAxes) {
+  const auto toGps = [besselAxes](GeoDegrees p) {
+    return ToDegrees(
+        CartesianToGeo(BesselToGps(GeoToCartesian(ToRadians(p), besselAxes)), Wgs84Ellipsoid));
+  };
+  // One pass finds the Bessel height to a micrometre: the shift's height change varies by the
+  // scale, 9e-6 of the difference.
+  const double height = bessel.height;
+  GeoDegrees start = bessel;
+  start.height = height - (toGps(bessel).height - height);
+  GeoDegrees gps = toGps(start);
+  gps.height = height;
+  return gps;
 }
 
 }  // namespace vermatik

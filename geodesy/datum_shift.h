@@ -44,4 +44,21 @@ Cartesian GpsToBessel(Cartesian gps);
 // a millimetre).
 Cartesian BesselToGps(Cartesian bessel);
 
+// A position on the Bessel datum with its geocentric coordinates there.
+struct BesselPosition {
+  GeoDegrees geo;
+  Cartesian xyz;
+};
+
+// WGS84 geographic to Bessel geographic: to cartesian on Wgs84Ellipsoid, GpsToBessel, back to
+// geographic on bessel, the angles reduced by RadToDegMod360. xyz holds the shifted cartesian
+// coordinates. Non-finite input gives non-finite output.
+BesselPosition GpsToBesselGeographic(GeoDegrees gps, Ellipsoid bessel);
+
+// Bessel geographic to WGS84 geographic through the seven parameters, for a height that is
+// the user's own and so the same on both sides: the Bessel height is chosen so that the GPS
+// height comes out as the height given, which makes this the exact inverse of
+// GpsToBesselGeographic (to rounding). The result's height is the one given.
+GeoDegrees BesselToGpsGeographic(GeoDegrees bessel, Ellipsoid besselAxes);
+
 }  // namespace vermatik
