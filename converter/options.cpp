@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
-#include "converter/projections.h"
+#include "converter/option_table.h"
 #include "geodesy/mgrs.h"
-#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
 
-constexpr int kMaxPrecision = 17;
-constexpr int kMaxHeader = 1000000000;
-constexpr int kMaxColumn = 1000000;
-
-constexpr std::string_view kUsage =
+// --help before and after the table's options.
+constexpr std::string_view kUsageHead =
     R"(Usage: vermatik-convert -f SYSTEM -t SYSTEM [OPTIONS] [FILE...]
        vermatik-convert EPSG:CODE EPSG:CODE [OPTIONS] [FILE...]   (cs2cs's form)
 Converts positions, one a line, from the files (or standard input; "-" too) to standard output.
@@ -56,54 +52,9 @@ Bessel is Bessel 1841 (a 6377397.155 m, 1/f 299.1528128). Gauss-Krueger holds wi
 degrees of its central meridian, UTM within 7, each inside its million; beyond is an error.
 
 Options (each with an example):
-  -f, --from SYSTEM     input system                                -f geo  -f EPSG:31467
-  -t, --to SYSTEM       output system                               -t gk   -t EPSG:25832
-  --shift SHIFT         between Bessel and GPS                      --shift beta2007
-                          helmert   the window's seven parameters (default); from the
-                                    official transformation 1.1 m (median), up to 4 m
-                          beta2007  the official NTv2 grid BeTA2007 of the AdV (Germany
-                                    only; a point outside it is an error); the same as
-                                    cs2cs with the EPSG codes to 0.01 mm
-  --grid FILE           another NTv2 grid between DHDN and ETRS89   --grid BWTA2017.gsb
-                          for the grid shift (a state's own grid);
-                          implies --shift beta2007
-  --km                  Gauss-Krueger in kilometres, in and out     --km
-  --strip N             Gauss-Krueger output in strip N (central meridian 3N degrees);
-                          input without strip digit is taken in it  --strip 3
-  --neighbour           the neighbouring strip (Nachbarstreifen)    --neighbour
-  --zone N              UTM output in zone N                        --zone 32
-  --zone-prefix         UTM zone in the easting's millions          --zone-prefix
-                          (32477276.21 5552701.13; northings of the north,
-                          negative south of the equator)
-  --lonlat              geographic columns as longitude, latitude   --lonlat
-  --epsg-axes           EPSG codes' columns in EPSG's own order, as --epsg-axes
-                          cs2cs has them: Hochwert first for 31466
-                          to 31469 (latitude first for 4326 etc.,
-                          easting first for UTM, as always)
-  --id                  first field is a point number, passed on    --id
-                          (where ; , or tab set the fields apart, the
-                          whole first field: Kirche 3;48,5;11,25)
-  --columns N,M[,K]     the fields (from 1, by the line's separator) --columns 3,4
-                          that hold the input's numbers (for mgrs one
-                          field, the reference); the values take their
-                          places, other fields pass
-  --header N            the first N lines of each input pass        --header 1
-                          unchanged; in the first the converted columns'
-                          names become the output's: latitude longitude,
-                          Rechtswert Hochwert, zone easting northing,
-                          X Y Z, MGRS, height
-  -p, --precision N     decimals (default: metres 3, kilometres 6,  -p 2
-                          degrees 8, seconds 5); for mgrs the digits
-                          of each coordinate (default 5, 1 m; 0 to 11)
-  --dms                 degrees out as 48°30'15.20000"N             --dms
-  --decimal-comma       numbers out with a decimal comma, as        --decimal-comma
-                          German spreadsheets read them; the
-                          separator then must not be a comma
-  --sep TEXT            output separator (default one blank)        --sep ';'  --sep tab
-  --crlf                output lines end in CR LF                   --crlf
-  -h, --help            this text                                   --help
-  --version             the version                                 --version
+)";
 
+constexpr std::string_view kUsageTail = R"(
 Input: numbers separated by blanks, tabs, commas or semicolons; a decimal comma where the
 separators leave no doubt (48,5;11,25); angles also as 48°30'15.2"N, 48 30 15.2 N,
 48 30 15.2N, N 48° 30.250' E 011° 34.417', N48 30.250 E11 34.417, 48d30m15.2s N,
@@ -137,30 +88,7 @@ Examples:
   coproc vermatik-convert -f geo -t gk            # bash: ask and read line by line
 )";
 
-bool ParseInt(std::string_view text, int& value) {
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 bool Uses(const ConversionSettings& c, System s) { return c.from == s || c.to == s; }
-
-// --columns N[,M[,K]]: one to three distinct field numbers from 1; nothing where the text is
-// not. How many the input takes is ColumnsMisfit's to judge.
-std::optional<std::vector<int>> ParseColumns(std::string_view text) {
-  std::vector<int> columns;
-  for (std::size_t begin = 0;;) {
-    const std::size_t comma = std::min(text.find(',', begin), text.size());
-    int n = 0;
-    if (!ParseInt(text.substr(begin, comma - begin), n) || n < 1 || n > kMaxColumn ||
-        std::find(columns.begin(), columns.end(), n - 1) != columns.end() || columns.size() == 3) {
-      return std::nullopt;
-    }
-    columns.push_back(n - 1);
-    if (comma == text.size()) break;
-    begin = comma + 1;
-  }
-  return columns;
-}
 
 // The numbers a line of the input system holds: those it needs and, after them, a height it
 // may have.
@@ -182,28 +110,6 @@ void InputNumbers(const ConverterOptions& o, int& needed, int& most) {
       most = 3;
       return;
   }
-}
-
-// The options --help shows, from its own lines ("  -f, --from SYSTEM ...").
-std::vector<std::string_view> KnownOptions() {
-  std::vector<std::string_view> names;
-  const std::string_view usage = kUsage;
-  for (std::size_t at = 0; at < usage.size();) {
-    const std::size_t end = std::min(usage.find('\n', at), usage.size());
-    std::string_view line = usage.substr(at, end - at);
-    at = end + 1;
-    if (!line.starts_with("  -")) continue;
-    // Guard: each pass takes a word off the line.
-    while (line.starts_with(" ")) line.remove_prefix(1);
-    while (line.starts_with("-")) {
-      std::string_view word = line.substr(0, std::min(line.find(' '), line.size()));
-      line.remove_prefix(word.size());
-      while (line.starts_with(" ")) line.remove_prefix(1);
-      if (word.ends_with(",")) word.remove_suffix(1);
-      names.push_back(word);
-    }
-  }
-  return names;
 }
 
 // Edits (a letter added, dropped, changed, or two swapped) from a to b, as far as `most`;
@@ -243,8 +149,8 @@ std::string NearestOption(std::string_view name) {
   constexpr std::size_t kMostEdits = 2;
   std::string_view best;
   std::size_t fewest = kMostEdits + 1;
-  for (const std::string_view known : KnownOptions()) {
-    if (!known.starts_with("--")) continue;
+  for (const OptionSpec& spec : ConverterOptionTable()) {
+    const std::string_view known = spec.name;
     const std::size_t edits =
         name.size() > 3 && known.starts_with(name) ? 1 : Edits(name, known, kMostEdits);
     if (edits < fewest) {
@@ -253,12 +159,6 @@ std::string NearestOption(std::string_view name) {
     }
   }
   return std::string(best);
-}
-
-std::string UnknownSystem(std::string_view name) {
-  return "unknown system \"" + std::string(name) +
-         "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG:" +
-         KnownEpsgCodes() + ")";
 }
 
 bool IsEpsgCode(std::string_view text) {
@@ -301,204 +201,110 @@ std::string ColumnsMisfit(const ConverterOptions& o) {
          std::to_string(given);
 }
 
-}  // namespace
-
-std::string_view UsageText() { return kUsage; }
-
-std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_view>& args,
-                                               std::string& error) {
-  ConverterOptions o;
-  std::optional<SystemChoice> from;
-  std::optional<SystemChoice> to;
-  std::optional<DatumShift> shift;
-  bool optionsEnd = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      o.files.emplace_back(arg);
-      continue;
+// One option at args[i] (and its value after it, which i then passes): --name=value and
+// -fvalue as well as separate values. False with `error` for a usage error.
+bool TakeOption(const std::vector<std::string_view>& args, std::size_t& i, ArgumentState& s,
+                std::string& error) {
+  const std::string_view arg = args[i];
+  std::string_view name = arg;
+  std::optional<std::string_view> inlineValue;
+  if (arg.starts_with("--")) {
+    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
     }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    // --name=value and -fvalue as well as separate values.
-    std::string_view name = arg;
-    std::optional<std::string_view> inlineValue;
-    if (arg.starts_with("--")) {
-      if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-        name = arg.substr(0, eq);
-        inlineValue = arg.substr(eq + 1);
-      }
-    } else if (arg.size() > 2) {
-      name = arg.substr(0, 2);
-      inlineValue = arg.substr(2);
-    }
-    const auto value = [&](std::string_view& v) {
-      if (inlineValue) {
-        v = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= args.size()) {
-        error = "option " + std::string(name) + " needs a value";
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
-    const auto flag = [&](bool& f) {
-      if (inlineValue) {
-        error = "option " + std::string(name) + " takes no value";
-        return false;
-      }
-      f = true;
-      return true;
-    };
-    std::string_view v;
-    bool ok = true;
-    if (name == "-f" || name == "--from" || name == "-t" || name == "--to") {
-      if (!(ok = value(v))) return std::nullopt;
-      const auto system = SystemByName(v);
-      if (!system) {
-        error = UnknownSystem(v);
-        return std::nullopt;
-      }
-      (name == "-f" || name == "--from" ? from : to) = system;
-    } else if (name == "--shift") {
-      if (!(ok = value(v))) return std::nullopt;
-      shift = DatumShiftByName(v);
-      if (!shift) {
-        error = "unknown shift \"" + std::string(v) + "\" (helmert, beta2007)";
-        return std::nullopt;
-      }
-    } else if (name == "--grid") {
-      if (!(ok = value(v))) return std::nullopt;
-      o.gridFile = std::string(v);
-      if (o.gridFile.empty()) {
-        error = "option --grid needs a file name";
-        return std::nullopt;
-      }
-    } else if (name == "--strip" || name == "--zone" || name == "-p" || name == "--precision" ||
-               name == "--header") {
-      if (!(ok = value(v))) return std::nullopt;
-      int n = 0;
-      const bool strip = name == "--strip";
-      const bool zone = name == "--zone";
-      const bool header = name == "--header";
-      const int low = strip ? 1 : (zone ? 1 : 0);
-      const int high = strip ? kStrips : (zone ? kUtmZones : (header ? kMaxHeader : kMaxPrecision));
-      if (!ParseInt(v, n) || n < low || n > high) {
-        error = "option " + std::string(name) + " takes a whole number from " +
-                std::to_string(low) + " to " + std::to_string(high) + ", not \"" + std::string(v) +
-                "\"";
-        return std::nullopt;
-      }
-      if (strip) {
-        o.conversion.strip = n;
-      } else if (zone) {
-        o.conversion.zone = n;
-      } else if (header) {
-        o.header = n;
-      } else {
-        o.precision = n;
-      }
-    } else if (name == "--columns") {
-      if (!(ok = value(v))) return std::nullopt;
-      const auto columns = ParseColumns(v);
-      if (!columns) {
-        error =
-            "option --columns takes one to three different field numbers from 1, as 3,4 or "
-            "3,4,5 (one for mgrs), not \"" +
-            std::string(v) + "\"";
-        return std::nullopt;
-      }
-      o.columns = *columns;
-    } else if (name == "--sep") {
-      if (!(ok = value(v))) return std::nullopt;
-      o.separator = (v == "tab" || v == "\\t") ? std::string("\t") : std::string(v);
-      if (o.separator.empty()) {
-        error = "option --sep needs a non-empty separator";
-        return std::nullopt;
-      }
-      // Output line n belongs to input line n.
-      if (o.separator.find_first_of("\r\n") != std::string::npos) {
-        error = "option --sep takes no line end";
-        return std::nullopt;
-      }
-    } else if (name == "--km") {
-      ok = flag(o.km);
-    } else if (name == "--neighbour") {
-      ok = flag(o.conversion.neighbour);
-    } else if (name == "--zone-prefix") {
-      ok = flag(o.zonePrefix);
-    } else if (name == "--lonlat") {
-      ok = flag(o.lonlat);
-    } else if (name == "--epsg-axes") {
-      ok = flag(o.epsgAxes);
-    } else if (name == "--id") {
-      ok = flag(o.id);
-    } else if (name == "--dms") {
-      ok = flag(o.dms);
-    } else if (name == "--crlf") {
-      ok = flag(o.crlf);
-    } else if (name == "--decimal-comma") {
-      ok = flag(o.decimalComma);
-    } else if (name == "-h" || name == "--help") {
-      ok = flag(o.help);
-    } else if (name == "--version") {
-      ok = flag(o.version);
-    } else {
-      error = "unknown option " + std::string(arg);
-      if (const std::string nearest = NearestOption(name); !nearest.empty()) {
-        error += "; did you mean " + nearest + "?";
-      }
-      return std::nullopt;
-    }
-    if (!ok) return std::nullopt;
+  } else if (arg.size() > 2) {
+    name = arg.substr(0, 2);
+    inlineValue = arg.substr(2);
   }
-  if (o.help || o.version) return o;
-  if (!from && !to && !TakeCodeOperands(o.files, from, to, error)) return std::nullopt;
-  if (!from || !to) {
-    error = "both -f/--from and -t/--to are needed";
-    return std::nullopt;
+  const OptionSpec* spec = FindOption(name);
+  if (spec == nullptr) {
+    error = "unknown option " + std::string(arg);
+    if (const std::string nearest = NearestOption(name); !nearest.empty()) {
+      error += "; did you mean " + nearest + "?";
+    }
+    return false;
   }
+  if (spec->kind == OptionValue::None) {
+    if (inlineValue) {
+      error = "option " + std::string(name) + " takes no value";
+      return false;
+    }
+    return spec->set(s, {}, 0, error);
+  }
+  if (!inlineValue && i + 1 >= args.size()) {
+    error = "option " + std::string(name) + " needs a value";
+    return false;
+  }
+  const std::string_view value = inlineValue ? *inlineValue : args[++i];
+  int number = 0;
+  if (spec->kind == OptionValue::WholeNumber &&
+      (!ReadWholeNumber(value, number) || number < spec->low || number > spec->high)) {
+    error = "option " + std::string(name) + " takes a whole number from " +
+            std::to_string(spec->low) + " to " + std::to_string(spec->high) + ", not \"" +
+            std::string(value) + "\"";
+    return false;
+  }
+  return spec->set(s, value, number, error);
+}
+
+// What an EPSG code fixes, an option cannot choose as well; null where nothing clashes.
+const char* FixedByCode(const ArgumentState& s) {
+  const ConversionSettings& c = s.options.conversion;
+  const char* fixed = nullptr;
+  if (c.strip && (s.from->strip || s.to->strip))
+    fixed = "--strip and an EPSG code's strip exclude each other";
+  if (c.neighbour && s.to->strip) fixed = "--neighbour and an EPSG code's strip exclude each other";
+  if (c.zone && s.to->zone) fixed = "--zone and an EPSG code's zone exclude each other";
+  if (s.options.zonePrefix && (s.from->zone || s.to->zone)) {
+    fixed = "--zone-prefix and an EPSG code's zone exclude each other";
+  }
+  return fixed;
+}
+
+// The conversion's settings from the two systems and the options.
+void DeriveSettings(ArgumentState& s) {
+  ConverterOptions& o = s.options;
   ConversionSettings& c = o.conversion;
-  // What an EPSG code fixes, an option cannot choose as well.
-  const char* fixedByCode = nullptr;
-  if (c.strip && (from->strip || to->strip))
-    fixedByCode = "--strip and an EPSG code's strip exclude each other";
-  if (c.neighbour && to->strip)
-    fixedByCode = "--neighbour and an EPSG code's strip exclude each other";
-  if (c.zone && to->zone) fixedByCode = "--zone and an EPSG code's zone exclude each other";
-  if (o.zonePrefix && (from->zone || to->zone)) {
-    fixedByCode = "--zone-prefix and an EPSG code's zone exclude each other";
-  }
-  c.from = from->system;
-  c.to = to->system;
-  c.inputStrip = from->strip;
-  c.inputZone = from->zone;
-  c.inputSouth = from->south;
-  if (to->strip) c.strip = to->strip;
-  if (to->zone) {
-    c.zone = to->zone;
-    c.outputSouth = to->south;
+  const SystemChoice& from = *s.from;
+  const SystemChoice& to = *s.to;
+  c.from = from.system;
+  c.to = to.system;
+  c.inputStrip = from.strip;
+  c.inputZone = from.zone;
+  c.inputSouth = from.south;
+  if (to.strip) c.strip = to.strip;
+  if (to.zone) {
+    c.zone = to.zone;
+    c.outputSouth = to.south;
     o.zoneColumn = false;
   }
   // cs2cs between two EPSG codes takes the grid where it covers the point.
-  c.shift = shift.value_or(from->epsg && to->epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
-  c.inputNorthFirst = o.epsgAxes && from->northFirst;
-  c.outputNorthFirst = o.epsgAxes && to->northFirst;
-  c.inputZonePrefix = c.from == System::Utm && (o.zonePrefix || from->zonePrefix);
-  c.outputZonePrefix = c.to == System::Utm && (o.zonePrefix || to->zonePrefix);
+  c.shift = s.shift.value_or(from.epsg && to.epsg ? DatumShift::Beta2007 : DatumShift::Helmert);
+  c.inputNorthFirst = o.epsgAxes && from.northFirst;
+  c.outputNorthFirst = o.epsgAxes && to.northFirst;
+  c.inputZonePrefix = c.from == System::Utm && (o.zonePrefix || from.zonePrefix);
+  c.outputZonePrefix = c.to == System::Utm && (o.zonePrefix || to.zonePrefix);
   if (c.outputZonePrefix) c.outputSouth = false;
-  c.inputAcrossEquator = c.from == System::Utm && (c.inputZonePrefix || from->zone);
-  c.epsgOperation = from->epsg && to->epsg && c.shift == DatumShift::Beta2007;
-  c.fromEllipsoid = from->ellipsoid;
-  c.toEllipsoid = to->ellipsoid;
-  const char* misplaced = fixedByCode;
-  if (!o.gridFile.empty()) {
-    if (shift == DatumShift::Helmert) misplaced = "--grid and --shift helmert exclude each other";
-    c.shift = DatumShift::Beta2007;
+  c.inputAcrossEquator = c.from == System::Utm && (c.inputZonePrefix || from.zone);
+  c.epsgOperation = from.epsg && to.epsg && c.shift == DatumShift::Beta2007;
+  c.fromEllipsoid = from.ellipsoid;
+  c.toEllipsoid = to.ellipsoid;
+  if (!o.gridFile.empty()) c.shift = DatumShift::Beta2007;
+}
+
+// Why an option does not fit the systems or the other options; empty where all fit. Of
+// several, the last checked is named.
+std::string Misfit(const ArgumentState& s) {
+  const ConverterOptions& o = s.options;
+  const ConversionSettings& c = o.conversion;
+  const SystemChoice& from = *s.from;
+  const SystemChoice& to = *s.to;
+  std::string misfit = ColumnsMisfit(o);
+  if (!misfit.empty()) return misfit;
+  const char* misplaced = nullptr;
+  if (!o.gridFile.empty() && s.shift == DatumShift::Helmert) {
+    misplaced = "--grid and --shift helmert exclude each other";
   }
   if (o.km && !Uses(c, System::Gk)) misplaced = "--km needs gk as input or output";
   if (c.strip && !Uses(c, System::Gk)) misplaced = "--strip needs gk as input or output";
@@ -508,9 +314,9 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (o.zonePrefix && !Uses(c, System::Utm))
     misplaced = "--zone-prefix needs utm as input or output";
   if (o.dms && !IsGeographic(c.to)) misplaced = "--dms needs geo or gps as output";
-  if (o.epsgAxes && !from->epsg && !to->epsg) misplaced = "--epsg-axes needs an EPSG code";
+  if (o.epsgAxes && !from.epsg && !to.epsg) misplaced = "--epsg-axes needs an EPSG code";
   if (o.epsgAxes && o.lonlat &&
-      ((from->epsg && IsGeographic(c.from)) || (to->epsg && IsGeographic(c.to)))) {
+      ((from.epsg && IsGeographic(c.from)) || (to.epsg && IsGeographic(c.to)))) {
     misplaced = "--epsg-axes and --lonlat exclude each other (EPSG's order is latitude first)";
   }
   if (o.lonlat && !IsGeographic(c.from) && !IsGeographic(c.to)) {
@@ -524,11 +330,43 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
   if (o.decimalComma && o.separator.find(',') != std::string::npos) {
     misplaced = "--decimal-comma needs a separator without a comma (--sep ';')";
   }
-  const std::string columnsError = ColumnsMisfit(o);
-  if (!columnsError.empty()) misplaced = columnsError.c_str();
-  if (fixedByCode != nullptr) misplaced = fixedByCode;
-  if (misplaced != nullptr) {
-    error = misplaced;
+  return misplaced != nullptr ? misplaced : "";
+}
+
+}  // namespace
+
+std::string_view UsageText() {
+  static const std::string text = std::string(kUsageHead) + OptionHelpLines() +
+                                  std::string(kUsageTail);
+  return text;
+}
+
+std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_view>& args,
+                                               std::string& error) {
+  ArgumentState s;
+  ConverterOptions& o = s.options;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+      o.files.emplace_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (!TakeOption(args, i, s, error)) {
+      return std::nullopt;
+    }
+  }
+  if (o.help || o.version) return o;
+  if (!s.from && !s.to && !TakeCodeOperands(o.files, s.from, s.to, error)) return std::nullopt;
+  if (!s.from || !s.to) {
+    error = "both -f/--from and -t/--to are needed";
+    return std::nullopt;
+  }
+  const char* fixedByCode = FixedByCode(s);
+  DeriveSettings(s);
+  const std::string misfit = fixedByCode != nullptr ? fixedByCode : Misfit(s);
+  if (!misfit.empty()) {
+    error = misfit;
     return std::nullopt;
   }
   return o;

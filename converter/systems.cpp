@@ -121,6 +121,12 @@ std::string_view SystemName(System system) {
   return {};
 }
 
+std::string UnknownSystem(std::string_view name) {
+  return "unknown system \"" + std::string(name) +
+         "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG:" +
+         KnownEpsgCodes() + ")";
+}
+
 std::optional<DatumShift> DatumShiftByName(std::string_view name) {
   if (SameIgnoringCase(name, "helmert")) return DatumShift::Helmert;
   if (SameIgnoringCase(name, "beta2007")) return DatumShift::Beta2007;

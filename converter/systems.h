@@ -58,6 +58,8 @@ std::string_view SystemName(System system);
 // The EPSG codes known, in ascending order, consecutive ones as ranges: "3857, 4258, ...,
 // 32701-32760".
 std::string KnownEpsgCodes();
+// The usage error for a system name that SystemByName does not know, with the names it knows.
+std::string UnknownSystem(std::string_view name);
 std::optional<DatumShift> DatumShiftByName(std::string_view name);
 
 constexpr bool IsGeographic(System s) { return s == System::Geo || s == System::Gps; }
