@@ -255,6 +255,54 @@ TEST_F(BatchConvertTest, ReadmeGuessesPrintWhatTheReadmeSays) {
   EXPECT_EQ(rows, 6);
 }
 
+// The lines of the first indented block after `marker` in the README, their indentation
+// taken off; a blank line inside the block belongs to it.
+std::vector<std::string> ReadmeBlockAfter(const std::string& readme, const std::string& marker) {
+  std::vector<std::string> block;
+  const std::size_t at = readme.find(marker);
+  if (at == std::string::npos) return block;
+  std::size_t line = readme.find("\n    ", at);
+  if (line == std::string::npos) return block;
+  for (++line; line < readme.size(); line = readme.find('\n', line) + 1) {
+    const std::string text = readme.substr(line, readme.find('\n', line) - line);
+    if (text.starts_with("    ")) {
+      block.push_back(text.substr(4));
+    } else if (!text.empty() || !readme.substr(line + 1).starts_with("    ")) {
+      break;
+    } else {
+      block.push_back("");
+    }
+  }
+  return block;
+}
+
+// README's batch example: its Geo.dat gives its Gauss.dat, the date being the day of the run.
+// Markdown cannot show the column titles' trailing blanks, so each line is compared without.
+TEST_F(BatchConvertTest, ReadmeExampleGivesTheGaussDatShown) {
+  std::ifstream in(std::string(VERMATIK_SOURCE_DIR) + "/README.md", std::ios::binary);
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::string> geo = ReadmeBlockAfter(readme, "`Geo.dat`:\n");
+  const std::vector<std::string> gauss =
+      ReadmeBlockAfter(readme, "`Gauss.dat` after `vermatik FILECON`");
+  ASSERT_EQ(geo.size(), 4u);
+  ASSERT_EQ(gauss.size(), 10u);
+  std::string input;
+  for (const std::string& line : geo) input += line + "\r\n";
+  WriteBytes("Geo.dat", input);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Run().status, BatchStatus::kDone);
+  testing::internal::GetCapturedStderr();
+  std::string expected;
+  for (const std::string& line : gauss) {
+    expected += (line.starts_with("Date:") ? "Date:       " + TodayText() : line) + "\r\n";
+  }
+  std::string written = ReadBytes("Gauss.dat");
+  for (std::size_t end; (end = written.find(" \r\n")) != std::string::npos;) {
+    written.erase(end, 1);
+  }
+  EXPECT_EQ(written, expected);
+}
+
 // With the echo on, each notice follows the console line of what was read.
 TEST_F(BatchConvertTest, NoticeFollowsTheEchoOfItsLine) {
   State().MitHeader = false;

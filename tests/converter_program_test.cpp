@@ -1,4 +1,4 @@
-// vermatik-convert as a process: the worked examples of the README and of the man page run
+// vermatik-convert as a process: the worked examples of the README and of both man pages run
 // exactly as printed, the program links no Qt, it tells its version and options, and it
 // answers a co-process line by line.
 
@@ -81,10 +81,9 @@ std::vector<Example> ReadmeExamples() {
   return Examples(lines, inBlock);
 }
 
-// The man page's .EX blocks, its escapes undone.
-std::vector<Example> ManPageExamples() {
-  const std::vector<std::string> all =
-      Lines(ReadFile(VERMATIK_SOURCE_DIR "/help/vermatik-convert.1"));
+// A man page's .EX blocks, its escapes undone.
+std::vector<Example> ManPageExamples(const std::string& page) {
+  const std::vector<std::string> all = Lines(ReadFile(VERMATIK_SOURCE_DIR "/help/" + page));
   std::vector<std::string> lines;
   std::vector<bool> inBlock;
   bool in = false;
@@ -150,8 +149,15 @@ TEST_F(ConverterProgram, ReadmeExamplesPrintWhatTheReadmeSays) {
 }
 
 TEST_F(ConverterProgram, ManPageExamplesPrintWhatTheManPageSays) {
-  const std::vector<Example> examples = ManPageExamples();
+  const std::vector<Example> examples = ManPageExamples("vermatik-convert.1");
   ASSERT_GE(examples.size(), 5u);
+  RunAll(examples);
+}
+
+// The window program's batch example, with the build's vermatik on the same PATH.
+TEST_F(ConverterProgram, WindowManPageExamplesPrintWhatTheManPageSays) {
+  const std::vector<Example> examples = ManPageExamples("vermatik.1");
+  ASSERT_GE(examples.size(), 4u);
   RunAll(examples);
 }
 
