@@ -16,7 +16,7 @@ ExtendedView TakeExtendedView(CoordinateState& state) {
     view.showsPosition = true;
     view.position = "Lg " + RealToText(state.Laenge, 1, 3) + "\xB0   Br " +
                     RealToText(state.Breite, 1, 3) + "\xB0";
-    state.Zeitzone = DerivedTimeZone(state.Zeitzone, state.Laenge);
+    state.Zeitzone = DerivedTimeZone(state.Zeitzone, LongitudeDegrees(state.Laenge));
     view.zeitzone = RealToText(state.Zeitzone, 1, -2);
     view.showsName = state.OrtsName != kStandort;
     if (view.showsName) {

@@ -28,8 +28,8 @@ float ToSingle(double x) {
   return static_cast<float>(x);  // NaN stays NaN
 }
 
-float DerivedTimeZone(float zone, double laenge) {
-  const double hours = laenge / kDegreesPerHour;
+float DerivedTimeZone(float zone, LongitudeDegrees laenge) {
+  const double hours = laenge.value / kDegreesPerHour;
   if (!std::isfinite(zone) || std::fabs(zone - hours) > kZoneToleranceHours) {
     zone = static_cast<float>(Round(hours));  // NaN gives 0, huge values saturate
   }

@@ -4,9 +4,11 @@
 
 #include "engine/location_record.h"
 #include "engine/main_conversions.h"
+#include "engine/time_zone.h"
 #include "geodesy/cartesian.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/position.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 
@@ -42,12 +44,26 @@ double Use(double lat, double lon) {
 #elif MISUSE == 13  // degree fields from bare numbers, whose order nothing checks
   return ConvertDms({{lat, 0.0, 0.0}, {lon, 0.0, 0.0}, 0.0}, {}, BesselEllipsoid)
       .position.geo.height;
+#elif MISUSE == 14  // the zone label from bare degrees, longitude first
+  return UtmZoneLabel(lon, lat).size();
+#elif MISUSE == 15  // a latitude for the longitude the zone is counted from
+  return UtmZoneOf(p.lat);
+#elif MISUSE == 16  // the strip of a bare number
+  return StripOf(lon, true);
+#elif MISUSE == 17  // the time zone from a latitude
+  return DerivedTimeZone(1.0f, p.lat);
+#elif MISUSE == 18  // a latitude's distance from a central meridian
+  return FromCentralMeridian(p.lat, 9.0);
+#elif MISUSE == 19  // a longitude for the latitude a band holds
+  return InUtmBand(p.lon, 'U');
 #endif
   return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
          GeoToCartesian(r, BesselEllipsoid).x + p.lat.value +
          ConvertDms({breite, laenge, 0.0}, {}, BesselEllipsoid).position.geo.height +
          ConvertDecimal(p, {}, BesselEllipsoid).position.geo.height +
-         BuildLocationRecord("X", "", p, 1.0f)->size();
+         BuildLocationRecord("X", "", p, 1.0f)->size() + UtmZoneLabel(p).size() + UtmZoneOf(p.lon) +
+         StripOf(p.lon, true) + DerivedTimeZone(1.0f, p.lon) + FromCentralMeridian(p.lon, 9.0) +
+         InUtmBand(p.lat, 'U');
 }
 
 }  // namespace vermatik
