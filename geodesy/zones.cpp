@@ -19,7 +19,6 @@
 #include <numbers>
 
 #include "geodesy/angles.h"
-#include "geodesy/gauss_krueger.h"
 #include "geodesy/rounding.h"
 #include "geodesy/utm.h"
 
@@ -27,14 +26,8 @@ namespace vermatik {
 namespace {
 
 constexpr double kZoneWidth = 6.0;
-// Both grids put the central meridian half a million into the strip's or zone's million.
+// IntoMillion's half million is both grids' false easting.
 static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
-constexpr double kFalseEasting = kUtmFalseEasting;
-// A round trip may leave a domain's edge by its rounding: this much beyond the reach (a tenth
-// of a millimetre) counts as on it, and a grid value within a micrometre outside its million
-// is put on the million's edge.
-constexpr double kReachEdge = 1e-9;    // degrees
-constexpr double kMillionEdge = 1e-6;  // metres
 constexpr double kReadReachMetres = 1.0;
 constexpr double kMetresPerDegree = 111320.0;  // of the equator; times the cosine on a parallel
 constexpr double kDegree = std::numbers::pi / 180.0;
@@ -123,25 +116,10 @@ int StripOf(LongitudeDegrees lon, bool neighbour) {
   return s;
 }
 
-double FromCentralMeridian(LongitudeDegrees lon, double centralMeridian) {
-  return AngleInHalfTurn(lon.value - centralMeridian);
-}
-
-bool WithinReach(double d, double reach) { return std::fabs(d) <= reach + kReachEdge; }
-
 bool WithinReadReach(double d, double reach, LatitudeDegrees lat) {
   return WithinReach(d, reach) ||
          (std::fabs(d) - reach) * kMetresPerDegree * std::cos(lat.value * kDegree) <=
              kReadReachMetres;
-}
-
-bool IntoMillion(double& offset) {
-  double o = offset;
-  if (o < -kFalseEasting && o >= -kFalseEasting - kMillionEdge) o = -kFalseEasting;
-  if (o >= kFalseEasting && o <= kFalseEasting + kMillionEdge) o = kFalseEasting - kMillionEdge;
-  if (!(o >= -kFalseEasting && o < kFalseEasting)) return false;  // as floor reads it
-  offset = o;
-  return true;
 }
 
 }  // namespace vermatik

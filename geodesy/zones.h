@@ -4,8 +4,11 @@
 // and how far from its central meridian a projection into one holds. Positions in degrees,
 // east and north positive.
 
+#include <cmath>
 #include <string>
 
+#include "geodesy/angles.h"
+#include "geodesy/gauss_krueger.h"
 #include "geodesy/position.h"
 
 namespace vermatik {
@@ -78,12 +81,17 @@ inline constexpr double kStripReach = 4.5;
 inline constexpr double kUtmZoneReach = 7.0;
 
 // The signed distance of a longitude east of a central meridian, in [-180, 180].
-double FromCentralMeridian(LongitudeDegrees lon, double centralMeridian);
+inline double FromCentralMeridian(LongitudeDegrees lon, double centralMeridian) {
+  return AngleInHalfTurn(lon.value - centralMeridian);
+}
 
 // Whether a position to be projected lies within `reach` of its central meridian (d as
 // FromCentralMeridian gives it); a round trip may leave the edge by its rounding, so a tenth of
 // a millimetre (1e-9 degrees) beyond counts as on it.
-bool WithinReach(double d, double reach);
+inline bool WithinReach(double d, double reach) {
+  constexpr double kReachEdge = 1e-9;  // degrees
+  return std::fabs(d) <= reach + kReachEdge;
+}
 
 // The same for a position read from grid values, at its latitude: it may also lie up to a
 // metre beyond along its parallel, the half diagonal of a metre's rounding, so that every
@@ -95,6 +103,15 @@ bool WithinReadReach(double d, double reach, LatitudeDegrees lat);
 // within the strip's or zone's million: -500 000 up to, not including, +500 000, as the floor
 // of the easting reads the strip back. A value within a micrometre outside is put on the
 // million's edge first. False, `offset` unchanged, when it lies beyond.
-bool IntoMillion(double& offset);
+inline bool IntoMillion(double& offset) {
+  constexpr double kHalf = kGaussKruegerFalseEasting;  // UTM's too
+  constexpr double kMillionEdge = 1e-6;                // metres
+  double o = offset;
+  if (o < -kHalf && o >= -kHalf - kMillionEdge) o = -kHalf;
+  if (o >= kHalf && o <= kHalf + kMillionEdge) o = kHalf - kMillionEdge;
+  if (!(o >= -kHalf && o < kHalf)) return false;  // as floor reads it
+  offset = o;
+  return true;
+}
 
 }  // namespace vermatik
