@@ -1,13 +1,10 @@
 #include "files/file_replace.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace vermatik {
 
@@ -109,21 +106,6 @@ int SyncDirectoryOf(const std::string& path, int sameFileSystem) {
   ::close(fd);
   // Some file systems cannot sync a directory at all; the rename stands all the same.
   return error == EINVAL || error == EROFS ? 0 : error;
-}
-
-bool LockWithin(int fd, int operation, int timeoutMs) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (::flock(fd, operation | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (Clock::now() >= deadline) {
-      errno = EWOULDBLOCK;
-      return false;
-    }
-    // Holders keep the lock for the length of one write: a short poll finds it free soon.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
 }
 
 }  // namespace vermatik

@@ -41,8 +41,4 @@ int SyncDirectoryOf(const std::string& path, int sameFileSystem = -1);
 // only where the system allows it (root), the group where it can. 0 or the errno of fchmod().
 int TakeOwnerAndMode(int fd, const struct stat& old);
 
-// flock() taken without waiting longer than timeoutMs (0: one try); false with errno set
-// (EWOULDBLOCK when another holder kept it).
-bool LockWithin(int fd, int operation, int timeoutMs);
-
 }  // namespace vermatik

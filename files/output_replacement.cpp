@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "files/file_replace.h"
+#include "files/owned_lock_file.h"
 #include "files/removed_on_signal.h"
 
 namespace vermatik {
@@ -284,41 +284,27 @@ int OutputReplacement::Lock(const std::string& dir) {
   // holds the lock, that the name is gone or another file's, and opens it again.
   constexpr int kReopenings = 3;
   for (int i = 0; i < kReopenings; ++i) {
-    // Created owner-only: nobody else can open it, so nobody else can hold the lock.
-    lock_ = ::open(lockPath_.c_str(),
-                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    struct stat held;
-    if (lock_ < 0) {
-      const int error = errno;
-      if (::lstat(lockPath_.c_str(), &held) == 0 && held.st_uid != ::geteuid()) break;
-      lockPath_.clear();
-      return error;
-    }
-    if (::fstat(lock_, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
-      break;
-    }
-    if ((held.st_mode & 077) != 0 && ::fchmod(lock_, 0600) != 0) break;
-    if (!LockWithin(lock_, LOCK_EX, 0)) {
-      const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-      refusal_ = "another run is writing into its directory now (it holds " + lockPath_ + ")";
-      ::close(lock_);  // the other run's file: not removed
-      lock_ = -1;
-      lockPath_.clear();
-      return error;
-    }
-    struct stat named;
-    if (::lstat(lockPath_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino) {
+    // Owner-only: nobody else can open it, so nobody else can hold the lock.
+    const LockFileTry lock = TryOwnedLockFile(lockPath_, [](int) { return false; });
+    if (lock.state == LockFileState::kHeld) {
+      lock_ = lock.fd;
       // Only now, while it is held: a handler must never remove another run's lock file.
       lockSlot_ = RemoveOnSignal(lockPath_);
       return 0;
     }
-    ::close(lock_);
-    lock_ = -1;
+    if (lock.state == LockFileState::kCannotOpen) {
+      lockPath_.clear();
+      return lock.error;
+    }
+    if (lock.state == LockFileState::kBusy || lock.state == LockFileState::kLockFailed) {
+      const int error = lock.state == LockFileState::kBusy ? EBUSY : lock.error;
+      refusal_ = "another run is writing into its directory now (it holds " + lockPath_ + ")";
+      lockPath_.clear();  // the other run's file: not removed
+      return error;
+    }
+    if (lock.state != LockFileState::kGone) break;
   }
   refusal_ = "the lock file " + lockPath_ + " belongs to another user or is no plain file";
-  if (lock_ >= 0) ::close(lock_);
-  lock_ = -1;
   lockPath_.clear();
   return EPERM;
 }

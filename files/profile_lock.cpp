@@ -1,13 +1,12 @@
 #include "files/profile_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <thread>
 
+#include "files/owned_lock_file.h"
 #include "files/removed_on_signal.h"
 
 namespace vermatik {
@@ -52,46 +51,26 @@ bool ProfileLock::Take(const std::string& path, Clock::time_point deadline) {
   Release();
   if (waiterSeen && Clock::now() - lastRelease < kTurn) std::this_thread::sleep_for(kTurn);
   lockPath_ = LockPathOf(path);
-  const uid_t me = ::geteuid();
   // Each pass ends at the deadline: the lock's wait and the polling stop there.
   while (Clock::now() < deadline) {
-    fd_ = ::open(lockPath_.c_str(),
-                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    struct stat held;
-    if (fd_ < 0) {
-      // EACCES, ELOOP: a file of that name that is not this user's; else the directory refuses.
-      if (::lstat(lockPath_.c_str(), &held) != 0 || held.st_uid == me) break;
+    const LockFileTry lock = TryOwnedLockFile(lockPath_, [&](int fd) {
+      if (Clock::now() >= deadline) return false;
+      SignalWaiting(fd);
       std::this_thread::sleep_for(kPoll);
-      continue;
-    }
-    if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) break;
-    if (held.st_uid != me) {  // root may open another user's lock file: it is theirs all the same
-      ::close(fd_);
-      fd_ = -1;
-      std::this_thread::sleep_for(kPoll);
-      continue;
-    }
-    if ((held.st_mode & 077) != 0 && ::fchmod(fd_, 0600) != 0) break;
-    bool locked = false;
-    while (!(locked = ::flock(fd_, LOCK_EX | LOCK_NB) == 0)) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= deadline) break;
-      SignalWaiting(fd_);
-      std::this_thread::sleep_for(kPoll);
-    }
-    if (!locked) break;
-    // The writer before may have removed the file while this one waited: then take the next.
-    struct stat named;
-    if (::lstat(lockPath_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino) {
+      return true;
+    });
+    if (lock.state == LockFileState::kHeld) {
+      fd_ = lock.fd;
       slot_ = RemoveOnSignal(lockPath_);
       ClearWaiting(fd_);
       return true;
     }
-    ::close(fd_);
-    fd_ = -1;
+    // The writer before may have removed the file while this one waited: then take the next.
+    if (lock.state == LockFileState::kGone) continue;
+    // Another user's lock file (one of their writers at work, or planted): waited for.
+    if (lock.state != LockFileState::kOthers) break;
+    std::this_thread::sleep_for(kPoll);
   }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
   lockPath_.clear();
   return false;
 }
