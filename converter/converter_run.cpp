@@ -53,6 +53,8 @@ constexpr std::size_t kChunkOutputBytes = 1 << 23;
 constexpr unsigned kMaxWorkers = 32;
 // Chunks in flight per worker: enough to keep every worker busy, and memory bounded.
 constexpr std::size_t kChunksPerWorker = 3;
+// Chunks read before the workers get them (sooner where the input pauses): about one read.
+constexpr std::size_t kChunksHandedTogether = 4;
 
 // A failed line: where its output ends in the chunk's output, its place among the chunk's
 // lines, and why. Its message is made when it is written, once the line's number is known.
@@ -178,6 +180,7 @@ class Pipeline {
     // the workers write each chunk as they finish it, so only a chunk held here waits for the
     // main thread. A pause in a fast pipe thus does not stop the workers.
     reader.BeforeWait([&] {
+      Hand();
       if (workers_.empty()) {
         Drain();
         Flush();
@@ -202,6 +205,7 @@ class Pipeline {
       Submit(std::move(chunk));
     }
     const int error = errno;  // before the writing below can change it
+    Hand();
     return !reader.Failed() || ReadFailed(error);
   }
 
@@ -275,28 +279,49 @@ class Pipeline {
     return chunk;
   }
 
+  // Chunks go to the workers a few at a time: waking a worker costs the waker a system call
+  // (tens of microseconds on a virtual machine), and the main thread's time sets the pace.
+  // The woken worker wakes the next while work is left.
   void Submit(std::unique_ptr<Chunk> chunk) {
+    pending_.push_back(std::move(chunk));
+    if (pending_.size() >= kChunksHandedTogether) Hand();
+  }
+
+  void Hand() {
+    if (pending_.empty()) return;
+    std::size_t next = 0;
     if (workers_.empty() && workersWanted_ > 0) {
       // The first chunk waits: a file that fits in it is converted here, with no thread.
       if (!held_) {
-        held_ = std::move(chunk);
-        return;
+        held_ = std::move(pending_[next++]);
+        if (next == pending_.size()) {
+          pending_.clear();
+          return;
+        }
       }
       Start();
     }
     if (workers_.empty()) {
       // No thread could be started: every chunk is converted here, in its order.
       if (held_) ConvertHere(std::move(held_));
-      ConvertHere(std::move(chunk));
+      for (; next < pending_.size(); ++next) ConvertHere(std::move(pending_[next]));
+      pending_.clear();
       return;
     }
     std::unique_lock lock(mutex_);
-    for (std::unique_ptr<Chunk>* c : {&held_, &chunk}) {
-      if (!*c) continue;
-      progress_.wait(lock, [&] { return inFlight_.size() < kChunksPerWorker * workers_.size(); });
-      todo_.push_back(c->get());
-      inFlight_.push_back(std::move(*c));
-    }
+    const auto room = [&] { return inFlight_.size() < kChunksPerWorker * workers_.size(); };
+    const auto put = [&](std::unique_ptr<Chunk>& c) {
+      if (!room()) {
+        // What was put already must be converted for room to come.
+        workAvailable_.notify_one();
+        progress_.wait(lock, room);
+      }
+      todo_.push_back(c.get());
+      inFlight_.push_back(std::move(c));
+    };
+    if (held_) put(held_);
+    for (; next < pending_.size(); ++next) put(pending_[next]);
+    pending_.clear();
     lock.unlock();
     workAvailable_.notify_one();
   }
@@ -310,6 +335,7 @@ class Pipeline {
 
   // Every chunk converted and written.
   void Drain() {
+    Hand();
     if (held_) ConvertHere(std::move(held_));
     // The last chunk may still be being written after it left inFlight_.
     std::unique_lock lock(mutex_);
@@ -404,8 +430,9 @@ class Pipeline {
       Chunk* chunk = todo_.front();
       todo_.pop_front();
       // More work waiting wakes the next worker.
-      if (!todo_.empty()) workAvailable_.notify_one();
+      const bool more = !todo_.empty();
       lock.unlock();
+      if (more) workAvailable_.notify_one();
       ConvertBlock(converter, chunk->lines, chunk->overlong, chunk->header, *chunk);
       lock.lock();
       chunk->done = true;
@@ -422,6 +449,7 @@ class Pipeline {
   unsigned workersWanted_ = 0;
   std::vector<std::thread> workers_;
   std::unique_ptr<Chunk> held_;
+  std::vector<std::unique_ptr<Chunk>> pending_;  // read, not yet handed to the workers
   // Under mutex_: the chunks in flight in input order, those waiting for a worker, the spare
   // ones, whether a worker is writing, and the end of the run.
   std::mutex mutex_;

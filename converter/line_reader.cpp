@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "converter/pipe_capacity.h"
+
 namespace vermatik {
 namespace {
 
@@ -28,7 +30,9 @@ const char* Last(const char* begin, const char* end, char c) {
 }  // namespace
 
 LineReader::LineReader(std::FILE* file)
-    : file_(file), fd_(WaitableDescriptor(file)), buffer_(kBlock) {}
+    : file_(file), fd_(WaitableDescriptor(file)), buffer_(kBlock) {
+  WidenPipe(fd_);
+}
 
 std::size_t LineReader::Read(char* into, std::size_t room) {
   if (fd_ < 0) {

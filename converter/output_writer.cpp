@@ -5,11 +5,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "converter/pipe_capacity.h"
+
 namespace vermatik {
 
 OutputWriter::OutputWriter(std::FILE* out) : out_(out), fd_(fileno(out)) {
   // Whatever the stream holds already goes first.
   if (fd_ >= 0 && std::fflush(out_) != 0) error_ = errno != 0 ? errno : EIO;
+  WidenPipe(fd_);
 }
 
 bool OutputWriter::Write(const char* data, std::size_t size) {
