@@ -276,16 +276,21 @@ std::vector<std::string> ReadmeBlockAfter(const std::string& readme, const std::
   return block;
 }
 
-// README's batch example: its Geo.dat gives its Gauss.dat, the date being the day of the run.
-// Markdown cannot show the column titles' trailing blanks, so each line is compared without.
+// README's batch example: its Geo.dat gives its Gauss.dat, the date being the day of the run,
+// and the console shows the echo's lines as the README begins them. Markdown cannot show the
+// column titles' trailing blanks, so each line is compared without.
 TEST_F(BatchConvertTest, ReadmeExampleGivesTheGaussDatShown) {
   std::ifstream in(std::string(VERMATIK_SOURCE_DIR) + "/README.md", std::ios::binary);
   const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::vector<std::string> geo = ReadmeBlockAfter(readme, "`Geo.dat`:\n");
   const std::vector<std::string> gauss =
       ReadmeBlockAfter(readme, "`Gauss.dat` after `vermatik FILECON`");
+  std::vector<std::string> echo = ReadmeBlockAfter(readme, "console window, shows the same lines");
   ASSERT_EQ(geo.size(), 4u);
   ASSERT_EQ(gauss.size(), 10u);
+  ASSERT_EQ(echo.size(), 4u);
+  ASSERT_EQ(echo.back(), "       ...");
+  echo.pop_back();
   std::string input;
   for (const std::string& line : geo) input += line + "\r\n";
   WriteBytes("Geo.dat", input);
@@ -296,11 +301,15 @@ TEST_F(BatchConvertTest, ReadmeExampleGivesTheGaussDatShown) {
   for (const std::string& line : gauss) {
     expected += (line.starts_with("Date:") ? "Date:       " + TodayText() : line) + "\r\n";
   }
-  std::string written = ReadBytes("Gauss.dat");
-  for (std::size_t end; (end = written.find(" \r\n")) != std::string::npos;) {
-    written.erase(end, 1);
-  }
-  EXPECT_EQ(written, expected);
+  const auto withoutTrailingBlanks = [](std::string text, const std::string& end) {
+    for (std::size_t at; (at = text.find(" " + end)) != std::string::npos;) text.erase(at, 1);
+    return text;
+  };
+  EXPECT_EQ(withoutTrailingBlanks(ReadBytes("Gauss.dat"), "\r\n"), expected);
+  std::string echoed;
+  for (const std::string& line : echo) echoed += line + "\n";
+  EXPECT_NE(withoutTrailingBlanks(console_.Text(), "\n").find(echoed), std::string::npos)
+      << console_.Text();
 }
 
 // With the echo on, each notice follows the console line of what was read.
