@@ -506,66 +506,50 @@ bool ReadPartsBeforeLetter(const Cursor& c, std::size_t end, double parts[3], in
   return true;
 }
 
-// An angle at k in decimal degrees or degrees, minutes and seconds, with an optional
-// hemisphere letter before or after it; `latitude` tells which letters fit, `first` is the
-// form of the line's first angle while its second is read.
-bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, const AngleForm* first,
-               double& value, AngleForm& form, ParsedLine& out) {
-  const std::size_t start = k;
-  const auto notNumber = [&](Scan scan) {
-    Fail(out, NotANumber(c, start, scan), c.From(start));
-    return false;
-  };
-  HemisphereWord hemisphere = c.HemisphereAt(k);
-  std::size_t wordAt = k;  // where the hemisphere is written
-  if (hemisphere.hemisphere != '\0') {
-    form.letterFirst = true;
-    k = c.SkipBlanks(k + hemisphere.length);
-  }
-  const bool signWritten = c.At(k) == '-' || c.At(k) == '+';
+// An angle as it is read: degrees, minutes and seconds as written, and its hemisphere.
+struct AngleParts {
   double parts[3] = {0, 0, 0};
-  int partCount = 1;
-  std::size_t end = 0;
-  const Scan scan = c.ScanNumber(k, parts[0], end);
-  if (scan != Scan::Number) {
-    if (form.letterFirst) {
-      Fail(out, NotANumber(c, k, scan), c.From(start));
-      return false;
-    }
-    return notNumber(scan);
-  }
-  if (!c.HasLetters() && c.At(end) != ':') {
-    // No degree mark and no hemisphere letter can stand (each has a byte from 'A' up, or is
-    // GeoConvert's colon): decimal degrees, which must end here.
-    if (!c.Ends(end)) return notNumber(Scan::Number);
-    value = parts[0];
-    k = end;
-    return true;
-  }
+  int count = 1;              // parts written
+  HemisphereWord hemisphere;  // none: the sign tells
+  std::size_t wordAt = 0;     // where the hemisphere is written
+  std::size_t next = 0;       // where the angle ends
+};
 
-  std::size_t next = end;
+bool FailNotANumber(const Cursor& c, std::size_t start, Scan scan, ParsedLine& out) {
+  Fail(out, NotANumber(c, start, scan), c.From(start));
+  return false;
+}
+
+// The minutes and seconds after the degrees, which end at `end`, and a hemisphere after them:
+// in marks, after a leading letter, with a letter fixed to the degrees, or set apart by
+// blanks up to a closing letter. `first` is the form of the line's first angle while its
+// second is read.
+bool ReadMinutesAndSeconds(const Cursor& c, std::size_t start, std::size_t end,
+                           const AngleForm* first, AngleForm& form, AngleParts& a,
+                           ParsedLine& out) {
+  a.next = end;
   if (c.At(end) == ':' || c.DegreeMark(end) > 0) {
     form.marks = true;
-    ReadMarkedParts(c, end, parts, partCount, next);
+    ReadMarkedParts(c, end, a.parts, a.count, a.next);
     if (!form.letterFirst) {
-      const std::size_t at = c.SkipBlanks(next);
+      const std::size_t at = c.SkipBlanks(a.next);
       if (const HemisphereWord word = c.HemisphereAt(at); word.hemisphere != '\0') {
-        hemisphere = word;
-        wordAt = at;
-        next = at + word.length;
+        a.hemisphere = word;
+        a.wordAt = at;
+        a.next = at + word.length;
       }
     }
   } else if (form.letterFirst) {
     const int wanted = first != nullptr && first->letterFirst ? first->parts : 0;
-    if (!ReadPartsAfterLetter(c, end, wanted, parts, partCount, next)) {
+    if (!ReadPartsAfterLetter(c, end, wanted, a.parts, a.count, a.next)) {
       Fail(out,
            "a number after the angle that could be its next part or the height: " +
-               QuotedWord(c.WordAt(c.SkipBlanks(next))) +
+               QuotedWord(c.WordAt(c.SkipBlanks(a.next))) +
                " (write minutes or seconds with marks, 11°34'25\")",
            c.From(start));
       return false;
     }
-    if (wanted != 0 && partCount != wanted) {
+    if (wanted != 0 && a.count != wanted) {
       Fail(out,
            "the two angles written with different parts: " + QuotedWord(c.WordAt(start)) +
                " (write both as degrees, or degrees and minutes, or degrees, minutes and "
@@ -574,60 +558,112 @@ bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, const AngleForm* 
       return false;
     }
   } else if (const HemisphereWord word = c.HemisphereAt(end); word.hemisphere != '\0') {
-    hemisphere = word;
-    wordAt = end;
-    next = end + word.length;
+    a.hemisphere = word;
+    a.wordAt = end;
+    a.next = end + word.length;
   } else if (c.Ends(end)) {
-    if (!ReadPartsBeforeLetter(c, end, parts, partCount, hemisphere, wordAt)) {
-      return notNumber(Scan::NoNumber);
+    if (!ReadPartsBeforeLetter(c, end, a.parts, a.count, a.hemisphere, a.wordAt)) {
+      return FailNotANumber(c, start, Scan::NoNumber, out);
     }
-    if (hemisphere.hemisphere != '\0') next = wordAt + hemisphere.length;
+    if (a.hemisphere.hemisphere != '\0') a.next = a.wordAt + a.hemisphere.length;
   }
-  // A letter checked what follows it; after a leading letter the next angle's may follow.
-  const bool nextLetter = form.letterFirst && c.HemisphereAt(next).hemisphere != '\0';
-  if ((hemisphere.hemisphere == '\0' || form.letterFirst) && !c.Ends(next) && !nextLetter) {
-    return notNumber(Scan::Number);
-  }
-  form.letter = hemisphere.hemisphere != '\0';
-  form.parts = partCount;
+  return true;
+}
 
-  if (parts[1] < 0.0 || parts[1] >= 60.0 || parts[2] < 0.0 || parts[2] >= 60.0 ||
-      std::signbit(parts[1]) || std::signbit(parts[2])) {
+// The angle ends at a separator or the line's end; a letter checked what follows it, and
+// after a leading letter the next angle's may follow.
+bool EndsApart(const Cursor& c, const AngleForm& form, const AngleParts& a) {
+  const bool nextLetter = form.letterFirst && c.HemisphereAt(a.next).hemisphere != '\0';
+  return (a.hemisphere.hemisphere != '\0' && !form.letterFirst) || c.Ends(a.next) || nextLetter;
+}
+
+// Minutes and seconds from 0 to below 60, and no fraction before a further part.
+bool PartsInRange(const Cursor& c, std::size_t start, const AngleParts& a, ParsedLine& out) {
+  const double* p = a.parts;
+  if (p[1] < 0.0 || p[1] >= 60.0 || p[2] < 0.0 || p[2] >= 60.0 || std::signbit(p[1]) ||
+      std::signbit(p[2])) {
     Fail(out, "minutes and seconds must be from 0 to below 60: " + QuotedWord(c.WordAt(start)),
          c.From(start));
     return false;
   }
-  if ((partCount > 1 && !IsWhole(parts[0])) || (partCount > 2 && !IsWhole(parts[1]))) {
+  if ((a.count > 1 && !IsWhole(p[0])) || (a.count > 2 && !IsWhole(p[1]))) {
     Fail(out,
          "a fraction followed by minutes or seconds: " + QuotedWord(c.WordAt(start)) +
              " (write 48.5 or 48°30', not 48.5°30')",
          c.From(start));
     return false;
   }
+  return true;
+}
+
+// The parts in degrees, with the degrees' sign.
+double DegreesOf(const AngleParts& a) {
   // Zero minutes and seconds add nothing (they carry no sign): the divisions are skipped.
-  double v = std::fabs(parts[0]);
-  if (parts[1] != 0.0 || parts[2] != 0.0) v = v + parts[1] / 60.0 + parts[2] / 3600.0;
-  if (std::signbit(parts[0])) v = -v;
-  if (const char h = hemisphere.hemisphere; h != '\0') {
-    const bool fits = latitude ? (h == 'N' || h == 'S') : (h == 'E' || h == 'W');
-    if (!fits) {
-      const std::string_view word = c.From(wordAt).substr(0, hemisphere.length);
-      Fail(out,
-           "hemisphere " + (word.size() == 1 ? "letter " + std::string(word) : QuotedWord(word)) +
-               " does not belong to a " +
-               (latitude ? "latitude (N or S)" : "longitude (E, O or W)"),
-           c.From(start));
-      return false;
-    }
-    if (signWritten) {
-      Fail(out, "a sign and a hemisphere letter together: " + QuotedWord(c.WordAt(start)),
-           c.From(start));
-      return false;
-    }
-    if (h == 'S' || h == 'W') v = -v;
+  double v = std::fabs(a.parts[0]);
+  if (a.parts[1] != 0.0 || a.parts[2] != 0.0) v = v + a.parts[1] / 60.0 + a.parts[2] / 3600.0;
+  return std::signbit(a.parts[0]) ? -v : v;
+}
+
+// The hemisphere's sign on v: S and W negative. False where the hemisphere belongs to the
+// other axis or a sign was written as well.
+bool TakeHemisphere(const Cursor& c, std::size_t start, bool latitude, bool signWritten,
+                    const AngleParts& a, double& v, ParsedLine& out) {
+  const char h = a.hemisphere.hemisphere;
+  const bool fits = latitude ? (h == 'N' || h == 'S') : (h == 'E' || h == 'W');
+  if (!fits) {
+    const std::string_view word = c.From(a.wordAt).substr(0, a.hemisphere.length);
+    Fail(out,
+         "hemisphere " + (word.size() == 1 ? "letter " + std::string(word) : QuotedWord(word)) +
+             " does not belong to a " + (latitude ? "latitude (N or S)" : "longitude (E, O or W)"),
+         c.From(start));
+    return false;
   }
+  if (signWritten) {
+    Fail(out, "a sign and a hemisphere letter together: " + QuotedWord(c.WordAt(start)),
+         c.From(start));
+    return false;
+  }
+  if (h == 'S' || h == 'W') v = -v;
+  return true;
+}
+
+// An angle at k in decimal degrees or degrees, minutes and seconds, with an optional
+// hemisphere letter before or after it; `latitude` tells which letters fit, `first` is the
+// form of the line's first angle while its second is read.
+bool ReadAngle(const Cursor& c, std::size_t& k, bool latitude, const AngleForm* first,
+               double& value, AngleForm& form, ParsedLine& out) {
+  const std::size_t start = k;
+  AngleParts a;
+  a.hemisphere = c.HemisphereAt(k);
+  a.wordAt = k;
+  if (a.hemisphere.hemisphere != '\0') {
+    form.letterFirst = true;
+    k = c.SkipBlanks(k + a.hemisphere.length);
+  }
+  const bool signWritten = c.At(k) == '-' || c.At(k) == '+';
+  std::size_t end = 0;
+  const Scan scan = c.ScanNumber(k, a.parts[0], end);
+  if (scan != Scan::Number) {
+    Fail(out, NotANumber(c, k, scan), c.From(start));
+    return false;
+  }
+  if (!c.HasLetters() && c.At(end) != ':') {
+    // No degree mark and no hemisphere letter can stand (each has a byte from 'A' up, or is
+    // GeoConvert's colon): decimal degrees, which must end here.
+    if (!c.Ends(end)) return FailNotANumber(c, start, Scan::Number, out);
+    value = a.parts[0];
+    k = end;
+    return true;
+  }
+  if (!ReadMinutesAndSeconds(c, start, end, first, form, a, out)) return false;
+  if (!EndsApart(c, form, a)) return FailNotANumber(c, start, Scan::Number, out);
+  form.letter = a.hemisphere.hemisphere != '\0';
+  form.parts = a.count;
+  if (!PartsInRange(c, start, a, out)) return false;
+  double v = DegreesOf(a);
+  if (form.letter && !TakeHemisphere(c, start, latitude, signWritten, a, v, out)) return false;
   value = v;
-  k = next;
+  k = a.next;
   return true;
 }
 
@@ -923,6 +959,36 @@ bool ReadField(const std::vector<Field>& fields, int column, const LineShape& sh
   return true;
 }
 
+// The height in the field after the numbers, where a number stands there alone; anything
+// else is text.
+bool ReadHeightField(std::string_view text, double& height) {
+  const Cursor c(text, FieldHasDecimalComma(text), false);
+  double v = 0.0;
+  std::size_t end = 0;
+  if (c.ScanNumber(0, v, end) != Scan::Number || c.SkipBlanks(end) != text.size()) return false;
+  height = v;
+  return true;
+}
+
+// A hemisphere in a column of its own, beside the angles' columns, would be lost: a southern
+// point read as northern. False, with the line failed, where a field holds one.
+bool NoHemisphereApart(const std::vector<Field>& fields, const int columns[], int count,
+                       ParsedLine& out) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view text = fields[i].content;
+    if (std::find(columns, columns + count, static_cast<int>(i)) != columns + count ||
+        text.empty() || HemisphereWordAt(text).length != text.size()) {
+      continue;
+    }
+    Fail(out,
+         "column " + std::to_string(i + 1) + " holds a hemisphere apart from the angles: " +
+             QuotedWord(text) + " (write it with its angle, as 48.5S)",
+         {});
+    return false;
+  }
+  return true;
+}
+
 // A line read field by field: with the shape's columns, or where a field is quoted. The
 // numbers stand in fields of their own; what the others hold passes as it came.
 void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out) {
@@ -955,34 +1021,13 @@ void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out)
     if (!ReadField(fields, columns[n], shape, n, forms, out)) return failed();
     out.count = n + 1;
   }
-  if (!listed && shape.optionalHeight && after < fields.size()) {
-    // The height where a number stands; anything else is text.
-    const std::string_view text = fields[after].content;
-    const Cursor c(text, FieldHasDecimalComma(text), false);
-    double v = 0.0;
-    std::size_t end = 0;
-    if (c.ScanNumber(0, v, end) == Scan::Number && c.SkipBlanks(end) == text.size()) {
-      out.values[count] = v;
-      out.count = count + 1;
-      ++after;
-    }
+  if (!listed && shape.optionalHeight && after < fields.size() &&
+      ReadHeightField(fields[after].content, out.values[count])) {
+    out.count = count + 1;
+    ++after;
   }
   if (shape.angles && !FormsAgree(forms, out)) return failed();
-  if (listed && shape.angles) {
-    // A hemisphere in a column of its own would be lost: a southern point read as northern.
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const std::string_view text = fields[i].content;
-      if (std::find(columns, columns + count, static_cast<int>(i)) != columns + count ||
-          text.empty() || HemisphereWordAt(text).length != text.size()) {
-        continue;
-      }
-      Fail(out,
-           "column " + std::to_string(i + 1) + " holds a hemisphere apart from the angles: " +
-               QuotedWord(text) + " (write it with its angle, as 48.5S)",
-           {});
-      return;
-    }
-  }
+  if (listed && shape.angles && !NoHemisphereApart(fields, columns, count, out)) return;
   if (!listed && after < fields.size()) {
     // The first field after the numbers that holds more than separators, from its first
     // byte that is none, as the words' reading sees the text after the numbers.
