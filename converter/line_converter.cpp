@@ -332,12 +332,12 @@ ParsedLine::Kind LineConverter::ReadMgrs(std::string_view line, SystemValues& in
   }
   if (mgrs_.kind == ParsedLine::Kind::PassThrough) return mgrs_.kind;
   in.hasHeight = mgrs_.hasHeight;
-  in.c = mgrs_.height;
+  in.height = mgrs_.height;
   GeoDegrees centre;
   fault = MgrsToLatLon(mgrs_.reference, centre);
   if (fault) return ParsedLine::Kind::Error;
-  in.a = centre.lat.value;
-  in.b = centre.lon.value;
+  in.lat = centre.lat;
+  in.lon = centre.lon;
   return ParsedLine::Kind::Values;
 }
 
@@ -385,14 +385,14 @@ bool LineConverter::StaysInMillion(const SystemValues& r) const {
   double million = kStripMillion;  // in the unit written, and its inverse
   double inverse = 1.0 / kStripMillion;
   if (o_.conversion.to == System::Gk) {
-    v = o_.km ? r.a / kMetresPerKm : r.a;
+    v = o_.km ? r.grid.easting / kMetresPerKm : r.grid.easting;
     decimals = gridDecimals_;
     if (o_.km) {
       million = kStripMillion / kMetresPerKm;
       inverse = kMetresPerKm / kStripMillion;
     }
   } else if (o_.conversion.to == System::Utm && o_.conversion.outputZonePrefix) {
-    v = r.a + r.zone * kStripMillion;
+    v = r.grid.easting + r.zone * kStripMillion;
   } else {
     return true;
   }
@@ -425,20 +425,25 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
     case System::PseudoMercator: {
       const double scale = (o_.conversion.from == System::Gk && o_.km) ? kMetresPerKm : 1.0;
       const bool swap = o_.conversion.inputNorthFirst;
-      in.a = v[swap ? 1 : 0] * scale;
-      in.b = v[swap ? 0 : 1] * scale;
+      const double first = v[swap ? 1 : 0] * scale;
+      const double second = v[swap ? 0 : 1] * scale;
+      if (IsGeographic(o_.conversion.from)) {
+        in.lat = LatitudeDegrees(first);
+        in.lon = LongitudeDegrees(second);
+      } else {
+        in.grid = {first, second};
+      }
       in.hasHeight = n > 2;
-      in.c = v[2];
+      in.height = v[2];
       return {};
     }
     case System::Utm:
       if (o_.conversion.inputZonePrefix) {
         const double zone = std::floor(v[0] / kStripMillion);
         in.zone = (zone >= 1.0 && zone <= kUtmZones) ? static_cast<int>(zone) : 0;
-        in.a = v[0] - zone * kStripMillion;
-        in.b = v[1];
+        in.grid = {v[0] - zone * kStripMillion, v[1]};
         in.hasHeight = n > 2;
-        in.c = v[2];
+        in.height = v[2];
         if (in.zone == 0) {
           return {ConversionError::kZone, "easting " + ShortNumber(v[0]) +
                                               " carries no UTM zone (1 to " +
@@ -454,19 +459,17 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
       if (o_.conversion.inputZone) {
         in.zone = *o_.conversion.inputZone;
         in.south = o_.conversion.inputSouth;
-        in.a = v[0];
-        in.b = v[1];
+        in.grid = {v[0], v[1]};
         in.hasHeight = n > 2;
-        in.c = v[2];
+        in.height = v[2];
         return {};
       }
       in.zone = (v[0] >= 1.0 && v[0] <= kUtmZones && v[0] == std::floor(v[0]))
                     ? static_cast<int>(v[0])
                     : 0;
-      in.a = v[1];
-      in.b = v[2];
+      in.grid = {v[1], v[2]};
       in.hasHeight = n > 3;
-      in.c = v[3];
+      in.height = v[3];
       if (in.zone == 0) {
         return {ConversionError::kZone, "UTM zone " + ShortNumber(v[0]) +
                                             " is not a whole number from 1 to " +
@@ -475,9 +478,7 @@ ConversionFault LineConverter::TakeValues(SystemValues& in) const {
       return TakeZoneLetter(parsed_.zoneLetter, in);
     case System::Xyz:
     case System::XyzGps:
-      in.a = v[0];
-      in.b = v[1];
-      in.c = v[2];
+      in.xyz = {v[0], v[1], v[2]};
       return {};
     case System::Mgrs:  // read by ConvertMgrs
       break;
@@ -504,32 +505,32 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
         }
       };
       if (o_.lonlat) {
-        angle(r.b, Axis::Longitude);
+        angle(r.lon.value, Axis::Longitude);
         separate();
-        angle(r.a, Axis::Latitude);
+        angle(r.lat.value, Axis::Latitude);
       } else {
-        angle(r.a, Axis::Latitude);
+        angle(r.lat.value, Axis::Latitude);
         separate();
-        angle(r.b, Axis::Longitude);
+        angle(r.lon.value, Axis::Longitude);
       }
       break;
     }
     case System::Gk: {
       const double scale = o_.km ? 1.0 / kMetresPerKm : 1.0;
       const bool swap = o_.conversion.outputNorthFirst;
-      AppendFixed(out, (swap ? r.b : r.a) * scale, gridDecimals_, mark_);
+      AppendFixed(out, (swap ? r.grid.northing : r.grid.easting) * scale, gridDecimals_, mark_);
       separate();
-      AppendFixed(out, (swap ? r.a : r.b) * scale, gridDecimals_, mark_);
+      AppendFixed(out, (swap ? r.grid.easting : r.grid.northing) * scale, gridDecimals_, mark_);
       break;
     }
     case System::PseudoMercator:
-      AppendFixed(out, r.a, metres_, mark_);
+      AppendFixed(out, r.grid.easting, metres_, mark_);
       separate();
-      AppendFixed(out, r.b, metres_, mark_);
+      AppendFixed(out, r.grid.northing, metres_, mark_);
       break;
     case System::Utm:
       if (o_.conversion.outputZonePrefix) {
-        AppendFixed(out, r.a + r.zone * kStripMillion, metres_, mark_);
+        AppendFixed(out, r.grid.easting + r.zone * kStripMillion, metres_, mark_);
       } else {
         if (o_.zoneColumn) {
           char zone[12];  // any int
@@ -537,28 +538,28 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
           if (r.south) out.push_back('s');  // GeoConvert's form; the north as always
           separate();
         }
-        AppendFixed(out, r.a, metres_, mark_);
+        AppendFixed(out, r.grid.easting, metres_, mark_);
       }
       separate();
-      AppendFixed(out, r.b, metres_, mark_);
+      AppendFixed(out, r.grid.northing, metres_, mark_);
       break;
     case System::Mgrs:
       // The position was checked to lie in range.
-      AppendMgrs(out, {LatitudeDegrees(r.a), LongitudeDegrees(r.b)}, mgrsDigits_);
+      AppendMgrs(out, {r.lat, r.lon}, mgrsDigits_);
       break;
     case System::Xyz:
     case System::XyzGps:
-      AppendFixed(out, r.a, metres_, mark_);
+      AppendFixed(out, r.xyz.x, metres_, mark_);
       separate();
-      AppendFixed(out, r.b, metres_, mark_);
+      AppendFixed(out, r.xyz.y, metres_, mark_);
       separate();
-      AppendFixed(out, r.c, metres_, mark_);
+      AppendFixed(out, r.xyz.z, metres_, mark_);
       if (ends != nullptr) ends->push_back(out.size());
       return;
   }
   if (r.hasHeight) {
     separate();
-    AppendFixed(out, r.c, metres_, mark_);
+    AppendFixed(out, r.height, metres_, mark_);
   }
   if (ends != nullptr) ends->push_back(out.size());
 }

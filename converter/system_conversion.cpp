@@ -75,64 +75,66 @@ Cartesian XyzOf(const Position& p, const Ellipsoid& e) {
 // A Rechtswert carries its strip in its millions, or takes the one the settings fix; an EPSG
 // code's strip admits no other.
 ConversionFault ReadGaussKrueger(const ConversionSettings& s, const SystemValues& in, Position& p) {
-  double rechtswert = in.a;
+  double rechtswert = in.grid.easting;
   const double strip = std::floor(rechtswert / kStripMillion);
   const std::optional<std::int32_t> fixed = s.inputStrip ? s.inputStrip : s.strip;
   if (strip == 0.0 && fixed) {
     rechtswert += *fixed * kStripMillion;
   } else if (s.inputStrip && strip != *s.inputStrip && strip >= 1.0 && strip <= kStrips) {
     // cs2cs writes these codes Hochwert first, EPSG's order.
-    if (std::floor(in.b / kStripMillion) == *s.inputStrip) {
+    if (std::floor(in.grid.northing / kStripMillion) == *s.inputStrip) {
       return {ConversionError::kRechtswert,
-              "Rechtswert " + ShortNumber(in.a) + " and Hochwert " + ShortNumber(in.b) +
-                  " look swapped: the input's strip " + std::to_string(*s.inputStrip) +
-                  " is in the " + (s.inputNorthFirst ? "first" : "second") +
-                  " column's millions; write the " +
+              "Rechtswert " + ShortNumber(in.grid.easting) + " and Hochwert " +
+                  ShortNumber(in.grid.northing) + " look swapped: the input's strip " +
+                  std::to_string(*s.inputStrip) + " is in the " +
+                  (s.inputNorthFirst ? "first" : "second") + " column's millions; write the " +
                   (s.inputNorthFirst ? "Hochwert first, as --epsg-axes reads them ("
                                      : "Rechtswert first (") +
-                  ShortNumber(s.inputNorthFirst ? in.a : in.b) + " " +
-                  ShortNumber(s.inputNorthFirst ? in.b : in.a) + ")" +
+                  ShortNumber(s.inputNorthFirst ? in.grid.easting : in.grid.northing) + " " +
+                  ShortNumber(s.inputNorthFirst ? in.grid.northing : in.grid.easting) + ")" +
                   (s.inputNorthFirst ? "" : ", or give --epsg-axes for EPSG's order")};
     }
-    return {ConversionError::kRechtswert, "Rechtswert " + ShortNumber(in.a) + " lies in strip " +
-                                              ShortNumber(strip) + ", not in the input's strip " +
-                                              std::to_string(*s.inputStrip)};
+    return {ConversionError::kRechtswert,
+            "Rechtswert " + ShortNumber(in.grid.easting) + " lies in strip " + ShortNumber(strip) +
+                ", not in the input's strip " + std::to_string(*s.inputStrip)};
   }
   GeoDegrees geo;
-  if (ConversionFault fault = UnprojectGaussKrueger({rechtswert, in.b}, geo)) return fault;
+  if (ConversionFault fault = UnprojectGaussKrueger({rechtswert, in.grid.northing}, geo))
+    return fault;
   p.geo.lat = geo.lat;
   p.geo.lon = geo.lon;
   return {};
 }
 
 ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, Position& p) {
-  p.geo.height = in.hasHeight ? in.c : 0.0;
+  p.geo.height = in.hasHeight ? in.height : 0.0;
   switch (s.from) {
     case System::Geo:
     case System::Gps:
     case System::Mgrs:  // the centre of the reference's square
-      if (!(std::fabs(in.a) <= 90.0)) {
+      if (!(std::fabs(in.lat.value) <= 90.0)) {
         return {ConversionError::kBreite,
-                "latitude " + ShortNumber(in.a) + " is beyond 90 degrees"};
+                "latitude " + ShortNumber(in.lat.value) + " is beyond 90 degrees"};
       }
-      if (!std::isfinite(in.b)) {
-        return {ConversionError::kLaenge, "longitude " + ShortNumber(in.b) + " is not finite"};
+      if (!std::isfinite(in.lon.value)) {
+        return {ConversionError::kLaenge,
+                "longitude " + ShortNumber(in.lon.value) + " is not finite"};
       }
-      p.geo.lat = LatitudeDegrees(in.a);
+      p.geo.lat = in.lat;
       // Reduced as read: exact, and no radians of a huge angle.
-      p.geo.lon = LongitudeDegrees(ReducedLongitude(in.b));
+      p.geo.lon = LongitudeDegrees(ReducedLongitude(in.lon.value));
       return {};
     case System::Gk:
       return ReadGaussKrueger(s, in, p);
     case System::PseudoMercator: {
-      const GeoDegrees geo = PseudoMercatorInverse({in.a, in.b});
+      const GeoDegrees geo = PseudoMercatorInverse(in.grid);
       if (!(std::fabs(geo.lat.value) < 90.0)) {
-        return {
-            ConversionError::kNorthing,
-            "y " + ShortNumber(in.b) + " lies at the pole, which Pseudo-Mercator never reaches"};
+        return {ConversionError::kNorthing,
+                "y " + ShortNumber(in.grid.northing) +
+                    " lies at the pole, which Pseudo-Mercator never reaches"};
       }
       if (!std::isfinite(geo.lon.value)) {
-        return {ConversionError::kEasting, "x " + ShortNumber(in.a) + " is not finite"};
+        return {ConversionError::kEasting, "x " + ShortNumber(in.grid.easting) + " is not finite"};
       }
       p.geo.lat = geo.lat;
       p.geo.lon = LongitudeDegrees(ReducedLongitude(geo.lon.value));
@@ -144,9 +146,9 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
                                             std::to_string(kUtmZones)};
       }
       GeoDegrees geo;
-      if (ConversionFault fault = UnprojectUtm({in.zone, in.south, in.a, in.b},
-                                               UtmDatumOf(FromEllipsoid(s)), s.inputAcrossEquator,
-                                               geo)) {
+      if (ConversionFault fault =
+              UnprojectUtm({in.zone, in.south, in.grid.easting, in.grid.northing},
+                           UtmDatumOf(FromEllipsoid(s)), s.inputAcrossEquator, geo)) {
         return fault;
       }
       if (!InUtmBand(geo.lat, in.band)) {
@@ -163,7 +165,7 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
     }
     case System::Xyz:
     case System::XyzGps:
-      p.xyz = {in.a, in.b, in.c};
+      p.xyz = in.xyz;
       p.hasXyz = true;
       p.hasGeo = false;
       return {};
@@ -242,6 +244,18 @@ ConversionFault ShiftGrid(const ConversionSettings& s, Position& p, bool toBesse
   return {};
 }
 
+bool IsFinite(System system, const SystemValues& v) {
+  bool finite = false;
+  if (IsCartesian(system)) {
+    finite = std::isfinite(v.xyz.x) && std::isfinite(v.xyz.y) && std::isfinite(v.xyz.z);
+  } else if (HoldsDegrees(system)) {
+    finite = std::isfinite(v.lat.value) && std::isfinite(v.lon.value);
+  } else {
+    finite = std::isfinite(v.grid.easting) && std::isfinite(v.grid.northing);
+  }
+  return finite && (!v.hasHeight || std::isfinite(v.height));
+}
+
 ConversionFault NoFiniteResult() {
   return {ConversionError::kNotFinite, "no finite result for this position"};
 }
@@ -251,22 +265,18 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
   // Only a position read as X/Y/Z and not shifted lacks its degrees here: the input's
   // ellipsoid gives them.
   if (!IsCartesian(s.to)) EnsureGeo(p, SideEllipsoid(bessel, FromEllipsoid(s)));
-  out.c = p.geo.height;
+  out.height = p.geo.height;
   switch (s.to) {
     case System::Geo:
     case System::Gps:
     case System::Mgrs:  // the reference is lettered from these
-      out.a = p.geo.lat.value;
-      out.b = ReducedLongitude(p.geo.lon.value);
+      out.lat = p.geo.lat;
+      out.lon = LongitudeDegrees(ReducedLongitude(p.geo.lon.value));
       return {};
     case System::Gk: {
       const int strip = s.strip ? *s.strip : StripOf(p.geo.lon, s.neighbour);
-      GridMetres grid;
       if (strip == 0) return NoFiniteResult();
-      if (ConversionFault fault = ProjectGaussKrueger(p.geo, strip, grid)) return fault;
-      out.a = grid.easting;
-      out.b = grid.northing;
-      return {};
+      return ProjectGaussKrueger(p.geo, strip, out.grid);
     }
     case System::Utm: {
       const int zone = s.zone ? *s.zone : UtmZoneOf(p.geo.lon);
@@ -282,8 +292,7 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
       }
       out.zone = utm.zone;
       out.south = utm.south;
-      out.a = utm.easting;
-      out.b = utm.northing;
+      out.grid = {utm.easting, utm.northing};
       return {};
     }
     case System::PseudoMercator: {
@@ -293,16 +302,12 @@ ConversionFault WriteOutput(const ConversionSettings& s, Position& p, SystemValu
       }
       const GridMetres xy =
           PseudoMercatorForward({p.geo.lat, LongitudeDegrees(ReducedLongitude(p.geo.lon.value))});
-      out.a = xy.easting;
-      out.b = xy.northing;
+      out.grid = xy;
       return {};
     }
     case System::Xyz:
     case System::XyzGps: {
-      const Cartesian xyz = XyzOf(p, SideEllipsoid(bessel, ToEllipsoid(s)));
-      out.a = xyz.x;
-      out.b = xyz.y;
-      out.c = xyz.z;
+      out.xyz = XyzOf(p, SideEllipsoid(bessel, ToEllipsoid(s)));
       return {};
     }
   }
@@ -332,10 +337,8 @@ ConversionFault ConvertPosition(const ConversionSettings& settings, const Beta20
   }
   if (ConversionFault fault = WriteOutput(settings, p, out)) return fault;
   out.hasHeight = !IsCartesian(settings.to) && (in.hasHeight || IsCartesian(settings.from));
-  if (!ellipsoidalHeight) out.c = lineHeight;
-  const bool finite = std::isfinite(out.a) && std::isfinite(out.b) &&
-                      (!(out.hasHeight || IsCartesian(settings.to)) || std::isfinite(out.c));
-  if (!finite) return NoFiniteResult();
+  if (!ellipsoidalHeight) out.height = lineHeight;
+  if (!IsFinite(settings.to, out)) return NoFiniteResult();
   return {};
 }
 

@@ -18,26 +18,35 @@
 
 #include "converter/systems.h"
 #include "engine/conversion_error.h"
+#include "geodesy/cartesian.h"
+#include "geodesy/position.h"
+#include "geodesy/transverse_mercator.h"
 
 namespace vermatik {
 
 class Beta2007Grid;
 
-// A position as a line holds it, in the system's own units: degrees for geo and gps
-// (a = latitude, b = longitude), metres for gk (a = Rechtswert, b = Hochwert), utm
-// (zone, a = easting, b = northing) and the cartesian systems (a, b, c = X, Y, Z). For the
-// first four, c is the height when hasHeight. UTM in the southern hemisphere carries its
-// 10 000 km false northing and `south`, where the lines tell the hemisphere; a UTM input may name
-// its latitude band (C to X), which the position must lie in.
+// A position as a line holds it, in the system's own form: degrees for geo, gps and mgrs
+// (`lat`, `lon`), grid metres for gk (easting the Rechtswert, northing the Hochwert), utm and
+// Pseudo-Mercator (`grid`), X, Y, Z for the cartesian systems (`xyz`); the forms a system does
+// not use stay zero. `height` is a line's height for all but the cartesian systems, when
+// hasHeight. UTM in the southern hemisphere carries its 10 000 km
+// false northing and `south`, where the lines tell the hemisphere; a UTM input may name its
+// latitude band (C to X), which the position must lie in.
 struct SystemValues {
-  double a = 0.0;
-  double b = 0.0;
-  double c = 0.0;
+  LatitudeDegrees lat;
+  LongitudeDegrees lon;
+  GridMetres grid;
+  Cartesian xyz;
+  double height = 0.0;
   bool hasHeight = false;
   int zone = 0;
   bool south = false;
   char band = '\0';
 };
+
+// Whether a system's lines hold degrees (`lat` and `lon` of SystemValues).
+constexpr bool HoldsDegrees(System s) { return IsGeographic(s) || s == System::Mgrs; }
 
 struct ConversionSettings {
   System from = System::Geo;

@@ -22,6 +22,7 @@
 #include "tests/beta2007_test_values.h"
 #include "tests/converter_run_support.h"
 #include "tests/scratch_dir.h"
+#include "tests/support/system_values.h"
 
 namespace vermatik {
 namespace {
@@ -47,7 +48,7 @@ SystemValues In(System system, const Point& p, DatumShift shift, const Beta2007G
   s.from = System::Geo;
   s.to = system;
   s.shift = shift;
-  SystemValues geo{p.lat, p.lon, 250.0, true, 0};
+  const SystemValues geo = DegreesLine(p.lat, p.lon, 250.0, true);
   SystemValues out;
   EXPECT_EQ(ConvertPosition(s, grid, geo, out).reason, "");
   return out;
@@ -55,11 +56,15 @@ SystemValues In(System system, const Point& p, DatumShift shift, const Beta2007G
 
 // How far apart two values of one system are, in metres.
 double Distance(System system, const SystemValues& a, const SystemValues& b) {
-  if (system == System::Geo || system == System::Gps) {
-    return std::hypot(a.a - b.a, (a.b - b.b) * std::cos(a.a * M_PI / 180.0)) * kMetresPerDegree;
+  if (HoldsDegrees(system)) {
+    const double lat = a.lat.value;
+    return std::hypot(lat - b.lat.value,
+                      (a.lon.value - b.lon.value) * std::cos(lat * M_PI / 180.0)) *
+           kMetresPerDegree;
   }
-  double d = std::hypot(a.a - b.a, a.b - b.b);
-  if (system == System::Xyz || system == System::XyzGps) d = std::hypot(d, a.c - b.c);
+  if (IsCartesian(system))
+    return std::hypot(a.xyz.x - b.xyz.x, a.xyz.y - b.xyz.y, a.xyz.z - b.xyz.z);
+  double d = std::hypot(a.grid.easting - b.grid.easting, a.grid.northing - b.grid.northing);
   if (system == System::Utm && a.zone != b.zone) d = INFINITY;
   return d;
 }
@@ -88,7 +93,7 @@ TEST(ConverterRoundTrips, EveryPairBothWaysWithinAMillimetre) {
           ASSERT_EQ(ConvertPosition(there, grid.get(), start, middle).reason, "");
           ASSERT_EQ(ConvertPosition(back, grid.get(), middle, end).reason, "");
           worst = std::fmax(worst, Distance(from, start, end));
-          if (start.hasHeight) worst = std::fmax(worst, std::fabs(start.c - end.c));
+          if (start.hasHeight) worst = std::fmax(worst, std::fabs(start.height - end.height));
         }
         EXPECT_LT(worst, 0.001);
       }
@@ -105,10 +110,11 @@ TEST(ConverterRoundTrips, HelmertWayBackIsTheExactInverse) {
   for (const Point& p : GermanyGrid(0.5)) {
     SystemValues bessel;
     SystemValues gps;
-    ASSERT_EQ(ConvertPosition(there, nullptr, {p.lat, p.lon, 100.0, true, 0}, bessel).reason, "");
+    ASSERT_EQ(
+        ConvertPosition(there, nullptr, DegreesLine(p.lat, p.lon, 100.0, true), bessel).reason, "");
     ASSERT_EQ(ConvertPosition(back, nullptr, bessel, gps).reason, "");
-    worst = std::fmax(worst, Distance(System::Gps, {p.lat, p.lon, 0, false, 0}, gps));
-    worst = std::fmax(worst, std::fabs(gps.c - 100.0));
+    worst = std::fmax(worst, Distance(System::Gps, DegreesLine(p.lat, p.lon), gps));
+    worst = std::fmax(worst, std::fabs(gps.height - 100.0));
   }
   EXPECT_LT(worst, 1e-6);  // a micrometre: the inverse is exact, not the transposed matrix
 }
@@ -153,31 +159,28 @@ TEST(ConverterHeights, PassOnLinesAndStayEllipsoidalBesideXyz) {
   };
   double worstApart = 0.0;
   for (const Point& p : GermanyGrid(0.5)) {
-    const SystemValues line{p.lat, p.lon, 1493.2, true, 0};
+    const SystemValues line = DegreesLine(p.lat, p.lon, 1493.2, true);
     for (const DatumShift shift : {DatumShift::Helmert, DatumShift::Beta2007}) {
       for (const System to : {System::Geo, System::Gk, System::Utm}) {
-        EXPECT_EQ(convert(System::Gps, to, shift, line).c, 1493.2);
+        EXPECT_EQ(convert(System::Gps, to, shift, line).height, 1493.2);
       }
-      EXPECT_EQ(convert(System::Geo, System::Gps, shift, line).c, 1493.2);
+      EXPECT_EQ(convert(System::Geo, System::Gps, shift, line).height, 1493.2);
     }
     // GPS (its ellipsoidal height) to Bessel X/Y/Z, and WGS84 X/Y/Z to a Bessel height.
     const SystemValues seven = convert(System::Gps, System::Xyz, DatumShift::Helmert, line);
     const SystemValues beta = convert(System::Gps, System::Xyz, DatumShift::Beta2007, line);
-    worstApart =
-        std::fmax(worstApart, std::hypot(seven.a - beta.a, seven.b - beta.b, seven.c - beta.c));
+    worstApart = std::fmax(worstApart, Distance(System::Xyz, seven, beta));
     const SystemValues wgs = convert(System::Gps, System::XyzGps, DatumShift::Helmert, line);
     const SystemValues besselSeven = convert(System::XyzGps, System::Geo, DatumShift::Helmert, wgs);
     const SystemValues besselBeta = convert(System::XyzGps, System::Geo, DatumShift::Beta2007, wgs);
-    EXPECT_NEAR(besselBeta.c, besselSeven.c, 1e-6);
-    EXPECT_GT(std::fabs(besselSeven.c - 1493.2), 30.0);  // the datums' ellipsoids part
+    EXPECT_NEAR(besselBeta.height, besselSeven.height, 1e-6);
+    EXPECT_GT(std::fabs(besselSeven.height - 1493.2), 30.0);  // the datums' ellipsoids part
     // And back: Bessel's ellipsoidal height to WGS84 X/Y/Z.
     const SystemValues backSeven =
         convert(System::Geo, System::XyzGps, DatumShift::Helmert, besselSeven);
     const SystemValues backBeta =
         convert(System::Geo, System::XyzGps, DatumShift::Beta2007, besselSeven);
-    worstApart = std::fmax(
-        worstApart,
-        std::hypot(backSeven.a - backBeta.a, backSeven.b - backBeta.b, backSeven.c - backBeta.c));
+    worstApart = std::fmax(worstApart, Distance(System::XyzGps, backSeven, backBeta));
   }
   EXPECT_LT(worstApart, 5.0);
 }
@@ -198,17 +201,15 @@ TEST(ConverterOfficialValues, GaussKruegerAndUtmBothWays) {
                                   false,       v.strip,    std::nullopt};
     SystemValues utm;
     SystemValues gk;
-    SystemValues utmIn;
-    utmIn.a = v.easting;
-    utmIn.b = v.northing;
-    utmIn.zone = v.zone;
-    ASSERT_EQ(
-        ConvertPosition(there, grid.get(), {v.rechtswert, v.hochwert, 0, false, 0}, utm).reason,
-        "");
+    const SystemValues utmIn = GridLine(v.easting, v.northing, 0.0, false, v.zone);
+    ASSERT_EQ(ConvertPosition(there, grid.get(), GridLine(v.rechtswert, v.hochwert), utm).reason,
+              "");
     ASSERT_EQ(ConvertPosition(back, grid.get(), utmIn, gk).reason, "");
     EXPECT_EQ(utm.zone, v.zone);
-    worstThere = std::fmax(worstThere, std::hypot(utm.a - v.easting, utm.b - v.northing));
-    worstBack = std::fmax(worstBack, std::hypot(gk.a - v.rechtswert, gk.b - v.hochwert));
+    worstThere = std::fmax(
+        worstThere, std::hypot(utm.grid.easting - v.easting, utm.grid.northing - v.northing));
+    worstBack = std::fmax(
+        worstBack, std::hypot(gk.grid.easting - v.rechtswert, gk.grid.northing - v.hochwert));
   }
   std::printf(
       "BKG test values, %zu pairs: Gauss-Krueger to UTM %.4f mm, UTM to Gauss-Krueger "
@@ -266,11 +267,11 @@ class ConverterAgainstCs2cs : public ScratchDirTest {
     for (std::size_t i = 0; i < points.size() && i < theirs.size(); ++i) {
       SystemValues out;
       EXPECT_EQ(
-          ConvertPosition(s, grid.get(), {points[i].lat, points[i].lon, 0, false, 0}, out).reason,
+          ConvertPosition(s, grid.get(), DegreesLine(points[i].lat, points[i].lon), out).reason,
           "");
       const double east = theirsNorthFirst ? theirs[i].second : theirs[i].first;
       const double north = theirsNorthFirst ? theirs[i].first : theirs[i].second;
-      worst = std::fmax(worst, std::hypot(out.a - east, out.b - north));
+      worst = std::fmax(worst, std::hypot(out.grid.easting - east, out.grid.northing - north));
     }
     return worst;
   }

@@ -21,6 +21,7 @@
 #include "tests/scratch_dir.h"
 #include "tests/support/positions.h"
 #include "tests/support/small_ntv2_grid.h"
+#include "tests/support/system_values.h"
 
 namespace vermatik {
 namespace {
@@ -48,20 +49,20 @@ TEST(ConverterLikeTheWindow, GeographicInputWithAndWithoutGps) {
           ASSERT_EQ(window.error, ConversionError::kNone);
           const ConvertedPosition& w = window.position;
           const System from = gps ? System::Gps : System::Geo;
-          const SystemValues in{lat, lon, 310.0, true, 0};
+          const SystemValues in = DegreesLine(lat, lon, 310.0, true);
           const SystemValues geo = Converted(from, System::Geo, in);
-          EXPECT_EQ(geo.a, w.geo.lat.value);
-          EXPECT_EQ(geo.b, w.geo.lon.value);
-          EXPECT_EQ(geo.c, 310.0);
+          EXPECT_EQ(geo.lat.value, w.geo.lat.value);
+          EXPECT_EQ(geo.lon.value, w.geo.lon.value);
+          EXPECT_EQ(geo.height, 310.0);
           const SystemValues gk = Converted(from, System::Gk, in, neighbour);
           const double series = neighbour ? kSeriesInNeighbour : kSeriesInStrip;
-          EXPECT_NEAR(gk.a, w.grid.Rechtswert, series);
-          EXPECT_NEAR(gk.b, w.grid.Hochwert, series);
-          EXPECT_EQ(gk.c, 310.0);
+          EXPECT_NEAR(gk.grid.easting, w.grid.Rechtswert, series);
+          EXPECT_NEAR(gk.grid.northing, w.grid.Hochwert, series);
+          EXPECT_EQ(gk.height, 310.0);
           const SystemValues xyz = Converted(from, System::Xyz, in);
-          EXPECT_EQ(xyz.a, w.xyz.x);
-          EXPECT_EQ(xyz.b, w.xyz.y);
-          EXPECT_EQ(xyz.c, w.xyz.z);
+          EXPECT_EQ(xyz.xyz.x, w.xyz.x);
+          EXPECT_EQ(xyz.xyz.y, w.xyz.y);
+          EXPECT_EQ(xyz.xyz.z, w.xyz.z);
         }
       }
     }
@@ -79,30 +80,30 @@ TEST(ConverterLikeTheWindow, CartesianAndGridInput) {
             p.xyz.x / 1000.0, p.xyz.y / 1000.0, p.xyz.z / 1000.0, gps, false, Bessel1841Ellipsoid);
         ASSERT_EQ(window.error, ConversionError::kNone);
         const System from = gps ? System::XyzGps : System::Xyz;
-        const SystemValues in{p.xyz.x / 1000.0 * 1000.0, p.xyz.y / 1000.0 * 1000.0,
-                              p.xyz.z / 1000.0 * 1000.0, false, 0};
+        const SystemValues in = CartesianLine(p.xyz.x / 1000.0 * 1000.0, p.xyz.y / 1000.0 * 1000.0,
+                                              p.xyz.z / 1000.0 * 1000.0);
         const SystemValues geo = Converted(from, System::Geo, in);
-        EXPECT_EQ(geo.a, window.position.geo.lat.value);
-        EXPECT_EQ(geo.b, window.position.geo.lon.value);
-        EXPECT_EQ(geo.c, window.position.geo.height);
+        EXPECT_EQ(geo.lat.value, window.position.geo.lat.value);
+        EXPECT_EQ(geo.lon.value, window.position.geo.lon.value);
+        EXPECT_EQ(geo.height, window.position.geo.height);
         const SystemValues gk = Converted(from, System::Gk, in);
-        EXPECT_NEAR(gk.a, window.position.grid.Rechtswert, kSeriesInStrip);
-        EXPECT_NEAR(gk.b, window.position.grid.Hochwert, kSeriesInStrip);
-        EXPECT_EQ(gk.c, window.position.geo.height);
+        EXPECT_NEAR(gk.grid.easting, window.position.grid.Rechtswert, kSeriesInStrip);
+        EXPECT_NEAR(gk.grid.northing, window.position.grid.Hochwert, kSeriesInStrip);
+        EXPECT_EQ(gk.height, window.position.geo.height);
       }
       const Conversion grid = ConvertGaussKrueger(
           p.grid.Rechtswert / 1000.0, p.grid.Hochwert / 1000.0, 120.0, Bessel1841Ellipsoid);
       ASSERT_EQ(grid.error, ConversionError::kNone);
-      const SystemValues in{p.grid.Rechtswert / 1000.0 * 1000.0, p.grid.Hochwert / 1000.0 * 1000.0,
-                            120.0, true, 0};
+      const SystemValues in = GridLine(p.grid.Rechtswert / 1000.0 * 1000.0,
+                                       p.grid.Hochwert / 1000.0 * 1000.0, 120.0, true);
       // Degrees for the series' tenth of a millimetre.
       const SystemValues geo = Converted(System::Gk, System::Geo, in);
-      EXPECT_NEAR(geo.a, grid.position.geo.lat.value, 1e-9);
-      EXPECT_NEAR(geo.b, grid.position.geo.lon.value, 1e-9);
-      EXPECT_EQ(geo.c, 120.0);
+      EXPECT_NEAR(geo.lat.value, grid.position.geo.lat.value, 1e-9);
+      EXPECT_NEAR(geo.lon.value, grid.position.geo.lon.value, 1e-9);
+      EXPECT_EQ(geo.height, 120.0);
       const SystemValues xyz = Converted(System::Gk, System::Xyz, in);
-      EXPECT_NEAR(xyz.a, grid.position.xyz.x, kSeriesInStrip);
-      EXPECT_NEAR(xyz.c, grid.position.xyz.z, kSeriesInStrip);
+      EXPECT_NEAR(xyz.xyz.x, grid.position.xyz.x, kSeriesInStrip);
+      EXPECT_NEAR(xyz.xyz.z, grid.position.xyz.z, kSeriesInStrip);
     }
   }
 }
@@ -123,10 +124,10 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
         ConvertDecimal(LatLonDegrees(lat, lon, 80.0), gpsOnGrid, Bessel1841Ellipsoid);
     ASSERT_EQ(window.error, ConversionError::kNone);
     SystemValues gk;
-    ASSERT_EQ(ConvertPosition(beta, grid.get(), {lat, lon, 80.0, true, 0}, gk).reason, "");
-    EXPECT_NEAR(window.position.grid.Rechtswert, gk.a, kSeriesInStrip);
-    EXPECT_NEAR(window.position.grid.Hochwert, gk.b, kSeriesInStrip);
-    EXPECT_EQ(gk.c, 80.0);  // a line's height passes
+    ASSERT_EQ(ConvertPosition(beta, grid.get(), DegreesLine(lat, lon, 80.0, true), gk).reason, "");
+    EXPECT_NEAR(window.position.grid.Rechtswert, gk.grid.easting, kSeriesInStrip);
+    EXPECT_NEAR(window.position.grid.Hochwert, gk.grid.northing, kSeriesInStrip);
+    EXPECT_EQ(gk.height, 80.0);  // a line's height passes
     // The window's Bessel height and X/Y/Z: the grid holds no heights, the seven parameters
     // give the ellipsoidal height, as the converter's X/Y/Z through the grid takes it.
     const Conversion seven = ConvertDecimal(LatLonDegrees(lat, lon, 80.0),
@@ -136,12 +137,13 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
     const ConversionSettings betaXyz{System::Gps, System::Xyz,  DatumShift::Beta2007,
                                      false,       std::nullopt, std::nullopt};
     SystemValues xyz;
-    ASSERT_EQ(ConvertPosition(betaXyz, grid.get(), {lat, lon, 80.0, true, 0}, xyz).reason, "");
-    EXPECT_EQ(window.position.xyz.x, xyz.a);
-    EXPECT_EQ(window.position.xyz.y, xyz.b);
-    EXPECT_EQ(window.position.xyz.z, xyz.c);
-    EXPECT_LT(std::hypot(xyz.a - seven.position.xyz.x, xyz.b - seven.position.xyz.y,
-                         xyz.c - seven.position.xyz.z),
+    ASSERT_EQ(ConvertPosition(betaXyz, grid.get(), DegreesLine(lat, lon, 80.0, true), xyz).reason,
+              "");
+    EXPECT_EQ(window.position.xyz.x, xyz.xyz.x);
+    EXPECT_EQ(window.position.xyz.y, xyz.xyz.y);
+    EXPECT_EQ(window.position.xyz.z, xyz.xyz.z);
+    EXPECT_LT(std::hypot(xyz.xyz.x - seven.position.xyz.x, xyz.xyz.y - seven.position.xyz.y,
+                         xyz.xyz.z - seven.position.xyz.z),
               5.0);  // the two shifts within metres of each other
 
     // The same point typed as GPS cartesian coordinates goes through the grid as well.
@@ -150,8 +152,8 @@ TEST(ConverterLikeTheWindow, GpsShiftBeta2007) {
         wgs.position.xyz.x / 1000.0, wgs.position.xyz.y / 1000.0, wgs.position.xyz.z / 1000.0, true,
         false, Bessel1841Ellipsoid, GpsShiftMethod::kBeta2007);
     ASSERT_EQ(cartesian.error, ConversionError::kNone);
-    EXPECT_NEAR(cartesian.position.grid.Rechtswert, gk.a, kSeriesInStrip);
-    EXPECT_NEAR(cartesian.position.grid.Hochwert, gk.b, kSeriesInStrip);
+    EXPECT_NEAR(cartesian.position.grid.Rechtswert, gk.grid.easting, kSeriesInStrip);
+    EXPECT_NEAR(cartesian.position.grid.Hochwert, gk.grid.northing, kSeriesInStrip);
     EXPECT_NEAR(cartesian.position.geo.height, window.position.geo.height, 1e-6);
   }
   // Oslo: refused, typed as degrees or as X/Y/Z; the seven parameters convert it.
@@ -196,15 +198,17 @@ TEST_F(ConverterLikeTheWindowOnANamedGrid, GpsGridIsTheConvertersGrid) {
         ConvertDecimal(LatLonDegrees(lat, lon, 80.0), gpsOnGrid, Bessel1841Ellipsoid);
     ASSERT_EQ(window.error, ConversionError::kNone);
     SystemValues xyz;
-    ASSERT_EQ(ConvertPosition(named, grid.get(), {lat, lon, 80.0, true, 0}, xyz).reason, "");
-    EXPECT_EQ(window.position.xyz.x, xyz.a);
-    EXPECT_EQ(window.position.xyz.y, xyz.b);
-    EXPECT_EQ(window.position.xyz.z, xyz.c);
+    ASSERT_EQ(ConvertPosition(named, grid.get(), DegreesLine(lat, lon, 80.0, true), xyz).reason,
+              "");
+    EXPECT_EQ(window.position.xyz.x, xyz.xyz.x);
+    EXPECT_EQ(window.position.xyz.y, xyz.xyz.y);
+    EXPECT_EQ(window.position.xyz.z, xyz.xyz.z);
   }
   EXPECT_EQ(ConvertDecimal(LatLonDegrees(50.5, 12.0), gpsOnGrid, Bessel1841Ellipsoid).error,
             ConversionError::kOutsideGrid);
   SystemValues outside;
-  EXPECT_NE(ConvertPosition(named, grid.get(), {50.5, 12.0, 0.0, true, 0}, outside).reason, "");
+  EXPECT_NE(ConvertPosition(named, grid.get(), DegreesLine(50.5, 12.0, 0.0, true), outside).reason,
+            "");
 }
 
 // The frame "ETRS89 / UTM" is `vermatik-convert -t utm` of the input the window converted,
@@ -228,8 +232,8 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
       ASSERT_EQ(window.error, ConversionError::kNone);
       EXPECT_EQ(window.position.utm.zone, utm.zone);
       EXPECT_EQ(window.position.utm.south, utm.south);
-      EXPECT_NEAR(window.position.utm.easting, utm.a, kMillimetre);
-      EXPECT_NEAR(window.position.utm.northing, utm.b, kMillimetre);
+      EXPECT_NEAR(window.position.utm.easting, utm.grid.easting, kMillimetre);
+      EXPECT_NEAR(window.position.utm.northing, utm.grid.northing, kMillimetre);
     };
     for (double lat = 47.3; lat <= 55.0; lat += 1.3) {
       for (double lon = 5.9; lon <= 15.0; lon += 1.7) {
@@ -238,39 +242,45 @@ TEST(ConverterLikeTheWindow, FrameIsTheConvertersUtm) {
           const Conversion window = ConvertDecimal(LatLonDegrees(lat, lon, 450.0),
                                                    {false, false, gps, false, method},
                                                    Bessel1841Ellipsoid);
-          expectFrame(window, toUtm(gps ? System::Gps : System::Geo, {lat, lon, 450.0, true}));
+          expectFrame(window,
+                      toUtm(gps ? System::Gps : System::Geo, DegreesLine(lat, lon, 450.0, true)));
           // The same position typed again in each of the window's other forms.
           const ConvertedPosition& p = window.position;
-          expectFrame(ConvertGaussKrueger(p.grid.Rechtswert / 1000.0, p.grid.Hochwert / 1000.0,
-                                          p.geo.height, Bessel1841Ellipsoid, method),
-                      toUtm(System::Gk, {p.grid.Rechtswert, p.grid.Hochwert, p.geo.height, true}));
-          expectFrame(ConvertCartesian(p.xyz.x / 1000.0, p.xyz.y / 1000.0, p.xyz.z / 1000.0, false,
-                                       false, Bessel1841Ellipsoid, method),
-                      toUtm(System::Xyz, {p.xyz.x / 1000.0 * 1000.0, p.xyz.y / 1000.0 * 1000.0,
-                                          p.xyz.z / 1000.0 * 1000.0}));
+          expectFrame(
+              ConvertGaussKrueger(p.grid.Rechtswert / 1000.0, p.grid.Hochwert / 1000.0,
+                                  p.geo.height, Bessel1841Ellipsoid, method),
+              toUtm(System::Gk, GridLine(p.grid.Rechtswert, p.grid.Hochwert, p.geo.height, true)));
+          expectFrame(
+              ConvertCartesian(p.xyz.x / 1000.0, p.xyz.y / 1000.0, p.xyz.z / 1000.0, false, false,
+                               Bessel1841Ellipsoid, method),
+              toUtm(System::Xyz, CartesianLine(p.xyz.x / 1000.0 * 1000.0, p.xyz.y / 1000.0 * 1000.0,
+                                               p.xyz.z / 1000.0 * 1000.0)));
         }
         const Conversion wgs = ConvertDecimal(LatLonDegrees(lat, lon, 300.0), {}, Wgs84Ellipsoid);
         const ConvertedPosition& w = wgs.position;
         expectFrame(ConvertCartesian(w.xyz.x / 1000.0, w.xyz.y / 1000.0, w.xyz.z / 1000.0, true,
                                      false, Bessel1841Ellipsoid, method),
-                    toUtm(System::XyzGps, {w.xyz.x / 1000.0 * 1000.0, w.xyz.y / 1000.0 * 1000.0,
-                                           w.xyz.z / 1000.0 * 1000.0}));
+                    toUtm(System::XyzGps,
+                          CartesianLine(w.xyz.x / 1000.0 * 1000.0, w.xyz.y / 1000.0 * 1000.0,
+                                        w.xyz.z / 1000.0 * 1000.0)));
 
         // Typed UTM: the converter's degrees, grid values and the height as typed.
-        const SystemValues utm = toUtm(System::Gps, {lat, lon, 0.0, false});
-        const Conversion typed = ConvertUtm(ReadUtmZoneField(std::to_string(utm.zone)), utm.a,
-                                            utm.b, 120.0, false, Bessel1841Ellipsoid, method);
+        const SystemValues utm = toUtm(System::Gps, DegreesLine(lat, lon));
+        const Conversion typed = ConvertUtm(ReadUtmZoneField(std::to_string(utm.zone)),
+                                            utm.grid.easting, utm.grid.northing, 120.0, false,
+                                            Bessel1841Ellipsoid, method);
         ASSERT_EQ(typed.error, ConversionError::kNone);
-        const SystemValues in{utm.a, utm.b, 120.0, true, utm.zone};
+        const SystemValues in =
+            GridLine(utm.grid.easting, utm.grid.northing, 120.0, true, utm.zone);
         const ConversionSettings toGeo{System::Utm, System::Geo,  shift,
                                        false,       std::nullopt, std::nullopt};
         SystemValues geo;
         ASSERT_EQ(ConvertPosition(toGeo, grid.get(), in, geo).reason, "");
-        EXPECT_NEAR(typed.position.geo.lat.value, geo.a, 1e-9);
-        EXPECT_NEAR(typed.position.geo.lon.value, geo.b, 1e-9);
+        EXPECT_NEAR(typed.position.geo.lat.value, geo.lat.value, 1e-9);
+        EXPECT_NEAR(typed.position.geo.lon.value, geo.lon.value, 1e-9);
         EXPECT_EQ(typed.position.geo.height, 120.0);
-        EXPECT_EQ(typed.position.utm.easting, utm.a);
-        EXPECT_EQ(typed.position.utm.northing, utm.b);
+        EXPECT_EQ(typed.position.utm.easting, utm.grid.easting);
+        EXPECT_EQ(typed.position.utm.northing, utm.grid.northing);
       }
     }
   }

@@ -2,6 +2,7 @@
 // this file as it stands, which must succeed, and once with each MISUSE, which must fail: the
 // one line that differs is then what the compiler refused.
 
+#include "converter/system_conversion.h"
 #include "engine/location_record.h"
 #include "engine/main_conversions.h"
 #include "engine/time_zone.h"
@@ -56,6 +57,11 @@ double Use(double lat, double lon) {
   return FromCentralMeridian(p.lat, 9.0);
 #elif MISUSE == 19  // a longitude for the latitude a band holds
   return InUtmBand(p.lon, 'U');
+#elif MISUSE == 20  // a converter line's degrees from bare numbers, whose order nothing checks
+  return SystemValues{lat, lon}.height;
+#elif MISUSE == 21  // a converter line's longitude into its latitude
+  SystemValues line;
+  line.lat = line.lon;
 #endif
   return GeoToGaussKrueger(r, BesselEllipsoid, false).Hochwert +
          GeoToCartesian(r, BesselEllipsoid).x + p.lat.value +
@@ -63,7 +69,7 @@ double Use(double lat, double lon) {
          ConvertDecimal(p, {}, BesselEllipsoid).position.geo.height +
          BuildLocationRecord("X", "", p, 1.0f)->size() + UtmZoneLabel(p).size() + UtmZoneOf(p.lon) +
          StripOf(p.lon, true) + DerivedTimeZone(1.0f, p.lon) + FromCentralMeridian(p.lon, 9.0) +
-         InUtmBand(p.lat, 'U');
+         InUtmBand(p.lat, 'U') + SystemValues{p.lat, p.lon}.lat.value;
 }
 
 }  // namespace vermatik
