@@ -69,7 +69,7 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
   }
   const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
                                                      : letter;
-  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') {
+  if (!UtmBandLatitudes(band)) {
     return {ConversionError::kZone,
             std::string("UTM zone letter ") + letter +
                 " is neither a hemisphere (n, s) nor a latitude band (C to X)"};

@@ -152,12 +152,11 @@ ConversionFault ReadInput(const ConversionSettings& s, const SystemValues& in, P
         return fault;
       }
       if (!InUtmBand(geo.lat, in.band)) {
-        double south = 0.0;
-        double north = 0.0;
-        UtmBandLatitudes(in.band, south, north);
+        const UtmBand band = *UtmBandLatitudes(in.band);
         return {ConversionError::kZone, "the position (latitude " + ShortNumber(geo.lat.value) +
                                             ") is not in latitude band " + in.band + " (" +
-                                            ShortNumber(south) + " to " + ShortNumber(north) + ")"};
+                                            ShortNumber(band.south.value) + " to " +
+                                            ShortNumber(band.north.value) + ")"};
       }
       p.geo.lat = geo.lat;
       p.geo.lon = geo.lon;

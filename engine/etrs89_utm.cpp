@@ -46,9 +46,7 @@ UtmZoneField ReadUtmZoneField(std::string_view text) {
   } else if (letter != '\0' && letter != 'n' && letter != 'N') {
     const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
                                                        : letter;
-    double south = 0.0;
-    double north = 0.0;
-    if (!UtmBandLatitudes(band, south, north)) return field;
+    if (!UtmBandLatitudes(band)) return field;
     field.band = band;
     field.south = band <= 'M';
   }

@@ -14,10 +14,7 @@ namespace {
 
 constexpr double kSquare = 100000.0;     // the lettered squares, metres
 constexpr double kRowCycle = 2000000.0;  // 20 row letters
-constexpr double kBandHeight = 8.0;      // degrees
-constexpr int kBands = 20;               // C..X; X is 12 degrees high
 constexpr double kMgrsReach = 6.0;       // degrees from the central meridian read
-constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
 constexpr std::string_view kRowLetters = "ABCDEFGHJKLMNPQRSTUV";
 constexpr std::string_view kColumnLetters[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
 constexpr int kEvenZoneRowShift = 5;
@@ -50,14 +47,6 @@ const PolarBand* PolarBandOf(char band) {
   }
   return nullptr;
 }
-
-int BandOf(double lat) {
-  const int band = static_cast<int>(std::floor((lat - kMgrsSouthLimit) / kBandHeight));
-  return band < kBands ? band : kBands - 1;  // X reaches from 72 to 84 N
-}
-
-double BandSouth(int band) { return kMgrsSouthLimit + band * kBandHeight; }
-double BandNorth(int band) { return band == kBands - 1 ? kMgrsNorthLimit : BandSouth(band + 1); }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -131,7 +120,7 @@ bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   // The zone in two digits, as GEOTRANS and GeographicLib write it.
   out.push_back(static_cast<char>('0' + zone / 10));
   out.push_back(static_cast<char>('0' + zone % 10));
-  out.push_back(kBandLetters[static_cast<std::size_t>(BandOf(position.lat.value))]);
+  out.push_back(kUtmBandLetters[static_cast<std::size_t>(UtmBandIndexOf(position.lat))]);
   out.push_back(kColumnLetters[(zone - 1) % 3][static_cast<std::size_t>(column) - 1]);
   out.push_back(kRowLetters[static_cast<std::size_t>(rowIndex)]);
   AppendSquareDigits(out, utm.easting, northing, column, row, digits);
@@ -233,7 +222,7 @@ MgrsReading ReadMgrs(std::string_view reference) {
   }
   r.zone = zone;
   const char bandLetter = Upper(k < reference.size() ? reference[k] : '\0');
-  const std::size_t band = kBandLetters.find(bandLetter);
+  const std::size_t band = kUtmBandLetters.find(bandLetter);
   if (bandLetter == '\0' || band == std::string_view::npos) {
     const bool polar = bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' ||
                        bandLetter == 'Z';
@@ -242,7 +231,7 @@ MgrsReading ReadMgrs(std::string_view reference) {
   }
   r.band = bandLetter;
   ++k;
-  if (band == kBands - 1 && (zone == 32 || zone == 34 || zone == 36)) {
+  if (bandLetter == 'X' && (zone == 32 || zone == 34 || zone == 36)) {
     r.fault = MgrsFault::kNoSuchXZone;
     return r;
   }
@@ -272,9 +261,9 @@ MgrsReading ReadMgrs(std::string_view reference) {
   // The row letters repeat every 2000 km; the band, less than that high, tells which cycle.
   // Its southern edge lies furthest south at the central meridian in the north and at the
   // zone's edge in the south, within a few kilometres either way.
-  const bool south = BandSouth(static_cast<int>(band)) < 0.0;
-  const GeoDegrees bandSouth{LatitudeDegrees(BandSouth(static_cast<int>(band))),
-                             LongitudeDegrees(UtmCentralMeridian(zone))};
+  const UtmBand latitudes = UtmBandOfIndex(static_cast<int>(band));
+  const bool south = latitudes.south.value < 0.0;
+  const GeoDegrees bandSouth{latitudes.south, LongitudeDegrees(UtmCentralMeridian(zone))};
   const double edge = LatLonToUtm(bandSouth, zone, kDatum).northing;
   const double lowest = edge - kSquare;
   const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
@@ -291,8 +280,7 @@ MgrsReading ReadMgrs(std::string_view reference) {
   const double equatorward = northing + (south ? 0.5 : -0.5) * unit;
   const GeoDegrees side = UtmToLatLon({zone, south, nearest, equatorward}, kDatum);
   const double lonOff = std::fabs(FromCentralMeridian(side.lon, UtmCentralMeridian(zone)));
-  if (!(lat >= BandSouth(static_cast<int>(band)) - slack &&
-        lat <= BandNorth(static_cast<int>(band)) + slack) ||
+  if (!(lat >= latitudes.south.value - slack && lat <= latitudes.north.value + slack) ||
       !(lonOff <= kMgrsReach)) {
     r.fault = MgrsFault::kOutsideBand;
     return r;

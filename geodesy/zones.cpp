@@ -26,6 +26,7 @@ namespace vermatik {
 namespace {
 
 constexpr double kZoneWidth = 6.0;
+constexpr double kBandHeight = 8.0;
 // IntoMillion's half million is both grids' false easting.
 static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
 constexpr double kReadReachMetres = 1.0;
@@ -45,11 +46,9 @@ std::string UtmZoneLabel(GeoDegrees position) {
   if (fromAntimeridian == 0.0) fromAntimeridian = 360.0;
   const int zone = Round((fromAntimeridian + 3.0) / kZoneWidth);  // 1..60
 
-  int band = Round(lat / 8.0 + 9.5);
+  int band = Round(lat / kBandHeight + 9.5);  // 0..20
   if (band > kLastBand) band = kLastBand;
-  char letter = static_cast<char>('C' + band);
-  if (letter >= 'I') ++letter;
-  if (letter >= 'O') ++letter;
+  const char letter = kUtmBandLetters[static_cast<std::size_t>(band)];
 
   char digits[8];
   std::string label(digits, std::to_chars(digits, digits + sizeof digits, zone).ptr);
@@ -82,24 +81,30 @@ int MgrsZoneOf(GeoDegrees position) {
   return UtmZoneOf(position.lon);
 }
 
-bool UtmBandLatitudes(char band, double& south, double& north) {
-  constexpr double kBandHeight = 8.0;
+UtmBand UtmBandOfIndex(int index) {
   constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees
-  if (band < 'C' || band > 'X' || band == 'I' || band == 'O') return false;
-  int index = band - 'C';
-  if (band > 'I') --index;
-  if (band > 'O') --index;
-  south = -kUtmLimitDegrees + kBandHeight * index;
-  north = band == 'X' ? kHighestBandTop : south + kBandHeight;
-  return true;
+  const double south = -kUtmLimitDegrees + kBandHeight * index;
+  const bool last = index == static_cast<int>(kUtmBandLetters.size()) - 1;
+  return {LatitudeDegrees(south), LatitudeDegrees(last ? kHighestBandTop : south + kBandHeight)};
+}
+
+int UtmBandIndexOf(LatitudeDegrees lat) {
+  const int last = static_cast<int>(kUtmBandLetters.size()) - 1;
+  const int band = static_cast<int>(std::floor((lat.value + kUtmLimitDegrees) / kBandHeight));
+  return band < last ? band : last;
+}
+
+std::optional<UtmBand> UtmBandLatitudes(char band) {
+  const std::size_t index = kUtmBandLetters.find(band);
+  if (band == '\0' || index == std::string_view::npos) return std::nullopt;
+  return UtmBandOfIndex(static_cast<int>(index));
 }
 
 bool InUtmBand(LatitudeDegrees lat, char band) {
   constexpr double kBandTolerance = 1e-7;  // degrees: a centimetre
-  double south = 0.0;
-  double north = 0.0;
-  return band == '\0' || !UtmBandLatitudes(band, south, north) ||
-         (lat.value >= south - kBandTolerance && lat.value <= north + kBandTolerance);
+  const std::optional<UtmBand> b = UtmBandLatitudes(band);
+  return !b || (lat.value >= b->south.value - kBandTolerance &&
+                lat.value <= b->north.value + kBandTolerance);
 }
 
 int StripOf(LongitudeDegrees lon, bool neighbour) {

@@ -5,7 +5,9 @@
 // east and north positive.
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "geodesy/angles.h"
 #include "geodesy/gauss_krueger.h"
@@ -32,9 +34,25 @@ inline constexpr double kMgrsNorthLimit = 84.0;
 // The main window's label rule (ties to even), shown beside its Gauss-Krueger values.
 std::string UtmZoneLabel(GeoDegrees position);
 
-// The latitudes of UTM band C..X (without I and O): 8 degrees each from 80 S, X 12 degrees to
-// 84 N. False, with nothing set, for any other letter.
-bool UtmBandLatitudes(char band, double& south, double& north);
+// The UTM latitude bands: letters C to X without I and O from 80 S, 8 degrees each, the last
+// (X) 12 degrees up to 84 N.
+inline constexpr std::string_view kUtmBandLetters = "CDEFGHJKLMNPQRSTUVWX";
+
+struct UtmBand {
+  LatitudeDegrees south;
+  LatitudeDegrees north;
+};
+
+// The band of kUtmBandLetters[index], index 0..19.
+UtmBand UtmBandOfIndex(int index);
+
+// The index in kUtmBandLetters of the band a latitude from 80 S up to 84 N lies in, as MGRS
+// letters it: a latitude on a band's southern edge is in that band, and X reaches from 72 to
+// 84 N. Below 80 S the index is negative.
+int UtmBandIndexOf(LatitudeDegrees lat);
+
+// The band of a letter C..X (upper case, without I and O); nothing for any other letter.
+std::optional<UtmBand> UtmBandLatitudes(char band);
 
 // False where a band (C..X) is given and the latitude lies outside it by more than a
 // centimetre, what the printed millimetres of a position on its edge leave; true for no band

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "geodesy/angles.h"
@@ -126,6 +127,36 @@ TEST(StripOf, NearestStripAroundTheGlobe) {
     EXPECT_EQ(StripOf(LongitudeDegrees(c.lon), true), c.neighbour);
   }
   for (const double bad : {kNaN, kInf, -kInf}) EXPECT_EQ(StripOf(LongitudeDegrees(bad), true), 0);
+}
+
+// The bands by letter and by latitude: each band's southern edge is its own, X is 12 degrees
+// high, and no other letter names a band.
+TEST(UtmBands, LettersLatitudesAndEdges) {
+  const struct {
+    char letter;
+    double south;
+    double north;
+  } bands[] = {{'C', -80.0, -72.0}, {'H', -40.0, -32.0}, {'J', -32.0, -24.0}, {'M', -8.0, 0.0},
+               {'N', 0.0, 8.0},     {'P', 8.0, 16.0},    {'W', 64.0, 72.0},   {'X', 72.0, 84.0}};
+  for (const auto& b : bands) {
+    SCOPED_TRACE(b.letter);
+    const std::optional<UtmBand> band = UtmBandLatitudes(b.letter);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->south.value, b.south);
+    EXPECT_EQ(band->north.value, b.north);
+    const int index = static_cast<int>(kUtmBandLetters.find(b.letter));
+    EXPECT_EQ(UtmBandIndexOf(band->south), index);
+    EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(band->north.value - 1e-9)), index);
+  }
+  for (const char other : {'A', 'B', 'I', 'O', 'Y', 'Z', 'c', 'x', '\0', '3'}) {
+    EXPECT_FALSE(UtmBandLatitudes(other)) << other;
+  }
+  EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(-0.0)), 10);  // the equator is N's
+  EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(-1e-9)), 9);  // south of it M's
+  // Closer than the rounding of the distance from 80 S, the northern band's.
+  EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(-1e-300)), 10);
+  EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(84.0)), 19);  // X's northern edge stays X
+  EXPECT_LT(UtmBandIndexOf(LatitudeDegrees(-80.5)), 0);
 }
 
 }  // namespace
