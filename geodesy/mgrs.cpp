@@ -107,7 +107,14 @@ bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   position.lon = LongitudeDegrees(AngleInHalfTurn(position.lon.value));
   if (lat >= kMgrsNorthLimit || lat < kMgrsSouthLimit) return AppendPolar(out, position, digits);
   const int zone = MgrsZoneOf(position);
-  const UtmCoordinates utm = LatLonToUtm(position, zone, kDatum);
+  UtmCoordinates utm = LatLonToUtm(position, zone, kDatum);
+  if (utm.south && !(utm.northing < kUtmSouthFalseNorthing)) {
+    // Within rounding south of the equator the southern northing comes out as the false
+    // northing itself, a row beyond the grid: that is the equator, lettered in band N as the
+    // band rule already has it.
+    position.lat = LatitudeDegrees(0.0);
+    utm = LatLonToUtm(position, zone, kDatum);
+  }
   const double northing = utm.northing;  // the south's with its false northing
   const double column = std::floor(utm.easting / kSquare);
   const double row = std::floor(northing / kSquare);
@@ -120,7 +127,12 @@ bool AppendMgrs(std::string& out, GeoDegrees position, int digits) {
   // The zone in two digits, as GEOTRANS and GeographicLib write it.
   out.push_back(static_cast<char>('0' + zone / 10));
   out.push_back(static_cast<char>('0' + zone % 10));
-  out.push_back(kUtmBandLetters[static_cast<std::size_t>(UtmBandIndexOf(position.lat))]);
+  // South of the equator the band is a southern one (M at most), which the rounding of the
+  // latitude's distance from 80 S could miss by a unit in the last place.
+  constexpr int kLastSouthernBand = 9;  // M
+  int band = UtmBandIndexOf(position.lat);
+  if (utm.south && band > kLastSouthernBand) band = kLastSouthernBand;
+  out.push_back(kUtmBandLetters[static_cast<std::size_t>(band)]);
   out.push_back(kColumnLetters[(zone - 1) % 3][static_cast<std::size_t>(column) - 1]);
   out.push_back(kRowLetters[static_cast<std::size_t>(rowIndex)]);
   AppendSquareDigits(out, utm.easting, northing, column, row, digits);

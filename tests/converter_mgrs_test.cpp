@@ -152,6 +152,21 @@ TEST(ConverterMgrs, ZoneExceptionsAndLimits) {
   EXPECT_TRUE(AppendMgrs(out, LatLon(50.11125058, 8.68227938 + 7200.0), 5));
   EXPECT_EQ(out, "32UMA7728251048");
   out.clear();
+  // Just south of the equator the southern northing rounds to 10 000 km: the equator's square,
+  // never an empty reference.
+  for (const double lat : {-1e-300, -1e-15}) {
+    out.clear();
+    EXPECT_TRUE(AppendMgrs(out, LatLon(lat, 7.0), 5)) << lat;
+    EXPECT_EQ(out, "32NKF7740400000") << lat;
+  }
+  // Nearer still the row is the south's last, and so is the band, whichever way the
+  // latitude's distance from 80 S rounds.
+  for (const double lat : {-1e-9, -4e-14, -8e-15, -7.5e-15, -7e-15}) {
+    const std::string reference = Reference(lat, 7.0, 5);
+    EXPECT_TRUE(reference == "32MKE7740499999" || reference == "32NKF7740400000")
+        << lat << " " << reference;
+  }
+  out.clear();
   EXPECT_FALSE(AppendMgrs(out, LatLon(90.5, 10.0), 5));
   EXPECT_FALSE(AppendMgrs(out, LatLon(NAN, 10.0), 5));
   EXPECT_FALSE(AppendMgrs(out, LatLon(50.0, INFINITY), 5));

@@ -153,7 +153,8 @@ TEST(UtmBands, LettersLatitudesAndEdges) {
   }
   EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(-0.0)), 10);  // the equator is N's
   EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(-1e-9)), 9);  // south of it M's
-  // Closer than the rounding of the distance from 80 S, the northern band's.
+  // Closer than the rounding of the distance from 80 S, the northern band's: AppendMgrs keeps
+  // such a latitude in M by its hemisphere.
   EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(-1e-300)), 10);
   EXPECT_EQ(UtmBandIndexOf(LatitudeDegrees(84.0)), 19);  // X's northern edge stays X
   EXPECT_LT(UtmBandIndexOf(LatitudeDegrees(-80.5)), 0);
