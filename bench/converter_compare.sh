@@ -7,14 +7,16 @@
 # median with the fastest and slowest round (the spread), the marginal cost per line from the
 # medians' difference (start-up left out) and the ratio of throughputs; the converter on all
 # cores, held to one core (taskset: it then starts no worker threads) and reading a pipe
-# (cat FILE |); then the scaling curve, the converter held to 1, 2, 4, 8 and all cores; then a
-# 10-line file as a whole process (median of 20), and the converter's peak memory on N and 2N
-# lines. Within a round the commands take turns, so that a change in the machine's speed (other
-# work on it, other guests on its host) reaches them alike instead of one command's rounds.
+# (cat FILE |), beside cat FILE | cat (no reader of that pipe can be faster); then the scaling
+# curve, the converter held to 1, 2, 4, 8 and all cores; then a 10-line file as a whole
+# process (median of 20), and the converter's peak memory on N and 2N lines. Within a round
+# the commands take turns, so that a change in the machine's speed (other work on it, other
+# guests on its host) reaches them alike instead of one command's rounds.
 #   bench/converter_compare.sh [build dir (default build)] [lines N (default 1000000)]
 # CORE=n takes core n for the one-core runs (default 0), for a machine where others load core 0.
-# BESIDE=<another vermatik-convert> also runs that one on all cores and on one core in the
-# same rounds (an older build, like for like). SCALING=0 leaves the scaling curve out.
+# BESIDE=<another vermatik-convert> also runs that one on all cores, on one core and from a
+# pipe in the same rounds (an older build, like for like; BESIDE="setarch -R <that build>"
+# runs one without address-space randomisation). SCALING=0 leaves the scaling curve out.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$root/build"}
@@ -45,6 +47,9 @@ cat "$tmp/n.txt" "$tmp/2n.txt" >/dev/null
 # command feeds the file through cat.
 run_time() {
   local command=$1 file=$2 start end
+  # The last run's output goes before the clock starts: truncating it would cost the next run
+  # the freeing of its pages, more after a long run than after a short one.
+  rm -f "$tmp/out.txt"
   start=$(date +%s%N)
   if [[ $command == pipe:* ]]; then
     # shellcheck disable=SC2086  # the command line is a word list
@@ -100,9 +105,11 @@ report() {
 compare() {
   local name=$1 ours=$2 theirs=$3
   local -a commands=("all cores" "$ours" "one core" "taskset -c $core $ours"
-    "pipe, all cores" "pipe:$ours" "pipe, one core" "pipe:taskset -c $core $ours")
+    "pipe, all cores" "pipe:$ours" "pipe, one core" "pipe:taskset -c $core $ours"
+    "pipe's floor: cat | cat" "pipe:cat")
   [[ -n "$beside" ]] && commands+=("beside, all cores" "$beside ${ours#"$converter"}"
-    "beside, one core" "taskset -c $core $beside ${ours#"$converter"}")
+    "beside, one core" "taskset -c $core $beside ${ours#"$converter"}"
+    "beside, pipe, all cores" "pipe:$beside ${ours#"$converter"}")
   commands+=("cs2cs" "$theirs")
   echo "$name"
   rounds_of "${commands[@]}" | report
