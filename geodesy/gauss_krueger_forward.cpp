@@ -67,7 +67,7 @@ struct AxisTerms {
 
 // The projection proper, for checked arguments: usable axes, |lat| <= pi/2, a finite lon.
 GaussKrueger ProjectInStrip(double lat, double lon, Ellipsoid axes, std::int32_t strip) {
-  const double l = (std::fabs(lat) == kHalfPi) ? 0.0 : lon - kPi * (3.0 * strip) / 180.0;
+  const double l = (std::fabs(lat) == kHalfPi) ? 0.0 : lon - kPi * (kStripWidth * strip) / 180.0;
 
   // The settings' axes are nearly always Bessel's.
   static const AxisTerms kBesselTerms(BesselEllipsoid);
@@ -112,7 +112,7 @@ GaussKrueger GeoToGaussKrueger(GeoRadians position, Ellipsoid ellipsoid, bool na
   // The strip is decided on the degrees recomputed from the radian argument, so a boundary
   // longitude typed in degrees may land exactly on the half and go to the even strip.
   const double lonDeg = 180.0 * lon / kPi;
-  const double stripIndex = lonDeg / 3.0;
+  const double stripIndex = lonDeg / kStripWidth;
   if (!(std::fabs(stripIndex) < kMaxStripIndex)) return kNoResult;  // also NaN and inf
   std::int32_t strip = Round(stripIndex);
   if (nachbarstreifen) strip += NeighbourStep(stripIndex, strip);

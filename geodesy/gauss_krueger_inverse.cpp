@@ -36,6 +36,7 @@
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/meridian_arc.h"
 #include "geodesy/trig_series.h"
+#include "geodesy/zones.h"
 
 namespace vermatik {
 namespace {
@@ -167,7 +168,7 @@ GeoDegrees GaussKruegerToGeo(double rechtswert, double hochwert, Ellipsoid ellip
       d *
       (1.0 - d2 * (lon3 * (1.0 / 6.0) - d2 * (lon5 * (1.0 / 120.0) - d2 * lon7 * (1.0 / 5040.0))));
   return {LatitudeDegrees(lat),
-          LongitudeDegrees(lonSeries * invCos * kDegreesPerRadian + 3.0 * strip)};
+          LongitudeDegrees(lonSeries * invCos * kDegreesPerRadian + kStripWidth * strip)};
 }
 
 }  // namespace vermatik
