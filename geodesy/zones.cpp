@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "geodesy/angles.h"
 #include "geodesy/rounding.h"
@@ -29,9 +28,6 @@ constexpr double kZoneWidth = 6.0;
 constexpr double kBandHeight = 8.0;
 // IntoMillion's half million is both grids' false easting.
 static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
-constexpr double kReadReachMetres = 1.0;
-constexpr double kMetresPerDegree = 111320.0;  // of the equator; times the cosine on a parallel
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 }  // namespace
 
@@ -119,12 +115,6 @@ int StripOf(LongitudeDegrees lon, bool neighbour) {
   while (s < 1) s += kStrips;  // at most twice: strip is within -61..61
   while (s > kStrips) s -= kStrips;
   return s;
-}
-
-bool WithinReadReach(double d, double reach, LatitudeDegrees lat) {
-  return WithinReach(d, reach) ||
-         (std::fabs(d) - reach) * kMetresPerDegree * std::cos(lat.value * kDegree) <=
-             kReadReachMetres;
 }
 
 }  // namespace vermatik

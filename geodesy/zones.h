@@ -5,6 +5,7 @@
 // east and north positive.
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +116,14 @@ inline bool WithinReach(double d, double reach) {
 // metre beyond along its parallel, the half diagonal of a metre's rounding, so that every
 // value written at any precision reads back (near the poles, where the meridians meet, every
 // longitude).
-bool WithinReadReach(double d, double reach, LatitudeDegrees lat);
+inline bool WithinReadReach(double d, double reach, LatitudeDegrees lat) {
+  constexpr double kReadReachMetres = 1.0;
+  constexpr double kMetresPerDegree = 111320.0;  // of the equator; times the cosine on a parallel
+  constexpr double kDegree = std::numbers::pi / 180.0;
+  return WithinReach(d, reach) ||
+         (std::fabs(d) - reach) * kMetresPerDegree * std::cos(lat.value * kDegree) <=
+             kReadReachMetres;
+}
 
 // The distance east of the central meridian in metres (false easting taken off) must stay
 // within the strip's or zone's million: -500 000 up to, not including, +500 000, as the floor
