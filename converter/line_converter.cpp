@@ -1,6 +1,7 @@
 #include "converter/line_converter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,33 +22,28 @@ constexpr int kKmDecimals = 6;
 constexpr int kDegreeDecimals = 8;
 constexpr int kSecondDecimals = 5;
 
-LineShape ShapeOf(const ConverterOptions& o) {
-  LineShape shape;
-  shape.id = o.id;
-  shape.lonlat = o.lonlat;
-  shape.columnCount = static_cast<int>(o.columns.size());
-  std::copy(o.columns.begin(), o.columns.end(), shape.columns);
-  switch (o.conversion.from) {
-    case System::Geo:
-    case System::Gps:
-      shape.angles = true;
-      break;
-    case System::Gk:
-    case System::PseudoMercator:
-      break;
-    case System::Utm:
-      shape.required = o.conversion.inputZonePrefix || o.conversion.inputZone ? 2 : 3;
-      shape.zoneField = !o.conversion.inputZonePrefix && !o.conversion.inputZone;
-      break;
-    case System::Xyz:
-    case System::XyzGps:
-      shape.required = 3;
-      shape.optionalHeight = false;
-      break;
-    case System::Mgrs:  // read by its own parser
-      break;
+// --header's names of the output's values, a height left out, in the order written.
+std::array<std::string_view, 3> OutputNames(const ConverterOptions& o) {
+  std::array<std::string_view, 3> names = SpecOf(o.conversion.to).columns;
+  if (o.conversion.to == System::Utm && (o.conversion.outputZonePrefix || !o.zoneColumn)) {
+    names = {names[1], names[2], {}};
   }
-  return shape;
+  if ((IsGeographic(o.conversion.to) && o.lonlat) || o.conversion.outputNorthFirst) {
+    std::swap(names[0], names[1]);
+  }
+  return names;
+}
+
+// The values a line of the output holds, with `heights` height read.
+int OutputColumns(const ConverterOptions& o, int heights) {
+  const System to = o.conversion.to;
+  const auto names = OutputNames(o);
+  const int values = static_cast<int>(
+      std::count_if(names.begin(), names.end(), [](std::string_view n) { return !n.empty(); }));
+  if (!SpecOf(to).height) return values;
+  // Angles and grid values from a cartesian input carry its ellipsoidal height.
+  if (to == System::Utm || to == System::Mgrs) return values + heights;
+  return values + (heights > 0 || IsCartesian(o.conversion.from) ? 1 : 0);
 }
 
 // The letter after a UTM zone: the hemisphere (n, s; GeoConvert's 34s) or the latitude band
@@ -126,7 +122,7 @@ void LineConverter::AppendName(std::string_view id, std::string_view rest, std::
 LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid)
     : o_(o),
       grid_(grid),
-      shape_(ShapeOf(o)),
+      shape_(InputShape(o)),
       lineEnd_(o.crlf ? "\r\n" : "\n"),
       mark_(o.decimalComma ? ',' : '.') {
   const int p = o.precision.value_or(-1);
@@ -136,6 +132,8 @@ LineConverter::LineConverter(const ConverterOptions& o, const Beta2007Grid* grid
   mgrsDigits_ = p >= 0 && p <= kMgrsMaxDigits ? p : kMgrsMetreDigits;
   // -p counts the reference's digits, not the height's decimals
   if (o.conversion.to == System::Mgrs) metres_ = kMetreDecimals;
+  columns_[0] = OutputColumns(o, 0);
+  columns_[1] = OutputColumns(o, 1);
 }
 
 ConversionFault LineConverter::Convert(std::string_view line, std::string& out) {
@@ -235,35 +233,8 @@ void LineConverter::AppendHeader(std::string_view line, std::size_t number, std:
     values_.append(n);
     ends_.push_back(values_.size());
   };
-  switch (o_.conversion.to) {
-    case System::Geo:
-    case System::Gps:
-      name(o_.lonlat ? "longitude" : "latitude");
-      name(o_.lonlat ? "latitude" : "longitude");
-      break;
-    case System::Gk:
-      name(o_.conversion.outputNorthFirst ? "Hochwert" : "Rechtswert");
-      name(o_.conversion.outputNorthFirst ? "Rechtswert" : "Hochwert");
-      break;
-    case System::PseudoMercator:
-      name("x");
-      name("y");
-      break;
-    case System::Utm:
-      if (!o_.conversion.outputZonePrefix && o_.zoneColumn) name("zone");
-      name("easting");
-      name("northing");
-      break;
-    case System::Xyz:
-    case System::XyzGps:
-      name("X");
-      name("Y");
-      name("Z");
-      break;
-    case System::Mgrs:
-      name("MGRS");
-      break;
-  }
+  const auto names = OutputNames(o_);
+  for (std::size_t j = 0; j < names.size() && !names[j].empty(); ++j) name(names[j]);
   while (static_cast<int>(ends_.size()) < Columns(heights)) name("height");
   if (listed) {
     const int leftmost = *std::min_element(shape_.columns, shape_.columns + shape_.columnCount);
@@ -562,20 +533,6 @@ void LineConverter::WriteValues(const SystemValues& r, std::string& out,
     AppendFixed(out, r.height, metres_, mark_);
   }
   if (ends != nullptr) ends->push_back(out.size());
-}
-
-int LineConverter::Columns(int heights) const {
-  switch (o_.conversion.to) {
-    case System::Utm:
-      return (o_.conversion.outputZonePrefix || !o_.zoneColumn ? 2 : 3) + heights;
-    case System::Mgrs:
-      return 1 + heights;
-    case System::Xyz:
-    case System::XyzGps:
-      return 3;
-    default:
-      return 2 + (heights > 0 || IsCartesian(o_.conversion.from) ? 1 : 0);
-  }
 }
 
 void LineConverter::WriteFailed(int heights, std::string_view id, std::string_view rest,

@@ -56,7 +56,8 @@ class LineConverter {
   void WriteColumns(const std::vector<Field>& fields, const std::string& values,
                     const std::vector<std::size_t>& ends, bool quote, std::string& out) const;
   bool StaysInMillion(const SystemValues& r) const;
-  int Columns(int heights) const;
+  // The values a line of the output holds, with `heights` (0 or 1) height read.
+  int Columns(int heights) const { return columns_[heights]; }
   void WriteFailed(int heights, std::string_view id, std::string_view rest, bool restField,
                    std::string& out);
 
@@ -69,6 +70,7 @@ class LineConverter {
   int gridDecimals_;
   int degrees_;
   int mgrsDigits_;
+  int columns_[2];  // Columns(0), Columns(1)
   ParsedLine parsed_;
   MgrsLine mgrs_;
   std::string values_;  // a --columns line's values before they take their places

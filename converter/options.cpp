@@ -90,28 +90,6 @@ Examples:
 
 bool Uses(const ConversionSettings& c, System s) { return c.from == s || c.to == s; }
 
-// The numbers a line of the input system holds: those it needs and, after them, a height it
-// may have.
-void InputNumbers(const ConverterOptions& o, int& needed, int& most) {
-  switch (o.conversion.from) {
-    case System::Utm:
-      needed = o.zonePrefix || o.conversion.inputZone ? 2 : 3;
-      most = needed + 1;
-      return;
-    case System::Xyz:
-    case System::XyzGps:
-      needed = most = 3;
-      return;
-    case System::Mgrs:  // the reference, written as one field
-      needed = most = 1;
-      return;
-    default:
-      needed = 2;
-      most = 3;
-      return;
-  }
-}
-
 // Edits (a letter added, dropped, changed, or two swapped) from a to b, as far as `most`;
 // most + 1 beyond.
 std::size_t Edits(std::string_view a, std::string_view b, std::size_t most) {
@@ -190,9 +168,11 @@ bool TakeCodeOperands(std::vector<std::string>& files, std::optional<SystemChoic
 std::string ColumnsMisfit(const ConverterOptions& o) {
   if (o.columns.empty()) return {};
   if (o.id) return "--id and --columns exclude each other (every other field passes)";
-  int needed = 0;
-  int most = 0;
-  InputNumbers(o, needed, most);
+  // The reference of mgrs is one field, its height not among the columns.
+  const bool reference = o.conversion.from == System::Mgrs;
+  const LineShape shape = InputShape(o);
+  const int needed = reference ? 1 : shape.required;
+  const int most = reference ? 1 : needed + (shape.optionalHeight ? 1 : 0);
   const int given = static_cast<int>(o.columns.size());
   if (given >= needed && given <= most) return {};
   return "--columns takes " + std::to_string(needed) +
@@ -339,6 +319,25 @@ std::string_view UsageText() {
   static const std::string text = std::string(kUsageHead) + OptionHelpLines() +
                                   std::string(kUsageTail);
   return text;
+}
+
+LineShape InputShape(const ConverterOptions& o) {
+  LineShape shape;
+  shape.id = o.id;
+  shape.lonlat = o.lonlat;
+  shape.columnCount = static_cast<int>(o.columns.size());
+  std::copy(o.columns.begin(), o.columns.end(), shape.columns);
+  const ConversionSettings& c = o.conversion;
+  if (c.from == System::Mgrs) return shape;
+  shape.angles = IsGeographic(c.from);
+  shape.required = ValueCount(c.from);
+  shape.optionalHeight = SpecOf(c.from).height;
+  // A zone that an EPSG code names or the easting carries leaves the zone field out.
+  if (c.from == System::Utm) {
+    shape.zoneField = !c.inputZonePrefix && !c.inputZone;
+    if (!shape.zoneField) --shape.required;
+  }
+  return shape;
 }
 
 std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_view>& args,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/line_parser.h"
 #include "converter/system_conversion.h"
 
 namespace vermatik {
@@ -37,5 +38,9 @@ std::optional<ConverterOptions> ParseArguments(const std::vector<std::string_vie
                                                std::string& error);
 
 std::string_view UsageText();
+
+// What a line of the input holds under these options (mgrs's reference has a reading of its
+// own and leaves the shape as it is).
+LineShape InputShape(const ConverterOptions& o);
 
 }  // namespace vermatik

@@ -8,15 +8,8 @@
 namespace vermatik {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, System>, 10> kSystems{{
-    {"geo", System::Geo},
-    {"gps", System::Gps},
-    {"gk", System::Gk},
-    {"utm", System::Utm},
-    {"xyz", System::Xyz},
-    {"xyz-gps", System::XyzGps},
-    {"mgrs", System::Mgrs},
-    // What people write for the same datums.
+// What people write for the same datums.
+constexpr std::array<std::pair<std::string_view, System>, 3> kAliases{{
     {"wgs84", System::Gps},
     {"etrs89", System::Gps},
     {"dhdn", System::Geo},
@@ -82,6 +75,10 @@ std::optional<SystemChoice> EpsgByCode(std::string_view digits) {
   return std::nullopt;
 }
 
+SystemChoice OwnChoice(System s) {
+  return SystemChoice{s, std::nullopt, std::nullopt, false, false, OwnEllipsoid(s)};
+}
+
 }  // namespace
 
 std::optional<SystemChoice> SystemByName(std::string_view name) {
@@ -90,10 +87,11 @@ std::optional<SystemChoice> SystemByName(std::string_view name) {
       SameIgnoringCase(name.substr(0, kEpsgPrefix.size()), kEpsgPrefix)) {
     return EpsgByCode(name.substr(kEpsgPrefix.size()));
   }
-  for (const auto& [n, s] : kSystems) {
-    if (SameIgnoringCase(n, name)) {
-      return SystemChoice{s, std::nullopt, std::nullopt, false, false, OwnEllipsoid(s)};
-    }
+  for (const SystemSpec& spec : kSystemSpecs) {
+    if (!spec.name.empty() && SameIgnoringCase(spec.name, name)) return OwnChoice(spec.system);
+  }
+  for (const auto& [alias, s] : kAliases) {
+    if (SameIgnoringCase(alias, name)) return OwnChoice(s);
   }
   return std::nullopt;
 }
@@ -114,17 +112,19 @@ std::string KnownEpsgCodes() {
   return text;
 }
 
-std::string_view SystemName(System system) {
-  for (const auto& [n, s] : kSystems) {
-    if (s == system) return n;
-  }
-  return {};
-}
+std::string_view SystemName(System system) { return SpecOf(system).name; }
 
 std::string UnknownSystem(std::string_view name) {
-  return "unknown system \"" + std::string(name) +
-         "\" (geo, gps, gk, utm, xyz, xyz-gps, mgrs; wgs84, etrs89, dhdn; EPSG:" +
-         KnownEpsgCodes() + ")";
+  std::string known;
+  for (const SystemSpec& spec : kSystemSpecs) {
+    if (spec.name.empty()) continue;
+    if (!known.empty()) known += ", ";
+    known += spec.name;
+  }
+  for (std::size_t i = 0; i < kAliases.size(); ++i)
+    known.append(i == 0 ? "; " : ", ").append(kAliases[i].first);
+  return "unknown system \"" + std::string(name) + "\" (" + known + "; EPSG:" + KnownEpsgCodes() +
+         ")";
 }
 
 std::optional<DatumShift> DatumShiftByName(std::string_view name) {

@@ -2,6 +2,8 @@
 
 // The coordinate systems the converter reads and writes, and what a line of each holds.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@ enum class System {
   Mgrs,            // MGRS / UTMREF reference on WGS 84 (32UMA7728251048)
   PseudoMercator,  // EPSG:3857, the web maps' x and y in metres (by its code only)
 };
+// The last; a new system goes after it, becomes kLastSystem and has its row in kSystemSpecs.
+inline constexpr System kLastSystem = System::PseudoMercator;
 
 // Between the Bessel datum and GPS / ETRS89.
 enum class DatumShift {
@@ -32,6 +36,47 @@ enum class GpsEllipsoid {
   Grs80,   // ETRS89: utm; EPSG:4258, 4936, 258zz
   Wgs84,   // WGS 84 as defined: mgrs; EPSG:4326, 4978, 326zz, 327zz
 };
+
+// What the converter knows of a system as data: the name it is called by and the values a
+// line of it holds, as --header names them. Its datum, ellipsoid and kind stand in the
+// predicates below (compared on every line, so kept as plain comparisons); the code that reads,
+// writes and converts its values stands in the switches over System, which the compiler names
+// where a new system is missing.
+struct SystemSpec {
+  System system;
+  std::string_view name;  // the command line's name; empty: named by its EPSG code only
+  bool height;            // a height may follow its values
+  // Its values in its own order, a height left out (utm: the zone too); as many as it has.
+  std::array<std::string_view, 3> columns;
+};
+
+inline constexpr std::array<SystemSpec, 8> kSystemSpecs{{
+    {System::Geo, "geo", true, {"latitude", "longitude"}},
+    {System::Gps, "gps", true, {"latitude", "longitude"}},
+    {System::Gk, "gk", true, {"Rechtswert", "Hochwert"}},
+    {System::Utm, "utm", true, {"zone", "easting", "northing"}},
+    {System::Xyz, "xyz", false, {"X", "Y", "Z"}},
+    {System::XyzGps, "xyz-gps", false, {"X", "Y", "Z"}},
+    {System::Mgrs, "mgrs", true, {"MGRS"}},
+    {System::PseudoMercator, "", true, {"x", "y"}},
+}};
+
+constexpr bool RowsInEnumOrder() {
+  for (std::size_t i = 0; i < kSystemSpecs.size(); ++i) {
+    if (static_cast<std::size_t>(kSystemSpecs[i].system) != i) return false;
+  }
+  return kSystemSpecs.size() == static_cast<std::size_t>(kLastSystem) + 1;
+}
+static_assert(RowsInEnumOrder(), "kSystemSpecs holds one row for each System, in its order");
+
+constexpr const SystemSpec& SpecOf(System s) { return kSystemSpecs[static_cast<std::size_t>(s)]; }
+
+// The values a line of the system holds, a height left out.
+constexpr int ValueCount(System s) {
+  int n = 0;
+  for (const std::string_view column : SpecOf(s).columns) n += column.empty() ? 0 : 1;
+  return n;
+}
 
 // What a system's own name computes on.
 constexpr GpsEllipsoid OwnEllipsoid(System s) {

@@ -102,34 +102,6 @@ const vermatik::Beta2007Grid* Grid() {
   return grid.get();
 }
 
-// The shape of a line of the options' input system, as the converter reads it.
-vermatik::LineShape ShapeOf(const vermatik::ConverterOptions& o) {
-  vermatik::LineShape shape;
-  shape.id = o.id;
-  shape.lonlat = o.lonlat;
-  switch (o.conversion.from) {
-    case vermatik::System::Geo:
-    case vermatik::System::Gps:
-      shape.angles = true;
-      break;
-    case vermatik::System::Gk:
-    case vermatik::System::PseudoMercator:
-      break;
-    case vermatik::System::Utm:
-      shape.required = o.conversion.inputZonePrefix || o.conversion.inputZone ? 2 : 3;
-      shape.zoneField = !o.conversion.inputZonePrefix && !o.conversion.inputZone;
-      break;
-    case vermatik::System::Xyz:
-    case vermatik::System::XyzGps:
-      shape.required = 3;
-      shape.optionalHeight = false;
-      break;
-    case vermatik::System::Mgrs:  // a line of its own kind, checked for its shape only
-      break;
-  }
-  return shape;
-}
-
 constexpr double kMillion = 1000000.0;
 constexpr double kSouthFalseNorthing = 10000000.0;
 
@@ -151,7 +123,7 @@ bool HeightInRange(const vermatik::ConverterOptions& o, const vermatik::ParsedLi
     const double r = std::hypot(in.values[0], in.values[1], in.values[2]);
     return r >= kPolarRadius + kLowest && r <= kEquatorRadius + kHighest;
   }
-  return !(in.count > ShapeOf(o).required) ||
+  return !(in.count > vermatik::InputShape(o).required) ||
          (in.values[in.count - 1] >= kLowest && in.values[in.count - 1] <= kHighest);
 }
 
@@ -162,7 +134,7 @@ bool LineHeightInRange(const vermatik::ConverterOptions& o, std::string_view lin
     return !mgrs.hasHeight || (mgrs.height >= kLowest && mgrs.height <= kHighest);
   }
   vermatik::ParsedLine in;
-  vermatik::ParseLine(line, ShapeOf(o), in);
+  vermatik::ParseLine(line, vermatik::InputShape(o), in);
   return in.kind != vermatik::ParsedLine::Kind::Values || HeightInRange(o, in);
 }
 
@@ -212,7 +184,7 @@ void CheckReadsBack(const Choice& c, const vermatik::ConverterOptions& o,
   there.precision = 17;
   there.crlf = false;
   vermatik::ParsedLine in;
-  vermatik::ParseLine(line, ShapeOf(there), in);
+  vermatik::ParseLine(line, vermatik::InputShape(there), in);
   if (in.kind != vermatik::ParsedLine::Kind::Values) return;
   if (o.id && in.id.empty()) return;  // an empty point number is no field to read back
   if (!HeightInRange(there, in)) return;
@@ -242,7 +214,7 @@ void CheckReadsBack(const Choice& c, const vermatik::ConverterOptions& o,
   FUZZ_CHECK(readBack);
   backward.pop_back();
   vermatik::ParsedLine out;
-  vermatik::ParseLine(backward, ShapeOf(there), out);
+  vermatik::ParseLine(backward, vermatik::InputShape(there), out);
   FUZZ_CHECK(out.kind == vermatik::ParsedLine::Kind::Values);
   FUZZ_CHECK(out.count == in.count || vermatik::IsCartesian(o.conversion.to));
 
@@ -344,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same lines with --columns: the numbers from the second field on, the first passing.
   vermatik::ConverterOptions picked = o;
   picked.id = false;
-  for (int i = 1; i <= ShapeOf(o).required; ++i) picked.columns.push_back(i);
+  for (int i = 1; i <= vermatik::InputShape(o).required; ++i) picked.columns.push_back(i);
   vermatik::LineConverter pickedConverter(picked, grid);
   const bool pick = o.conversion.from != vermatik::System::Mgrs;
   // The same lines written with each other separator the reading knows, one a line (by its

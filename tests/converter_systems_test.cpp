@@ -1,0 +1,76 @@
+// The converter's systems: their names and EPSG codes as the command line gives them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "converter/systems.h"
+
+namespace vermatik {
+namespace {
+
+// Each row's name, in any letter case, is that system on its own ellipsoid, and the message for
+// an unknown name lists it.
+TEST(ConverterSystems, EveryNamedRowIsFoundByItsName) {
+  for (const SystemSpec& spec : kSystemSpecs) {
+    SCOPED_TRACE(spec.name);
+    if (spec.name.empty()) continue;
+    std::string upper(spec.name);
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (const std::string& name : {std::string(spec.name), upper}) {
+      const auto choice = SystemByName(name);
+      ASSERT_TRUE(choice.has_value());
+      EXPECT_EQ(choice->system, spec.system);
+      EXPECT_EQ(choice->ellipsoid, OwnEllipsoid(spec.system));
+      EXPECT_FALSE(choice->epsg);
+    }
+    EXPECT_EQ(SystemName(spec.system), spec.name);
+    const std::string known = UnknownSystem("x");
+    EXPECT_TRUE(known.find(std::string(spec.name) + ",") != std::string::npos ||
+                known.find(std::string(spec.name) + ";") != std::string::npos)
+        << known;
+  }
+}
+
+// The first and last code of the ranges that fix a strip or zone, and the codes beside them.
+TEST(ConverterSystems, EpsgRangesEndWhereTheyShould) {
+  struct Case {
+    const char* code;
+    bool known;
+    System system;
+    int strip;  // 0: none
+    int zone;   // 0: none
+    bool south;
+  };
+  const Case cases[] = {
+      {"EPSG:31465", false, System::Gk, 0, 0, false},
+      {"EPSG:31466", true, System::Gk, 2, 0, false},
+      {"EPSG:31469", true, System::Gk, 5, 0, false},
+      {"EPSG:31470", false, System::Gk, 0, 0, false},
+      {"EPSG:5680", true, System::Gk, 1, 0, false},
+      {"EPSG:25827", false, System::Utm, 0, 0, false},
+      {"EPSG:25828", true, System::Utm, 0, 28, false},
+      {"EPSG:25838", true, System::Utm, 0, 38, false},
+      {"EPSG:32601", true, System::Utm, 0, 1, false},
+      {"EPSG:32660", true, System::Utm, 0, 60, false},
+      {"EPSG:32661", false, System::Utm, 0, 0, false},
+      {"epsg:32760", true, System::Utm, 0, 60, true},
+      {"EPSG:3857", true, System::PseudoMercator, 0, 0, false},
+      {"EPSG:", false, System::Geo, 0, 0, false},
+      {"EPSG:4326x", false, System::Gps, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto choice = SystemByName(c.code);
+    ASSERT_EQ(choice.has_value(), c.known);
+    if (!c.known) continue;
+    EXPECT_EQ(choice->system, c.system);
+    EXPECT_EQ(choice->strip.value_or(0), c.strip);
+    EXPECT_EQ(choice->zone.value_or(0), c.zone);
+    EXPECT_EQ(choice->south, c.south);
+    EXPECT_TRUE(choice->epsg);
+  }
+}
+
+}  // namespace
+}  // namespace vermatik
