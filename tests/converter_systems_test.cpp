@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "converter/options.h"
 #include "converter/systems.h"
 
 namespace vermatik {
@@ -69,6 +74,48 @@ TEST(ConverterSystems, EpsgRangesEndWhereTheyShould) {
     EXPECT_EQ(choice->zone.value_or(0), c.zone);
     EXPECT_EQ(choice->south, c.south);
     EXPECT_TRUE(choice->epsg);
+  }
+}
+
+// The codes that begin and end each range of KnownEpsgCodes ("4936-4937": 4936 and 4937).
+std::vector<std::string> EpsgRangeEnds() {
+  std::vector<std::string> ends;
+  std::istringstream ranges(KnownEpsgCodes());
+  for (std::string range; std::getline(ranges, range, ',');) {
+    range.erase(0, range.find_first_not_of(' '));
+    const std::size_t dash = range.find('-');
+    ends.push_back(range.substr(0, dash));
+    if (dash != std::string::npos) ends.push_back(range.substr(dash + 1));
+  }
+  return ends;
+}
+
+// A system added to the table is described where users look: the man page gives each name
+// its entry in SYSTEMS and each range of codes its entry in EPSG CODES, and --help's systems
+// name them too.
+TEST(ConverterSystems, ManPageAndHelpDescribeEverySystem) {
+  std::ifstream file(VERMATIK_SOURCE_DIR "/help/vermatik-convert.1");
+  std::map<std::string, std::string> tags;  // each section's tag lines
+  std::string section;
+  bool tagNext = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(".SH ")) section = line.substr(4);
+    if (tagNext) tags[section] += line + "\n";
+    tagNext = line == ".TP";
+  }
+  const std::string usage(UsageText());
+  const std::string systems = usage.substr(0, usage.find("\nOptions"));
+  for (const SystemSpec& spec : kSystemSpecs) {
+    if (spec.name.empty()) continue;
+    EXPECT_NE(tags["SYSTEMS"].find(".B " + std::string(spec.name) + "\n"), std::string::npos)
+        << spec.name;
+    EXPECT_NE(systems.find("\n  " + std::string(spec.name) + " "), std::string::npos) << spec.name;
+  }
+  const std::vector<std::string> ends = EpsgRangeEnds();
+  ASSERT_GE(ends.size(), 10u);
+  for (const std::string& code : ends) {
+    EXPECT_NE(tags["EPSG CODES"].find("EPSG:" + code), std::string::npos) << code;
+    EXPECT_NE(systems.find(code), std::string::npos) << code;
   }
 }
 
