@@ -44,14 +44,17 @@ struct ParsedLine {
   enum class Kind { PassThrough, Values, Error };
   Kind kind = Kind::PassThrough;
   std::string_view id;
-  double values[4] = {0, 0, 0, 0};  // angles always as latitude, longitude
-  int count = 0;                    // numbers read, the height included
-  char zoneLetter = '\0';           // the letter after a zone field, as written
-  std::string_view rest;            // the text after the numbers, verbatim
-  bool restField = false;           // a field follows the numbers, empty or not (P1;48.5;11.25;)
-  std::vector<Field> fields;        // with the shape's columns, for Values and Error: the
-                                    // line's fields
-  std::string error;                // for Kind::Error: why
+  // The numbers as the line holds them, before the input system gives them a meaning (that is
+  // TakeValues's, into typed SystemValues): the reading knows only the shape, so they stay
+  // plain. In the line's order, but angles always as latitude, longitude; a height last.
+  double values[4] = {0, 0, 0, 0};
+  int count = 0;              // numbers read, the height included
+  char zoneLetter = '\0';     // the letter after a zone field, as written
+  std::string_view rest;      // the text after the numbers, verbatim
+  bool restField = false;     // a field follows the numbers, empty or not (P1;48.5;11.25;)
+  std::vector<Field> fields;  // with the shape's columns, for Values and Error: the
+                              // line's fields
+  std::string error;          // for Kind::Error: why
 };
 
 // A word as the messages quote it: in double quotes, cut after 40 bytes.
