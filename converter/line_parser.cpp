@@ -1046,6 +1046,30 @@ void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out)
   out.kind = ParsedLine::Kind::Values;
 }
 
+void RefuseCommas(std::string_view body, ParsedLine& out) {
+  out.count = 0;
+  Fail(out,
+       "commas that could be decimal commas or separators: " + QuotedWord(body) +
+           " (write a point as the decimal mark, or separate the numbers with blanks or "
+           "semicolons)",
+       {});
+}
+
+// The text after the numbers, which end at k, from the field after them on: one separator
+// other than blanks sets it apart, so that an empty field stays (P1;48.5;11.25;).
+void TakeRest(const Cursor& c, std::size_t k, ParsedLine& out) {
+  const std::string_view line = c.Text();
+  std::size_t from = k;
+  while (from < line.size() && line[from] == ' ') ++from;
+  if (from < line.size() && IsFieldSeparator(line[from]) && c.IsSeparator(from)) {
+    out.restField = true;
+    ++from;
+    while (from < line.size() && line[from] == ' ') ++from;
+  }
+  out.rest = c.From(from);
+  out.restField = out.restField || !out.rest.empty();
+}
+
 }  // namespace
 
 std::string QuotedWord(std::string_view word) {
@@ -1088,14 +1112,7 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
   // after them (Turm 1,2,3) they change no number. Such a line is read first; the message
   // stays the one about the commas wherever the reading ends before that text.
   const bool ambiguous = marks.comma && !decimalComma && AmbiguousCommas(body);
-  const auto refuseCommas = [&] {
-    out.count = 0;
-    Fail(out,
-         "commas that could be decimal commas or separators: " + QuotedWord(body) +
-             " (write a point as the decimal mark, or separate the numbers with blanks or "
-             "semicolons)",
-         {});
-  };
+  const auto refuseCommas = [&] { RefuseCommas(body, out); };
   const Cursor c(line, decimalComma, marks.letters);
   const int total = shape.required + (shape.optionalHeight ? 1 : 0);
   AngleForm forms[2];
@@ -1136,17 +1153,7 @@ static void ParseWords(std::string_view line, std::size_t k, const LineShape& sh
   }
   if (shape.angles && !FormsAgree(forms, out)) return;
   if (!RestStandsApart(c, restAt, shape, out)) return;
-  // The text after the numbers from the field after them on: one separator other than blanks
-  // sets it apart, so that an empty field stays (P1;48.5;11.25;).
-  std::size_t from = k;
-  while (from < line.size() && line[from] == ' ') ++from;
-  if (from < line.size() && IsFieldSeparator(line[from]) && c.IsSeparator(from)) {
-    out.restField = true;
-    ++from;
-    while (from < line.size() && line[from] == ' ') ++from;
-  }
-  out.rest = c.From(from);
-  out.restField = out.restField || !out.rest.empty();
+  TakeRest(c, k, out);
   out.kind = ParsedLine::Kind::Values;
 }
 
