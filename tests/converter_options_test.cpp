@@ -135,5 +135,39 @@ TEST(ConverterOptions, HelpListsEveryRow) {
             std::string::npos);
 }
 
+// What a line of each input holds: utm loses its zone field where an EPSG code names the zone
+// or the easting carries it.
+TEST(ConverterOptions, InputShapeFollowsTheSystemAndItsCode) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int required;
+    bool optionalHeight;
+    bool angles;
+    bool zoneField;
+  };
+  const Case cases[] = {
+      {{"-f", "geo", "-t", "gk"}, 2, true, true, false},
+      {{"-f", "EPSG:4326", "-t", "gk"}, 2, true, true, false},
+      {{"-f", "gk", "-t", "geo"}, 2, true, false, false},
+      {{"-f", "EPSG:3857", "-t", "geo"}, 2, true, false, false},
+      {{"-f", "utm", "-t", "geo"}, 3, true, false, true},
+      {{"-f", "utm", "-t", "geo", "--zone-prefix"}, 2, true, false, false},
+      {{"-f", "EPSG:25832", "-t", "geo"}, 2, true, false, false},
+      {{"-f", "EPSG:4647", "-t", "geo"}, 2, true, false, false},
+      {{"-f", "xyz-gps", "-t", "geo"}, 3, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args[1]));
+    std::string error;
+    const auto o = ParseArguments(c.args, error);
+    ASSERT_TRUE(o.has_value()) << error;
+    const LineShape shape = InputShape(*o);
+    EXPECT_EQ(shape.required, c.required);
+    EXPECT_EQ(shape.optionalHeight, c.optionalHeight);
+    EXPECT_EQ(shape.angles, c.angles);
+    EXPECT_EQ(shape.zoneField, c.zoneField);
+  }
+}
+
 }  // namespace
 }  // namespace vermatik
