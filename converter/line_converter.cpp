@@ -9,6 +9,7 @@
 
 #include "converter/mgrs.h"
 #include "converter/number_format.h"
+#include "converter/point_name.h"
 #include "converter/projections.h"
 #include "geodesy/gauss_krueger.h"
 #include "geodesy/units.h"
