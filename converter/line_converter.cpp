@@ -25,7 +25,7 @@ constexpr int kSecondDecimals = 5;
 
 // --header's names of the output's values, a height left out, in the order written.
 std::array<std::string_view, 3> OutputNames(const ConverterOptions& o) {
-  std::array<std::string_view, 3> names = SpecOf(o.conversion.to).columns;
+  std::array<std::string_view, 3> names = RowOf(o.conversion.to).columns;
   if (o.conversion.to == System::Utm && (o.conversion.outputZonePrefix || !o.zoneColumn)) {
     names = {names[1], names[2], {}};
   }
@@ -41,7 +41,7 @@ int OutputColumns(const ConverterOptions& o, int heights) {
   const auto names = OutputNames(o);
   const int values = static_cast<int>(
       std::count_if(names.begin(), names.end(), [](std::string_view n) { return !n.empty(); }));
-  if (!SpecOf(to).height) return values;
+  if (!RowOf(to).height) return values;
   // Angles and grid values from a cartesian input carry its ellipsoidal height.
   if (to == System::Utm || to == System::Mgrs) return values + heights;
   return values + (heights > 0 || IsCartesian(o.conversion.from) ? 1 : 0);

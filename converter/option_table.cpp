@@ -114,7 +114,7 @@ constexpr OptionValue kSwitch = OptionValue::None;
 constexpr OptionValue kText = OptionValue::Text;
 constexpr OptionValue kNumber = OptionValue::WholeNumber;
 
-constexpr std::array<OptionSpec, 21> kOptions{{
+constexpr std::array<OptionRow, 21> kOptions{{
     {"--from", "-f", "SYSTEM", kText, 0, 0, SetFrom, "input system", "-f geo  -f EPSG:31467"},
     {"--to", "-t", "SYSTEM", kText, 0, 0, SetTo, "output system", "-t gk   -t EPSG:25832"},
     {"--shift", "", "SHIFT", kText, 0, 0, SetShift,
@@ -217,31 +217,31 @@ bool ReadWholeNumber(std::string_view text, int& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-std::span<const OptionSpec> ConverterOptionTable() { return kOptions; }
+std::span<const OptionRow> ConverterOptionTable() { return kOptions; }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name || (!spec.letter.empty() && name == spec.letter)) return &spec;
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (name == row.name || (!row.letter.empty() && name == row.letter)) return &row;
   }
   return nullptr;
 }
 
 std::string OptionHelpLines() {
   std::string text;
-  for (const OptionSpec& spec : kOptions) {
+  for (const OptionRow& row : kOptions) {
     std::string line = "  ";
-    if (!spec.letter.empty()) line.append(spec.letter).append(", ");
-    line.append(spec.name);
-    if (!spec.value.empty()) line.append(" ").append(spec.value);
+    if (!row.letter.empty()) line.append(row.letter).append(", ");
+    line.append(row.name);
+    if (!row.value.empty()) line.append(" ").append(row.value);
     PadTo(line, kDescriptionColumn);
-    bool exampleWritten = spec.example.empty();
+    bool exampleWritten = row.example.empty();
     // Guard: each pass takes one line of the description.
-    for (std::string_view rest = spec.help;;) {
+    for (std::string_view rest = row.help;;) {
       const std::size_t end = std::min(rest.find('\n'), rest.size());
       line.append(rest.substr(0, end));
       if (!exampleWritten && Width(line) <= kExampleColumn) {
         PadTo(line, kExampleColumn);
-        line.append(spec.example);
+        line.append(row.example);
         exampleWritten = true;
       }
       text.append(line).append("\n");
@@ -249,7 +249,7 @@ std::string OptionHelpLines() {
       rest.remove_prefix(end + 1);
       line.assign(kMoreColumn, ' ');
     }
-    if (!exampleWritten) text.append(kExampleColumn, ' ').append(spec.example).append("\n");
+    if (!exampleWritten) text.append(kExampleColumn, ' ').append(row.example).append("\n");
   }
   return text;
 }

@@ -28,7 +28,7 @@ enum class OptionValue {
   WholeNumber,  // from `low` to `high`, checked before the setter sees it: --zone 32
 };
 
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;    // the long form, "--from"
   std::string_view letter;  // the short form, "-f"; empty where there is none
   std::string_view value;   // the value's name in --help and the man page; empty for a switch
@@ -44,10 +44,10 @@ struct OptionSpec {
 };
 
 // In the order --help lists them.
-std::span<const OptionSpec> ConverterOptionTable();
+std::span<const OptionRow> ConverterOptionTable();
 
 // The row whose long or short form is `name`; nothing where no row has it.
-const OptionSpec* FindOption(std::string_view name);
+const OptionRow* FindOption(std::string_view name);
 
 // A whole number written as such, all of `text`.
 bool ReadWholeNumber(std::string_view text, int& value);

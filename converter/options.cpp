@@ -127,8 +127,8 @@ std::string NearestOption(std::string_view name) {
   constexpr std::size_t kMostEdits = 2;
   std::string_view best;
   std::size_t fewest = kMostEdits + 1;
-  for (const OptionSpec& spec : ConverterOptionTable()) {
-    const std::string_view known = spec.name;
+  for (const OptionRow& row : ConverterOptionTable()) {
+    const std::string_view known = row.name;
     const std::size_t edits =
         name.size() > 3 && known.starts_with(name) ? 1 : Edits(name, known, kMostEdits);
     if (edits < fewest) {
@@ -197,20 +197,20 @@ bool TakeOption(const std::vector<std::string_view>& args, std::size_t& i, Argum
     name = arg.substr(0, 2);
     inlineValue = arg.substr(2);
   }
-  const OptionSpec* spec = FindOption(name);
-  if (spec == nullptr) {
+  const OptionRow* row = FindOption(name);
+  if (row == nullptr) {
     error = "unknown option " + std::string(arg);
     if (const std::string nearest = NearestOption(name); !nearest.empty()) {
       error += "; did you mean " + nearest + "?";
     }
     return false;
   }
-  if (spec->kind == OptionValue::None) {
+  if (row->kind == OptionValue::None) {
     if (inlineValue) {
       error = "option " + std::string(name) + " takes no value";
       return false;
     }
-    return spec->set(s, {}, 0, error);
+    return row->set(s, {}, 0, error);
   }
   if (!inlineValue && i + 1 >= args.size()) {
     error = "option " + std::string(name) + " needs a value";
@@ -218,14 +218,14 @@ bool TakeOption(const std::vector<std::string_view>& args, std::size_t& i, Argum
   }
   const std::string_view value = inlineValue ? *inlineValue : args[++i];
   int number = 0;
-  if (spec->kind == OptionValue::WholeNumber &&
-      (!ReadWholeNumber(value, number) || number < spec->low || number > spec->high)) {
+  if (row->kind == OptionValue::WholeNumber &&
+      (!ReadWholeNumber(value, number) || number < row->low || number > row->high)) {
     error = "option " + std::string(name) + " takes a whole number from " +
-            std::to_string(spec->low) + " to " + std::to_string(spec->high) + ", not \"" +
+            std::to_string(row->low) + " to " + std::to_string(row->high) + ", not \"" +
             std::string(value) + "\"";
     return false;
   }
-  return spec->set(s, value, number, error);
+  return row->set(s, value, number, error);
 }
 
 // What an EPSG code fixes, an option cannot choose as well; null where nothing clashes.
@@ -331,7 +331,7 @@ LineShape InputShape(const ConverterOptions& o) {
   if (c.from == System::Mgrs) return shape;
   shape.angles = IsGeographic(c.from);
   shape.required = ValueCount(c.from);
-  shape.optionalHeight = SpecOf(c.from).height;
+  shape.optionalHeight = RowOf(c.from).height;
   // A zone that an EPSG code names or the easting carries leaves the zone field out.
   if (c.from == System::Utm) {
     shape.zoneField = !c.inputZonePrefix && !c.inputZone;

@@ -87,8 +87,8 @@ std::optional<SystemChoice> SystemByName(std::string_view name) {
       SameIgnoringCase(name.substr(0, kEpsgPrefix.size()), kEpsgPrefix)) {
     return EpsgByCode(name.substr(kEpsgPrefix.size()));
   }
-  for (const SystemSpec& spec : kSystemSpecs) {
-    if (!spec.name.empty() && SameIgnoringCase(spec.name, name)) return OwnChoice(spec.system);
+  for (const SystemRow& row : kSystemRows) {
+    if (!row.name.empty() && SameIgnoringCase(row.name, name)) return OwnChoice(row.system);
   }
   for (const auto& [alias, s] : kAliases) {
     if (SameIgnoringCase(alias, name)) return OwnChoice(s);
@@ -112,14 +112,14 @@ std::string KnownEpsgCodes() {
   return text;
 }
 
-std::string_view SystemName(System system) { return SpecOf(system).name; }
+std::string_view SystemName(System system) { return RowOf(system).name; }
 
 std::string UnknownSystem(std::string_view name) {
   std::string known;
-  for (const SystemSpec& spec : kSystemSpecs) {
-    if (spec.name.empty()) continue;
+  for (const SystemRow& row : kSystemRows) {
+    if (row.name.empty()) continue;
     if (!known.empty()) known += ", ";
-    known += spec.name;
+    known += row.name;
   }
   for (std::size_t i = 0; i < kAliases.size(); ++i)
     known.append(i == 0 ? "; " : ", ").append(kAliases[i].first);

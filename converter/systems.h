@@ -20,7 +20,7 @@ enum class System {
   Mgrs,            // MGRS / UTMREF reference on WGS 84 (32UMA7728251048)
   PseudoMercator,  // EPSG:3857, the web maps' x and y in metres (by its code only)
 };
-// The last; a new system goes after it, becomes kLastSystem and has its row in kSystemSpecs.
+// The last; a new system goes after it, becomes kLastSystem and has its row in kSystemRows.
 inline constexpr System kLastSystem = System::PseudoMercator;
 
 // Between the Bessel datum and GPS / ETRS89.
@@ -42,7 +42,7 @@ enum class GpsEllipsoid {
 // predicates below (compared on every line, so kept as plain comparisons); the code that reads,
 // writes and converts its values stands in the switches over System, which the compiler names
 // where a new system is missing.
-struct SystemSpec {
+struct SystemRow {
   System system;
   std::string_view name;  // the command line's name; empty: named by its EPSG code only
   bool height;            // a height may follow its values
@@ -50,7 +50,7 @@ struct SystemSpec {
   std::array<std::string_view, 3> columns;
 };
 
-inline constexpr std::array<SystemSpec, 8> kSystemSpecs{{
+inline constexpr std::array<SystemRow, 8> kSystemRows{{
     {System::Geo, "geo", true, {"latitude", "longitude"}},
     {System::Gps, "gps", true, {"latitude", "longitude"}},
     {System::Gk, "gk", true, {"Rechtswert", "Hochwert"}},
@@ -62,19 +62,19 @@ inline constexpr std::array<SystemSpec, 8> kSystemSpecs{{
 }};
 
 constexpr bool RowsInEnumOrder() {
-  for (std::size_t i = 0; i < kSystemSpecs.size(); ++i) {
-    if (static_cast<std::size_t>(kSystemSpecs[i].system) != i) return false;
+  for (std::size_t i = 0; i < kSystemRows.size(); ++i) {
+    if (static_cast<std::size_t>(kSystemRows[i].system) != i) return false;
   }
-  return kSystemSpecs.size() == static_cast<std::size_t>(kLastSystem) + 1;
+  return kSystemRows.size() == static_cast<std::size_t>(kLastSystem) + 1;
 }
-static_assert(RowsInEnumOrder(), "kSystemSpecs holds one row for each System, in its order");
+static_assert(RowsInEnumOrder(), "kSystemRows holds one row for each System, in its order");
 
-constexpr const SystemSpec& SpecOf(System s) { return kSystemSpecs[static_cast<std::size_t>(s)]; }
+constexpr const SystemRow& RowOf(System s) { return kSystemRows[static_cast<std::size_t>(s)]; }
 
 // The values a line of the system holds, a height left out.
 constexpr int ValueCount(System s) {
   int n = 0;
-  for (const std::string_view column : SpecOf(s).columns) n += column.empty() ? 0 : 1;
+  for (const std::string_view column : RowOf(s).columns) n += column.empty() ? 0 : 1;
   return n;
 }
 

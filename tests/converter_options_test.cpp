@@ -74,15 +74,15 @@ std::map<std::string, Entry> ManPageOptions() {
 TEST(ConverterOptions, TableAndManPageListTheSameOptions) {
   std::map<std::string, Entry> manPage = ManPageOptions();
   ASSERT_GE(manPage.size(), 10u);
-  for (const OptionSpec& spec : ConverterOptionTable()) {
-    SCOPED_TRACE(spec.name);
-    const auto found = manPage.find(std::string(spec.name));
+  for (const OptionRow& row : ConverterOptionTable()) {
+    SCOPED_TRACE(row.name);
+    const auto found = manPage.find(std::string(row.name));
     if (found == manPage.end()) {
       ADD_FAILURE() << "missing in the man page's OPTIONS";
       continue;
     }
-    EXPECT_EQ(found->second.letter, spec.letter);
-    EXPECT_EQ(Lower(found->second.value), Lower(std::string(spec.value)));
+    EXPECT_EQ(found->second.letter, row.letter);
+    EXPECT_EQ(Lower(found->second.value), Lower(std::string(row.value)));
     manPage.erase(found);
   }
   for (const auto& [name, entry] : manPage) ADD_FAILURE() << name << " is in no table row";
@@ -92,16 +92,16 @@ TEST(ConverterOptions, TableAndManPageListTheSameOptions) {
 // the reading before the systems are needed), so that an example cannot name a value its row
 // refuses.
 TEST(ConverterOptions, EveryExampleParses) {
-  for (const OptionSpec& spec : ConverterOptionTable()) {
-    SCOPED_TRACE(spec.example);
+  for (const OptionRow& row : ConverterOptionTable()) {
+    SCOPED_TRACE(row.example);
     std::vector<std::string> words;
-    std::istringstream in{std::string(spec.example)};
+    std::istringstream in{std::string(row.example)};
     for (std::string word; in >> word;) {
       ReplaceAll(word, "'", "");  // the shell's quotes
       words.push_back(word);
     }
     ASSERT_FALSE(words.empty());
-    EXPECT_TRUE(words[0] == spec.name || words[0] == spec.letter);
+    EXPECT_TRUE(words[0] == row.name || words[0] == row.letter);
     std::vector<std::string_view> args(words.begin(), words.end());
     args.push_back("--help");
     std::string error;
@@ -115,15 +115,15 @@ TEST(ConverterOptions, HelpListsEveryRow) {
   const std::string usage(UsageText());
   std::size_t at = usage.find("Options (each with an example):\n");
   ASSERT_NE(at, std::string::npos);
-  for (const OptionSpec& spec : ConverterOptionTable()) {
-    SCOPED_TRACE(spec.name);
+  for (const OptionRow& row : ConverterOptionTable()) {
+    SCOPED_TRACE(row.name);
     std::string forms = "\n  ";
-    if (!spec.letter.empty()) forms += std::string(spec.letter) + ", ";
-    forms += std::string(spec.name);
-    if (!spec.value.empty()) forms += " " + std::string(spec.value);
+    if (!row.letter.empty()) forms += std::string(row.letter) + ", ";
+    forms += std::string(row.name);
+    if (!row.value.empty()) forms += " " + std::string(row.value);
     const std::size_t line = usage.find(forms + " ", at);
     ASSERT_NE(line, std::string::npos);
-    const std::size_t example = usage.find(std::string(spec.example) + "\n", line);
+    const std::size_t example = usage.find(std::string(row.example) + "\n", line);
     ASSERT_NE(example, std::string::npos);
     at = line + 1;
   }

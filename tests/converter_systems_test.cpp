@@ -17,22 +17,22 @@ namespace {
 // Each row's name, in any letter case, is that system on its own ellipsoid, and the message for
 // an unknown name lists it.
 TEST(ConverterSystems, EveryNamedRowIsFoundByItsName) {
-  for (const SystemSpec& spec : kSystemSpecs) {
-    SCOPED_TRACE(spec.name);
-    if (spec.name.empty()) continue;
-    std::string upper(spec.name);
+  for (const SystemRow& row : kSystemRows) {
+    SCOPED_TRACE(row.name);
+    if (row.name.empty()) continue;
+    std::string upper(row.name);
     for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    for (const std::string& name : {std::string(spec.name), upper}) {
+    for (const std::string& name : {std::string(row.name), upper}) {
       const auto choice = SystemByName(name);
       ASSERT_TRUE(choice.has_value());
-      EXPECT_EQ(choice->system, spec.system);
-      EXPECT_EQ(choice->ellipsoid, OwnEllipsoid(spec.system));
+      EXPECT_EQ(choice->system, row.system);
+      EXPECT_EQ(choice->ellipsoid, OwnEllipsoid(row.system));
       EXPECT_FALSE(choice->epsg);
     }
-    EXPECT_EQ(SystemName(spec.system), spec.name);
+    EXPECT_EQ(SystemName(row.system), row.name);
     const std::string known = UnknownSystem("x");
-    EXPECT_TRUE(known.find(std::string(spec.name) + ",") != std::string::npos ||
-                known.find(std::string(spec.name) + ";") != std::string::npos)
+    EXPECT_TRUE(known.find(std::string(row.name) + ",") != std::string::npos ||
+                known.find(std::string(row.name) + ";") != std::string::npos)
         << known;
   }
 }
@@ -105,11 +105,11 @@ TEST(ConverterSystems, ManPageAndHelpDescribeEverySystem) {
   }
   const std::string usage(UsageText());
   const std::string systems = usage.substr(0, usage.find("\nOptions"));
-  for (const SystemSpec& spec : kSystemSpecs) {
-    if (spec.name.empty()) continue;
-    EXPECT_NE(tags["SYSTEMS"].find(".B " + std::string(spec.name) + "\n"), std::string::npos)
-        << spec.name;
-    EXPECT_NE(systems.find("\n  " + std::string(spec.name) + " "), std::string::npos) << spec.name;
+  for (const SystemRow& row : kSystemRows) {
+    if (row.name.empty()) continue;
+    EXPECT_NE(tags["SYSTEMS"].find(".B " + std::string(row.name) + "\n"), std::string::npos)
+        << row.name;
+    EXPECT_NE(systems.find("\n  " + std::string(row.name) + " "), std::string::npos) << row.name;
   }
   const std::vector<std::string> ends = EpsgRangeEnds();
   ASSERT_GE(ends.size(), 10u);
