@@ -23,7 +23,8 @@ int MostPipeBytes() {
 void WidenPipe(int fd) {
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
-  const int most = MostPipeBytes();
+  // The system's limit does not change during a run: read once, not for every stream.
+  static const int most = MostPipeBytes();
   const int now = ::fcntl(fd, F_GETPIPE_SZ);
   if (now >= 0 && now < most) ::fcntl(fd, F_SETPIPE_SZ, most);
 }
