@@ -172,7 +172,7 @@ std::string ColumnsMisfit(const ConverterOptions& o) {
   const bool reference = o.conversion.from == System::Mgrs;
   const LineShape shape = InputShape(o);
   const int needed = reference ? 1 : shape.required;
-  const int most = reference ? 1 : needed + (shape.optionalHeight ? 1 : 0);
+  const int most = reference ? 1 : shape.MostNumbers();
   const int given = static_cast<int>(o.columns.size());
   if (given >= needed && given <= most) return {};
   return "--columns takes " + std::to_string(needed) +

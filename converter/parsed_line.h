@@ -20,6 +20,9 @@ struct LineShape {
   bool zoneField = false;      // the first is a UTM zone, a letter may follow it (34s, 32 U)
   int columns[3] = {0, 0, 0};  // with columnCount: the fields (from 0) the numbers stand in
   int columnCount = 0;
+
+  // The most numbers a line holds: the required ones and the height.
+  int MostNumbers() const { return required + (optionalHeight ? 1 : 0); }
 };
 
 struct ParsedLine {

@@ -21,7 +21,7 @@ namespace vermatik::reading {
                                                  ParsedLine& out) {
   const char* p = body.data();
   const char* const end = p + body.size();
-  const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  const int total = shape.MostNumbers();
   int n = 0;
   const char* numberEnd = p;  // where the last number ended
   for (;; ++n) {

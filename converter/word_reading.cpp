@@ -129,7 +129,7 @@ bool RestStandsApart(const Cursor& c, std::size_t restAt, const LineShape& shape
   }
   if (!LooksLikeNumber(c, restAt)) return true;
   const std::string_view line = c.Text();
-  const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  const int total = shape.MostNumbers();
   std::string reason;
   if (restAt >= 2 && line[restAt - 1] == ',' && IsDigit(line[restAt - 2]) &&
       IsDigit(line[restAt])) {
@@ -173,7 +173,7 @@ void ParseWords(std::string_view line, std::size_t k, const LineShape& shape, Pa
   const bool ambiguous = marks.comma && !decimalComma && AmbiguousCommas(body);
   const auto refuseCommas = [&] { RefuseCommas(body, out); };
   const Cursor c(line, decimalComma, marks.letters);
-  const int total = shape.required + (shape.optionalHeight ? 1 : 0);
+  const int total = shape.MostNumbers();
   AngleForm forms[2];
   for (int n = 0; n < total; ++n) {
     const std::size_t at = c.SkipSeparators(k);
