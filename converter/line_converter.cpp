@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "converter/line_fields.h"
 #include "converter/mgrs.h"
 #include "converter/number_format.h"
 #include "converter/point_name.h"
@@ -96,12 +97,7 @@ void LineConverter::AppendName(std::string_view id, std::string_view rest, std::
     }
   }
   // Enclosed in quotes, each quote inside doubled.
-  bool quoted = id.size() >= 2 && id.front() == '"' && id.back() == '"';
-  for (std::size_t k = 1; quoted && k + 1 < id.size(); ++k) {
-    if (id[k] != '"') continue;
-    quoted = k + 2 < id.size() && id[k + 1] == '"';
-    ++k;
-  }
+  const bool quoted = id.starts_with('"') && ClosingQuote(id, 0) == id.size() - 1;
   // An MGRS line's name is tried as its first word first, ended by any of them; a name with a
   // position after its first word would be read as a name and its numbers.
   if (o_.conversion.to == System::Mgrs || NumbersAfterFirstWord(id) >= 2) ends = " \t;,";

@@ -7,18 +7,22 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+std::size_t ClosingQuote(std::string_view line, std::size_t open) {
+  // Guard: each pass moves past one more quote.
+  for (std::size_t k = line.find('"', open + 1); k != std::string_view::npos;
+       k = line.find('"', k + 2)) {
+    if (k + 1 == line.size() || line[k + 1] != '"') return k;
+  }
+  return std::string_view::npos;
+}
+
 char FieldSeparator(std::string_view line, bool commaIsDecimal) {
   // After a quoted first field, what follows its closing quote.
   std::size_t k = 0;
   while (k < line.size() && IsBlank(line[k])) ++k;
   if (k < line.size() && line[k] == '"') {
-    for (++k; k < line.size(); ++k) {
-      if (line[k] != '"') continue;
-      if (k + 1 < line.size() && line[k + 1] == '"') {
-        ++k;
-        continue;
-      }
-      ++k;
+    if (const std::size_t close = ClosingQuote(line, k); close != std::string_view::npos) {
+      k = close + 1;
       while (k < line.size() && line[k] == ' ') ++k;
       if (k < line.size() && (line[k] == ';' || line[k] == '\t' || line[k] == ',')) return line[k];
       return ' ';
@@ -81,17 +85,9 @@ bool SplitFields(std::string_view line, char separator, std::vector<Field>& fiel
     Field field;
     field.at = k;
     if (k < line.size() && line[k] == '"') {
-      ++k;
-      for (;;) {
-        const std::size_t close = line.find('"', k);
-        if (close == std::string_view::npos) return false;
-        k = close + 1;
-        if (k < line.size() && line[k] == '"') {
-          ++k;
-          continue;
-        }
-        break;
-      }
+      const std::size_t close = ClosingQuote(line, k);
+      if (close == std::string_view::npos) return false;
+      k = close + 1;
       field.quoted = true;
       field.raw = line.substr(field.at, k - field.at);
       field.content = field.raw.substr(1, field.raw.size() - 2);

@@ -19,6 +19,10 @@ char FieldSeparator(std::string_view line, bool commaIsDecimal);
 // line or after one of ';', tab or ','. A quote after digits is a mark of seconds.
 bool HasQuotedField(std::string_view line);
 
+// The quote that closes the one at `open`, a doubled quote inside standing for one; npos where
+// none does.
+std::size_t ClosingQuote(std::string_view line, std::size_t open);
+
 struct Field {
   std::string_view raw;      // as it came, its quotes included, the blanks around it not
   std::string_view content;  // within its quotes (a doubled quote stays doubled)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "converter/hemisphere_word.h"
+#include "converter/line_fields.h"
 
 namespace vermatik {
 namespace {
@@ -91,11 +92,8 @@ void ParseAfterId(std::string_view line, const Fields& f, std::size_t k, MgrsLin
 std::size_t IdEnd(std::string_view line, std::size_t k, int way) {
   if (line[k] == '"') {
     if (way > 0) return std::string_view::npos;
-    ++k;
-    while (k < line.size() && (line[k] != '"' || (k + 1 < line.size() && line[k + 1] == '"'))) {
-      k += line[k] == '"' ? 2 : 1;
-    }
-    return k < line.size() ? k + 1 : k;
+    const std::size_t close = ClosingQuote(line, k);
+    return close != std::string_view::npos ? close + 1 : line.size();
   }
   const std::size_t begin = k;
   if (way == 1 || way == 3) {

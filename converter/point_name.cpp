@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "converter/line_cursor.h"
+#include "converter/line_fields.h"
 #include "converter/line_marks.h"
 
 namespace vermatik {
@@ -31,21 +32,12 @@ namespace reading {
 std::size_t TakeId(std::string_view line, std::size_t k, const LineShape& shape, ParsedLine& out,
                    std::size_t& wordEnd) {
   wordEnd = 0;
-  if (line[k] == '"') {
+  if (const std::size_t e = line[k] == '"' ? ClosingQuote(line, k) : std::string_view::npos;
+      e != std::string_view::npos) {
     // A name in quotes, as RFC 4180 has it, up to its closing quote and the separator after.
-    std::size_t e = k + 1;
-    for (; e < line.size(); ++e) {
-      if (line[e] != '"') continue;
-      if (e + 1 < line.size() && line[e + 1] == '"') {
-        ++e;
-        continue;
-      }
-      break;
-    }
     std::size_t after = e + 1;
     while (after < line.size() && line[after] == ' ') ++after;
-    if (e < line.size() &&
-        (after == line.size() || IsBlank(line[after - 1]) || IsFieldSeparator(line[after]))) {
+    if (after == line.size() || IsBlank(line[after - 1]) || IsFieldSeparator(line[after])) {
       out.id = line.substr(k, e + 1 - k);
       return after < line.size() && IsFieldSeparator(line[after]) ? after + 1 : after;
     }
