@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "forked.h"
+
 namespace vermatik {
 
 inline bool IsRoot() { return ::geteuid() == 0; }
@@ -79,20 +81,14 @@ bool RunWithOwnMounts(Body body) {
     body();
     return true;
   }
-  constexpr int kNoNamespace = 77;  // the child's status where it could not enter
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const pid_t child = ForkPart([&] {
     if (!EnterOwnMountNamespace()) ::_exit(kNoNamespace);
     body();
-    std::fflush(nullptr);
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
+  });
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
   if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace) return false;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the part run in a mount namespace of its own failed (wait status " << status << ")";
+  ExpectPartPassed(status, "the part run in a mount namespace of its own");
   return true;
 }
 

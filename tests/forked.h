@@ -18,21 +18,38 @@
 
 namespace vermatik {
 
+// The part that a forked child runs, and its end: a status of 1 where the part failed, else 0.
+// _exit: the parent's objects (an application, open files) are the parent's to end. Returns the
+// child's pid to the parent, -1 where there is no child.
 template <typename Body>
-void RunForked(const std::string& what, Body body) {
+pid_t ForkPart(Body body) {
   std::fflush(nullptr);  // nothing buffered is written twice
   const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
   if (child == 0) {
     body();
     std::fflush(nullptr);
-    // _exit: the parent's objects (an application, open files) are the parent's to end.
     ::_exit(::testing::Test::HasFailure() ? 1 : 0);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  return child;
+}
+
+// A part's status where its child could not enter the namespaces it runs in (fault_dirs.h,
+// unprivileged.h): the part did not run.
+inline constexpr int kNoNamespace = 77;
+
+// The status of a part's child (wait status) the parent reports, what standing for the part.
+inline void ExpectPartPassed(int status, const std::string& what) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << what << " failed (wait status " << status << ")";
+}
+
+template <typename Body>
+void RunForked(const std::string& what, Body body) {
+  const pid_t child = ForkPart(body);
+  ASSERT_NE(child, -1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ExpectPartPassed(status, what);
 }
 
 // Several parts at once, each in a forked child of its own (what, body), reported as RunForked
@@ -42,13 +59,7 @@ inline void RunForkedTogether(
     const std::vector<std::pair<std::string, std::function<void()>>>& parts) {
   std::vector<pid_t> children;
   for (const auto& part : parts) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      part.second();
-      std::fflush(nullptr);
-      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
+    const pid_t child = ForkPart(part.second);
     EXPECT_NE(child, -1) << part.first;
     children.push_back(child);
   }
@@ -56,8 +67,7 @@ inline void RunForkedTogether(
     if (children[i] == -1) continue;
     int status = 0;
     EXPECT_EQ(::waitpid(children[i], &status, 0), children[i]);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << parts[i].first << " failed (wait status " << status << ")";
+    ExpectPartPassed(status, parts[i].first);
   }
 }
 

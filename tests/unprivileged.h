@@ -173,10 +173,7 @@ bool RunAsRoot(const std::string& dir, Body body) {
     ::close(unshared[1]);
     return false;
   }
-  constexpr int kNoNamespace = 77;  // the child's status where it could not become root
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const pid_t child = ForkPart([&] {
     ::close(unshared[0]);
     ::close(mapped[1]);
     const char entered = ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 'y' : 'n';
@@ -199,9 +196,7 @@ bool RunAsRoot(const std::string& dir, Body body) {
       }
     }
     TheProgramCopies().Remove();  // a copy made here is this child's
-    std::fflush(nullptr);
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
+  });
   ::close(unshared[1]);
   ::close(mapped[0]);
   bool ok = child > 0;
@@ -223,8 +218,7 @@ bool RunAsRoot(const std::string& dir, Body body) {
   int status = 0;
   ::waitpid(child, &status, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace) return false;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the part run as root of a user namespace failed (wait status " << status << ")";
+  ExpectPartPassed(status, "the part run as root of a user namespace");
   return true;
 }
 
