@@ -71,7 +71,7 @@ constexpr std::array kControls{
                 "GPS (rechtwinklige Koordinaten)"},
     // The widest label the window shows: zone 60, band W.
     ControlSpec{kIdUtmZone, K::kLabel, "", 168, 99, 60, 8, kNoFlags, {}, "UTM-Zone 60 W"},
-    // The frame "ETRS89 / UTM", right of the Part's form; the switch "BeTA2007" in the row of
+    // The frame "ETRS89 / UTM", right of the original form; the switch "BeTA2007" in the row of
     // "GPS-Koordina&ten", as both choose how a position goes between the datums.
     ControlSpec{kIdUtmZoneFeld, K::kEdit, "", 286, 18, 26, 12, kNoFlags, "UTM-Zone"},
     ControlSpec{kIdOstwert, K::kEdit, "", 286, 34, 58, 12, kNoFlags, "Ostwert in m"},

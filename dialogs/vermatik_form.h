@@ -37,7 +37,7 @@ enum MainControl : int {
   kIdY = 226,
   kIdZ = 227,
   kIdUtmZone = 330,
-  // The frame "ETRS89 / UTM" beside the Part's controls, after them in the tab order.
+  // The frame "ETRS89 / UTM" beside the original form's controls, after them in the tab order.
   kIdUtmGruppe = 340,
   kIdUtmZoneFeld = 341,
   kIdOstwert = 342,

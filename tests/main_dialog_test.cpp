@@ -546,7 +546,7 @@ TEST_F(MainDialogTest, Beta2007SwitchThatCannotBeStoredSaysSo) {
             "[Vermatik]\r\nGpsShift=Helmert\r\n");
 }
 
-// The frame's controls come after the Part's in the tab order, and the Part's keep theirs.
+// The frame's controls come after the original form's in the tab order; those keep their order.
 TEST_F(MainDialogTest, FrameComesLastInTheTabOrder) {
   const std::vector<int> order{kIdGpsKartesisch, kIdUtmZoneFeld, kIdOstwert, kIdNordwert,
                                kIdVonUtm,        kIdBeta2007,    kIdMgrs,    kIdLaengeGrad};
