@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -224,8 +223,7 @@ TEST_F(BatchConvertTest, GuessedNumbersAreNamedLineByLine) {
 
 // README's table of guessed lines: each line, alone in Geo.dat, gives the console lines shown.
 TEST_F(BatchConvertTest, ReadmeGuessesPrintWhatTheReadmeSays) {
-  std::ifstream in(std::string(VERMATIK_SOURCE_DIR) + "/README.md", std::ios::binary);
-  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string readme = ReadBytes(VERMATIK_SOURCE_DIR "/README.md");
   const std::size_t table = readme.find("| Line | Console |\n|---|---|\n");
   ASSERT_NE(table, std::string::npos);
   Quiet();
@@ -280,8 +278,7 @@ std::vector<std::string> ReadmeBlockAfter(const std::string& readme, const std::
 // and the console shows the echo's lines as the README begins them. Markdown cannot show the
 // column titles' trailing blanks, so each line is compared without.
 TEST_F(BatchConvertTest, ReadmeExampleGivesTheGaussDatShown) {
-  std::ifstream in(std::string(VERMATIK_SOURCE_DIR) + "/README.md", std::ios::binary);
-  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string readme = ReadBytes(VERMATIK_SOURCE_DIR "/README.md");
   const std::vector<std::string> geo = ReadmeBlockAfter(readme, "`Geo.dat`:\n");
   const std::vector<std::string> gauss =
       ReadmeBlockAfter(readme, "`Gauss.dat` after `vermatik FILECON`");

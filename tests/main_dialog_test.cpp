@@ -491,19 +491,12 @@ TEST_F(MainDialogTest, GpsGridBoxesNameTheFile) {
 // The switch "BeTA2007" sets GpsShift for the run and in Vermatik.ini, every other line of which
 // stays; with it on, a typed UTM position outside the grid is refused.
 TEST_F(MainDialogTest, Beta2007SwitchIsStoredAsGpsShift) {
-  {
-    std::ofstream ini("Vermatik.ini", std::ios::binary);
-    ini << "[Vermatik]\r\nGeoFile=Punkte.txt\r\n";
-  }
-  const auto ini = [] {
-    std::ifstream in("Vermatik.ini", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  WriteBytes("Vermatik.ini", "[Vermatik]\r\nGeoFile=Punkte.txt\r\n");
   EXPECT_FALSE(Marked(kIdBeta2007));
   Click(kIdBeta2007);
   EXPECT_TRUE(Marked(kIdBeta2007));
   EXPECT_EQ(State().GpsShift, GpsShiftMethod::kBeta2007);
-  EXPECT_EQ(ini(), "[Vermatik]\r\nGeoFile=Punkte.txt\r\nGpsShift=BETA2007\r\n");
+  EXPECT_EQ(ReadBytes("Vermatik.ini"), "[Vermatik]\r\nGeoFile=Punkte.txt\r\nGpsShift=BETA2007\r\n");
 
   ConvertDecimal("7", "50");
   const CoordinateState before = State();
@@ -519,7 +512,7 @@ TEST_F(MainDialogTest, Beta2007SwitchIsStoredAsGpsShift) {
   Click(kIdBeta2007);
   EXPECT_FALSE(Marked(kIdBeta2007));
   EXPECT_EQ(State().GpsShift, GpsShiftMethod::kHelmert);
-  EXPECT_EQ(ini(), "[Vermatik]\r\nGeoFile=Punkte.txt\r\nGpsShift=Helmert\r\n");
+  EXPECT_EQ(ReadBytes("Vermatik.ini"), "[Vermatik]\r\nGeoFile=Punkte.txt\r\nGpsShift=Helmert\r\n");
   Click(kIdVonUtm);  // the seven parameters reach Oslo
   EXPECT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(Text(kIdUtmZone), "UTM-Zone 32 V");
@@ -528,10 +521,7 @@ TEST_F(MainDialogTest, Beta2007SwitchIsStoredAsGpsShift) {
 // A profile that cannot be written (no write bit: never written, not even by root) keeps its
 // text; the run goes on with the choice, and a box says the next start will not have it.
 TEST_F(MainDialogTest, Beta2007SwitchThatCannotBeStoredSaysSo) {
-  {
-    std::ofstream ini("Vermatik.ini", std::ios::binary);
-    ini << "[Vermatik]\r\nGpsShift=Helmert\r\n";
-  }
+  WriteBytes("Vermatik.ini", "[Vermatik]\r\nGpsShift=Helmert\r\n");
   std::filesystem::permissions("Vermatik.ini", std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::group_read |
                                                    std::filesystem::perms::others_read);
@@ -541,9 +531,7 @@ TEST_F(MainDialogTest, Beta2007SwitchThatCannotBeStoredSaysSo) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, kErrorCaption);
   EXPECT_EQ(ui.boxes[0].text, kGpsShiftNotStored);
-  std::ifstream in("Vermatik.ini", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "[Vermatik]\r\nGpsShift=Helmert\r\n");
+  EXPECT_EQ(ReadBytes("Vermatik.ini"), "[Vermatik]\r\nGpsShift=Helmert\r\n");
 }
 
 // The frame's controls come after the original form's in the tab order; those keep their order.
