@@ -59,9 +59,4 @@ std::optional<GeoDegrees> Beta2007Grid::ToDhdn(GeoDegrees etrs89) const {
   return Degrees(ShiftInverse(grid_, Radians(etrs89)), etrs89.height);
 }
 
-bool Beta2007Grid::Covers(GeoDegrees dhdn) const {
-  const GeoRadians p = Radians(dhdn);
-  return SubgridAt(grid_, p.lat, p.lon) >= 0;
-}
-
 }  // namespace vermatik

@@ -26,8 +26,6 @@ class Beta2007Grid {
   // for a point outside the grid (never a silent fallback to another transformation).
   std::optional<GeoDegrees> ToEtrs89(GeoDegrees dhdn) const;
   std::optional<GeoDegrees> ToDhdn(GeoDegrees etrs89) const;
-  // Whether a DHDN position lies inside the grid's extent.
-  bool Covers(GeoDegrees dhdn) const;
 
   const HorizontalGrid& Grid() const { return grid_; }
   // "BeTA2007", or the name of the file the grid was read from, for messages.
