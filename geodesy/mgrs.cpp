@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "geodesy/angles.h"
 #include "geodesy/ups.h"
@@ -234,11 +235,9 @@ MgrsReading ReadMgrs(std::string_view reference) {
   }
   r.zone = zone;
   const char bandLetter = Upper(k < reference.size() ? reference[k] : '\0');
-  const std::size_t band = kUtmBandLetters.find(bandLetter);
-  if (bandLetter == '\0' || band == std::string_view::npos) {
-    const bool polar = bandLetter == 'A' || bandLetter == 'B' || bandLetter == 'Y' ||
-                       bandLetter == 'Z';
-    r.fault = polar ? MgrsFault::kPolarBand : MgrsFault::kBand;
+  const std::optional<UtmBand> latitudes = UtmBandLatitudes(bandLetter);
+  if (!latitudes) {
+    r.fault = PolarBandOf(bandLetter) != nullptr ? MgrsFault::kPolarBand : MgrsFault::kBand;
     return r;
   }
   r.band = bandLetter;
@@ -273,9 +272,8 @@ MgrsReading ReadMgrs(std::string_view reference) {
   // The row letters repeat every 2000 km; the band, less than that high, tells which cycle.
   // Its southern edge lies furthest south at the central meridian in the north and at the
   // zone's edge in the south, within a few kilometres either way.
-  const UtmBand latitudes = UtmBandOfIndex(static_cast<int>(band));
-  const bool south = latitudes.south.value < 0.0;
-  const GeoDegrees bandSouth{latitudes.south, LongitudeDegrees(UtmCentralMeridian(zone))};
+  const bool south = latitudes->south.value < 0.0;
+  const GeoDegrees bandSouth{latitudes->south, LongitudeDegrees(UtmCentralMeridian(zone))};
   const double edge = LatLonToUtm(bandSouth, zone, kDatum).northing;
   const double lowest = edge - kSquare;
   const double northing = inCycle + kRowCycle * std::ceil((lowest - inCycle) / kRowCycle);
@@ -292,7 +290,7 @@ MgrsReading ReadMgrs(std::string_view reference) {
   const double equatorward = northing + (south ? 0.5 : -0.5) * unit;
   const GeoDegrees side = UtmToLatLon({zone, south, nearest, equatorward}, kDatum);
   const double lonOff = std::fabs(FromCentralMeridian(side.lon, UtmCentralMeridian(zone)));
-  if (!(lat >= latitudes.south.value - slack && lat <= latitudes.north.value + slack) ||
+  if (!(lat >= latitudes->south.value - slack && lat <= latitudes->north.value + slack) ||
       !(lonOff <= kMgrsReach)) {
     r.fault = MgrsFault::kOutsideBand;
     return r;

@@ -29,6 +29,14 @@ constexpr double kBandHeight = 8.0;
 // IntoMillion's half million is both grids' false easting.
 static_assert(kGaussKruegerFalseEasting == kUtmFalseEasting);
 
+// The band of kUtmBandLetters[index], index 0..19.
+UtmBand UtmBandOfIndex(int index) {
+  constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees
+  const double south = -kUtmLimitDegrees + kBandHeight * index;
+  const bool last = index == static_cast<int>(kUtmBandLetters.size()) - 1;
+  return {LatitudeDegrees(south), LatitudeDegrees(last ? kHighestBandTop : south + kBandHeight)};
+}
+
 }  // namespace
 
 std::string UtmZoneLabel(GeoDegrees position) {
@@ -75,13 +83,6 @@ int MgrsZoneOf(GeoDegrees position) {
     return 37;
   }
   return UtmZoneOf(position.lon);
-}
-
-UtmBand UtmBandOfIndex(int index) {
-  constexpr double kHighestBandTop = 84.0;  // band X reaches 12 degrees
-  const double south = -kUtmLimitDegrees + kBandHeight * index;
-  const bool last = index == static_cast<int>(kUtmBandLetters.size()) - 1;
-  return {LatitudeDegrees(south), LatitudeDegrees(last ? kHighestBandTop : south + kBandHeight)};
 }
 
 int UtmBandIndexOf(LatitudeDegrees lat) {

@@ -44,9 +44,6 @@ struct UtmBand {
   LatitudeDegrees north;
 };
 
-// The band of kUtmBandLetters[index], index 0..19.
-UtmBand UtmBandOfIndex(int index);
-
 // The index in kUtmBandLetters of the band a latitude from 80 S up to 84 N lies in, as MGRS
 // letters it: a latitude on a band's southern edge is in that band, and X reaches from 72 to
 // 84 N. Below 80 S the index is negative.
