@@ -213,11 +213,8 @@ Conversion ConvertUtm(const UtmZoneField& zone, double ostwert, double nordwert,
   }
   // The height is the user's, as typed on both sides: the cartesian point stands on it.
   geo.height = hoehe;
-  Conversion result =
-      Checked(Projected({geo, GeoToCartesian(ToRadians(geo), bessel)}, bessel, nachbarstreifen),
-              ConversionError::kNorthing);
-  if (result.error != ConversionError::kNone) return result;
-  ConvertedPosition& p = result.position;
+  ConvertedPosition p =
+      Projected({geo, GeoToCartesian(ToRadians(geo), bessel)}, bessel, nachbarstreifen);
   p.utm = typed.utm;
   p.etrs89 = {typed.etrs89.lat, typed.etrs89.lon};
   return Checked(p, ConversionError::kNorthing);
