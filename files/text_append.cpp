@@ -57,10 +57,10 @@ int AppendRegular(int fd, off_t size, std::string_view bytes) {
 }
 
 // Opens the regular file at path (after its links, where the rule lets them be followed) for
-// reading and writing; the descriptor, or -1 with the errno in error. Nothing else is opened:
-// a FIFO held by another program would block the caller for good, and a device cannot give
-// back what it was sent.
-int OpenRegular(const std::string& name, int& error) {
+// reading and writing; the descriptor, with its status in opened, or -1 with the errno in
+// error. Nothing else is opened: a FIFO held by another program would block the caller for
+// good, and a device cannot give back what it was sent.
+int OpenRegular(const std::string& name, struct stat& opened, int& error) {
   constexpr int kChecks = 10;  // a link put in the file's place is checked again, not followed
   for (int i = 0; i < kChecks; ++i) {
     std::string path = name;
@@ -79,7 +79,6 @@ int OpenRegular(const std::string& name, int& error) {
       error = errno;
       return -1;
     }
-    struct stat opened;
     const bool known = ::fstat(fd, &opened) == 0;
     if (known && S_ISREG(opened.st_mode)) return fd;
     error = !known ? errno : S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
@@ -94,15 +93,11 @@ int OpenRegular(const std::string& name, int& error) {
 
 bool AppendTextLine(std::string_view name, std::string_view line, int* error) {
   int failure = 0;
-  const int fd = OpenRegular(FileSystemName(ShortFileName(name)), failure);
+  struct stat info;
+  const int fd = OpenRegular(FileSystemName(ShortFileName(name)), info, failure);
   std::string bytes(line);
   bytes += "\r\n";
-  struct stat info;
-  if (fd >= 0 && ::fstat(fd, &info) != 0) {
-    failure = errno;
-  } else if (fd >= 0) {
-    failure = AppendRegular(fd, info.st_size, bytes);
-  }
+  if (fd >= 0) failure = AppendRegular(fd, info.st_size, bytes);
   if (fd >= 0 && ::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (error != nullptr) *error = failure;
   return failure == 0;
