@@ -77,6 +77,23 @@ ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
   return {};
 }
 
+// Values from..to of `values`, where each ends at its entry in `ends` (the separator after
+// it), written set apart by the separator, each in quotes where `quote`. Inline: a line of
+// --columns calls it for each of its values.
+[[gnu::always_inline]] inline void AppendValues(const std::string& values,
+                                                const std::vector<std::size_t>& ends,
+                                                std::size_t from, std::size_t to,
+                                                const std::string& separator, bool quote,
+                                                std::string& out) {
+  for (std::size_t v = from; v < to; ++v) {
+    if (v > from) out.append(separator);
+    const std::size_t begin = v == 0 ? 0 : ends[v - 1] + separator.size();
+    if (quote) out.push_back('"');
+    out.append(values, begin, ends[v] - begin);
+    if (quote) out.push_back('"');
+  }
+}
+
 }  // namespace
 
 // A point name is written in quotes, as RFC 4180 has it, where the reading would not take it
@@ -205,14 +222,7 @@ void LineConverter::WriteColumns(const std::vector<Field>& fields, const std::st
     }
     // Value j in its field, or all of them in the leftmost's.
     const std::size_t from = oneEach ? static_cast<std::size_t>(j) : 0;
-    const std::size_t to = oneEach ? from + 1 : ends.size();
-    for (std::size_t v = from; v < to; ++v) {
-      if (v > from) out.append(o_.separator);
-      const std::size_t begin = v == 0 ? 0 : ends[v - 1] + o_.separator.size();
-      if (quote) out.push_back('"');
-      out.append(values, begin, ends[v] - begin);
-      if (quote) out.push_back('"');
-    }
+    AppendValues(values, ends, from, oneEach ? from + 1 : ends.size(), o_.separator, quote, out);
   }
 }
 
@@ -253,13 +263,7 @@ void LineConverter::AppendHeader(std::string_view line, std::size_t number, std:
     out.append(headerFields_[0].raw);
     out.append(o_.separator);
   }
-  for (std::size_t j = 0; j < ends_.size(); ++j) {
-    if (j > 0) out.append(o_.separator);
-    const std::size_t begin = j == 0 ? 0 : ends_[j - 1] + o_.separator.size();
-    if (quote) out.push_back('"');
-    out.append(values_, begin, ends_[j] - begin);
-    if (quote) out.push_back('"');
-  }
+  AppendValues(values_, ends_, 0, ends_.size(), o_.separator, quote, out);
   if (headerFields_.size() > first + read) {
     out.append(o_.separator);
     out.append(line.substr(headerFields_[first + read].at));
