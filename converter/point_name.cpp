@@ -50,8 +50,10 @@ std::size_t TakeId(std::string_view line, std::size_t k, const LineShape& shape,
     const std::size_t at = s.find(separator);
     if (at == std::string_view::npos) continue;
     // Where the numbers after the first word have decimal commas, no comma separates.
-    const std::string_view afterWord = s.substr(std::min(s.find_first_of(" \t"), s.size()));
-    if (separator == ',' && DecideDecimalComma(afterWord)) break;
+    if (separator == ',' &&
+        DecideDecimalComma(s.substr(std::min(s.find_first_of(" \t"), s.size())))) {
+      break;
+    }
     const auto more = static_cast<int>(std::count(s.begin() + at + 1, s.end(), separator));
     if (more + 1 < shape.required) continue;
     std::string_view name = s.substr(0, at);
