@@ -48,32 +48,26 @@ int OutputColumns(const ConverterOptions& o, int heights) {
   return values + (heights > 0 || IsCartesian(o.conversion.from) ? 1 : 0);
 }
 
-// The letter after a UTM zone: the hemisphere (n, s; GeoConvert's 34s) or the latitude band
-// of the window's label (32U, 32 U; C to M south, N to X north), which the position is
-// checked against. S alone is both and is refused.
+// The letter after a UTM zone, as ReadUtmZoneLetter takes it: the hemisphere (GeoConvert's
+// 34s) or the latitude band of the window's label (32U, 32 U), which the position is checked
+// against; a letter it refuses, said in the line's error.
 ConversionFault TakeZoneLetter(char letter, SystemValues& in) {
-  if (letter == '\0' || letter == 'n' || letter == 'N') return {};
-  if (letter == 's') {
-    in.south = true;
-    return {};
-  }
-  const std::string zone = std::to_string(in.zone);
-  if (letter == 'S') {
+  const UtmZoneLetter read = ReadUtmZoneLetter(letter);
+  if (read.kind == UtmZoneLetterKind::kAmbiguous) {
+    const std::string zone = std::to_string(in.zone);
     return {ConversionError::kZone,
             "UTM zone " + zone +
                 "S: S is the southern hemisphere as well as latitude band S "
                 "(32 to 40 N); write " +
                 zone + "s for the south, or the zone alone in the north"};
   }
-  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
-                                                     : letter;
-  if (!UtmBandLatitudes(band)) {
+  if (read.kind == UtmZoneLetterKind::kUnknown) {
     return {ConversionError::kZone,
             std::string("UTM zone letter ") + letter +
                 " is neither a hemisphere (n, s) nor a latitude band (C to X)"};
   }
-  in.band = band;
-  in.south = band <= 'M';
+  in.south = read.south;
+  in.band = read.band;
   return {};
 }
 

@@ -40,16 +40,12 @@ UtmZoneField ReadUtmZoneField(std::string_view text) {
   skipBlanks();
   if (k != text.size()) return field;
   field.zone = zone;
-  if (letter == 'S') return field;  // band S (32 to 40 N) or the south: neither is guessed
-  if (letter == 's') {
-    field.south = true;
-  } else if (letter != '\0' && letter != 'n' && letter != 'N') {
-    const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
-                                                       : letter;
-    if (!UtmBandLatitudes(band)) return field;
-    field.band = band;
-    field.south = band <= 'M';
+  const UtmZoneLetter read = ReadUtmZoneLetter(letter);
+  if (read.kind == UtmZoneLetterKind::kAmbiguous || read.kind == UtmZoneLetterKind::kUnknown) {
+    return field;
   }
+  field.south = read.south;
+  field.band = read.band;
   field.error = ConversionError::kNone;
   return field;
 }

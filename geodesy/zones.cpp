@@ -104,6 +104,16 @@ bool InUtmBand(LatitudeDegrees lat, char band) {
                 lat.value <= b->north.value + kBandTolerance);
 }
 
+UtmZoneLetter ReadUtmZoneLetter(char letter) {
+  if (letter == '\0' || letter == 'n' || letter == 'N') return {};
+  if (letter == 's') return {UtmZoneLetterKind::kHemisphere, true};
+  if (letter == 'S') return {UtmZoneLetterKind::kAmbiguous};
+  const char band = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A')
+                                                     : letter;
+  if (!UtmBandLatitudes(band)) return {UtmZoneLetterKind::kUnknown};
+  return {UtmZoneLetterKind::kBand, band <= 'M', band};
+}
+
 int StripOf(LongitudeDegrees lon, bool neighbour) {
   if (!std::isfinite(lon.value)) return 0;
   const double q = AngleInHalfTurn(lon.value) / kStripWidth;  // exact reduction

@@ -57,6 +57,18 @@ std::optional<UtmBand> UtmBandLatitudes(char band);
 // ('\0') or a letter that names none.
 bool InUtmBand(LatitudeDegrees lat, char band);
 
+// The letter written after a UTM zone (32U, 32 s): none ('\0'), n or N for the north, s for
+// the south, or a latitude band C..X in either case (C to M south) that the position must lie
+// in. S alone is both band S and the south, so it is taken for neither (kAmbiguous); any other
+// letter is kUnknown. The window's zone field and the converter's lines read it by this rule.
+enum class UtmZoneLetterKind { kHemisphere, kBand, kAmbiguous, kUnknown };
+struct UtmZoneLetter {
+  UtmZoneLetterKind kind = UtmZoneLetterKind::kHemisphere;
+  bool south = false;
+  char band = '\0';  // upper case, for kBand
+};
+UtmZoneLetter ReadUtmZoneLetter(char letter);
+
 // The zone the command-line converter projects into by default, by the floor rule: 6-degree
 // zones from 180 W, a boundary belonging to the zone east of it (6 E is zone 32, 12 E zone
 // 33, where the label rule says 32 for both; 180 E and 180 W zone 1), as EPSG's zones and
