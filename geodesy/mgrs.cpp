@@ -154,6 +154,22 @@ std::string_view MgrsPolarRowLetters(char band) {
 
 namespace {
 
+// The two letters of the 100 km square from reference[k] on (either case): their places among
+// the column and the row letters; false, with the fault set, where either is missing or not
+// among them (find never matches the '\0' that stands for a missing one).
+bool ReadSquareLetters(std::string_view reference, std::size_t k, std::string_view columns,
+                       std::string_view rows, MgrsReading& r, std::size_t& column,
+                       std::size_t& row) {
+  const auto place = [reference](std::size_t i, std::string_view letters) {
+    return letters.find(Upper(i < reference.size() ? reference[i] : '\0'));
+  };
+  column = place(k, columns);
+  row = place(k + 1, rows);
+  if (column != std::string_view::npos && row != std::string_view::npos) return true;
+  r.fault = MgrsFault::kSquare;
+  return false;
+}
+
 // The digits after the square letters: false, with the fault set, for letters among them or
 // a count that tells no easting and northing of up to kMgrsMaxDigits each.
 bool ReadSquareDigits(std::string_view digits, MgrsReading& r, double& east, double& north,
@@ -186,15 +202,9 @@ MgrsReading ReadPolar(std::string_view reference) {
   MgrsReading r;
   r.band = Upper(reference[0]);
   const PolarBand& band = *PolarBandOf(r.band);
-  const char columnLetter = Upper(reference.size() > 1 ? reference[1] : '\0');
-  const char rowLetter = Upper(reference.size() > 2 ? reference[2] : '\0');
-  const std::size_t column = columnLetter == '\0' ? std::string_view::npos
-                                                  : band.columns.find(columnLetter);
-  const std::size_t row = rowLetter == '\0' ? std::string_view::npos : band.rows.find(rowLetter);
-  if (column == std::string_view::npos || row == std::string_view::npos) {
-    r.fault = MgrsFault::kSquare;
-    return r;
-  }
+  std::size_t column = 0;
+  std::size_t row = 0;
+  if (!ReadSquareLetters(reference, 1, band.columns, band.rows, r, column, row)) return r;
   double east = 0.0;
   double north = 0.0;
   double unit = 0.0;
@@ -246,14 +256,9 @@ MgrsReading ReadMgrs(std::string_view reference) {
     r.fault = MgrsFault::kNoSuchXZone;
     return r;
   }
-  const char columnLetter = Upper(k < reference.size() ? reference[k] : '\0');
-  const char rowLetter = Upper(k + 1 < reference.size() ? reference[k + 1] : '\0');
-  const std::string_view columns = MgrsColumnLetters(zone);
-  const std::size_t column = columnLetter == '\0' ? std::string_view::npos
-                                                  : columns.find(columnLetter);
-  const std::size_t row = rowLetter == '\0' ? std::string_view::npos : kRowLetters.find(rowLetter);
-  if (column == std::string_view::npos || row == std::string_view::npos) {
-    r.fault = MgrsFault::kSquare;
+  std::size_t column = 0;
+  std::size_t row = 0;
+  if (!ReadSquareLetters(reference, k, MgrsColumnLetters(zone), kRowLetters, r, column, row)) {
     return r;
   }
   k += 2;
