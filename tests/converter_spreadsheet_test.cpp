@@ -46,6 +46,23 @@ TEST(LineFields, QuotedFieldsAndTheLinesSeparator) {
             "50 7");
 }
 
+TEST(LineFields, ClosingQuoteSkipsDoubledQuotes) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  const struct {
+    std::string_view line;
+    std::size_t open;
+    std::size_t close;
+  } cases[] = {
+      {"\"a\"", 0, 2},      {"\"\"", 0, 1},       {"\"a\"\"b\"", 0, 5},
+      {"\"a\"\"\"", 0, 4},  {"x \"a\"; y", 2, 4}, {"\"a\"\"", 0, kNone},
+      {"\"\"\"", 0, kNone}, {"\"a", 0, kNone},    {"\"", 0, kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ClosingQuote(c.line, c.open), c.close);
+  }
+}
+
 struct RunCase {
   std::vector<std::string_view> args;
   const char* input;
