@@ -129,8 +129,9 @@ bool RestStandsApart(const Cursor& c, std::size_t restAt, const LineShape& shape
   }
   if (!LooksLikeNumber(c, restAt)) return true;
   const std::string_view line = c.Text();
-  const int total = shape.MostNumbers();
   std::string reason;
+  double v = 0.0;
+  std::size_t end = 0;
   if (restAt >= 2 && line[restAt - 1] == ',' && IsDigit(line[restAt - 2]) &&
       IsDigit(line[restAt])) {
     std::size_t from = restAt - 1;
@@ -140,13 +141,9 @@ bool RestStandsApart(const Cursor& c, std::size_t restAt, const LineShape& shape
     reason = "a comma between digits that could be a decimal comma: " +
              QuotedWord(line.substr(from, to - from)) +
              " (write a point as the decimal mark, or set the numbers apart with blanks)";
-  }
-  double v = 0.0;
-  std::size_t end = 0;
-  if (!reason.empty()) {
   } else if (c.ScanNumber(restAt, v, end) == Scan::Number && c.Ends(end)) {
     reason = "too many numbers: " + QuotedWord(c.WordAt(restAt)) + " after the " +
-             std::to_string(total) + " a line holds";
+             std::to_string(shape.MostNumbers()) + " a line holds";
     if (shape.angles) {
       reason +=
           " (latitude, longitude, height); degrees, minutes and seconds need their "
