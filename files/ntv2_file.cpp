@@ -83,7 +83,7 @@ std::optional<HorizontalGrid> ParseNtv2(std::string_view data, std::string& erro
       return Refuse(error, "an NTv2 grid file cut short or out of order");
     }
     HorizontalSubgrid s;
-    s.name = std::string(bytes.Text(at + 8, 8));
+    const std::string name(bytes.Text(at + 8, 8));
     const std::string parent(bytes.Text(at + kRecord + 8, 8));
     const auto value = [&](int record) { return bytes.At<double>(at + record * kRecord + 8); };
     s.south = value(4) * kDegree / 3600.0;
@@ -133,7 +133,7 @@ std::optional<HorizontalGrid> ParseNtv2(std::string_view data, std::string& erro
     } else {
       grid.roots.push_back(index);
     }
-    byName[s.name] = index;
+    byName[name] = index;
     grid.subgrids.push_back(std::move(s));
   }
   if (grid.subgrids.empty()) return Refuse(error, "an NTv2 grid file without a subgrid");

@@ -13,7 +13,6 @@
 // last estimate, as PROJ does, but a subgrid is searched only among the grid's own subgrids.
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "geodesy/position.h"
@@ -22,7 +21,6 @@ namespace vermatik {
 
 // One subgrid: nodes from its south-west corner, row by row northward, each row eastward.
 struct HorizontalSubgrid {
-  std::string name;
   double south = 0.0;  // the extent's node lines, radians
   double north = 0.0;
   double west = 0.0;
