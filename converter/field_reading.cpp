@@ -73,7 +73,9 @@ bool NoHemisphereApart(const std::vector<Field>& fields, const int columns[], in
 
 void ParseFields(std::string_view line, const LineShape& shape, ParsedLine& out) {
   std::vector<Field>& fields = out.fields;
-  const char separator = FieldSeparator(line, DecideDecimalComma(line));
+  // Without a comma in the line the decision has nothing to decide.
+  const bool decimalComma = line.find(',') != std::string_view::npos && DecideDecimalComma(line);
+  const char separator = FieldSeparator(line, decimalComma);
   if (!SplitFields(line, separator, fields)) {
     fields.clear();
     Fail(out, "a quote that is not closed, or text after a closing quote (RFC 4180)", line);
