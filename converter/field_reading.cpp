@@ -16,24 +16,25 @@ namespace {
 // Number n of the shape from field `column` alone, which it must fill.
 bool ReadField(const std::vector<Field>& fields, int column, const LineShape& shape, int n,
                AngleForm forms[2], ParsedLine& out) {
-  const std::string label = "column " + std::to_string(column + 1);
+  // Made only for a message: most fields read without one.
+  const auto label = [column] { return "column " + std::to_string(column + 1); };
   if (column >= static_cast<int>(fields.size())) {
-    Fail(out, label + " is missing: the line has " + std::to_string(fields.size()), {});
+    Fail(out, label() + " is missing: the line has " + std::to_string(fields.size()), {});
     return false;
   }
   const std::string_view text = fields[column].content;
   const Cursor c(text, FieldHasDecimalComma(text), MarksOf(text).letters);
   if (text.empty()) {
-    Fail(out, label + " is empty", {});
+    Fail(out, label() + " is empty", {});
     return false;
   }
   std::size_t k = 0;
   if (!ReadNumber(c, k, shape, n, forms, out)) {
-    out.error = label + ": " + out.error;
+    out.error = label() + ": " + out.error;
     return false;
   }
   if (c.SkipBlanks(k) != text.size()) {
-    Fail(out, label + " holds more than one number: " + QuotedWord(text), c.From(k));
+    Fail(out, label() + " holds more than one number: " + QuotedWord(text), c.From(k));
     return false;
   }
   return true;
