@@ -26,6 +26,7 @@
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/recording_message_ui.h"
+#include "tests/support/tab_order.h"
 #include "text/cp1252.h"
 #include "text/messages.h"
 #include "text/real_to_text.h"
@@ -109,12 +110,7 @@ TEST_F(ExtendedDialogTest, FormKeepsTheResourcesTabOrderAndHasNoDefaultButton) {
   const std::vector<int> order{
       kIdOrtsName, kIdLand,     kIdSternrad,       kIdOrtsdatei, kIdBesselA,   kIdBesselB, kIdOk,
       kIdCancel,   kIdZeitzone, kIdZwischenablage, kIdGeoFile,   kIdGaussFile, kIdGo};
-  QWidget* widget = dialog->Item(order.front());
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    widget = widget->nextInFocusChain();
-    while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
-    EXPECT_EQ(widget, dialog->Item(order[i])) << "after control " << order[i - 1];
-  }
+  ExpectTabOrder(*dialog, order);
   EXPECT_EQ(Text(kIdSternrad), "Ort in &Sternrad \374bertragen");
   EXPECT_EQ(Text(kIdEllipsoidGruppe), "Gr\xF6\337e des Besselschen Ellipsoids in km");
 }

@@ -35,6 +35,7 @@
 #include "tests/support/offscreen_app.h"
 #include "tests/support/recording_message_ui.h"
 #include "tests/support/small_ntv2_grid.h"
+#include "tests/support/tab_order.h"
 #include "text/cp1252.h"
 #include "text/messages.h"
 
@@ -538,12 +539,7 @@ TEST_F(MainDialogTest, Beta2007SwitchThatCannotBeStoredSaysSo) {
 TEST_F(MainDialogTest, FrameComesLastInTheTabOrder) {
   const std::vector<int> order{kIdGpsKartesisch, kIdUtmZoneFeld, kIdOstwert, kIdNordwert,
                                kIdVonUtm,        kIdBeta2007,    kIdMgrs,    kIdLaengeGrad};
-  QWidget* widget = dialog->Item(order.front());
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    widget = widget->nextInFocusChain();
-    while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
-    EXPECT_EQ(widget, dialog->Item(order[i])) << "after control " << order[i - 1];
-  }
+  ExpectTabOrder(*dialog, order);
 }
 
 TEST_F(MainDialogTest, GaussKruegerInputShowsAllForms) {
